@@ -1,0 +1,40 @@
+// A front end shows the virtual PC's monitor to a person and feeds its
+// keyboard. It never touches the program, only the machine.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pc/virtual_pc.h"
+
+namespace linetrail::host {
+
+enum class DisplayKind { automatic, window, terminal, none };
+
+struct FrontEndOptions {
+    int scale = 0;  // 0: the largest size that fits (window only)
+    bool fullscreen = false;
+};
+
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // Called at every control point (each key test's status check), on the
+    // program's thread. Reads pending input and types it into `pc`, and
+    // shows the monitor when `frame_due`. To power the machine off (window
+    // closed, signal) it calls pc.power_off(code), which does not return.
+    virtual void service(pc::VirtualPc& pc, bool frame_due) = 0;
+    // Called once after the run ended, however it ended, before the process
+    // exits: give the terminal or the window back.
+    virtual void close() {}
+};
+
+// Makes the front end for `kind` (automatic already resolved), or returns
+// nullptr with a one-line reason in `error`.
+std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options, std::string& error);
+
+// Resolves `automatic` to window, terminal or none-available (returned as
+// DisplayKind::none with `error` set).
+DisplayKind resolve_display(DisplayKind requested, std::string& error);
+
+}  // namespace linetrail::host

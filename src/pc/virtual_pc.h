@@ -1,0 +1,167 @@
+// A small virtual PC: just enough of a colour graphics adapter, a monochrome
+// adapter, the BIOS data area, the interrupt vector table, the BIOS keyboard
+// buffer, a time-of-day clock and DOS's exit call for the program to run on.
+//
+// Two sides use it:
+//  - the program, through the BIOS-level calls of src/display/platform.h,
+//    which platform_binding.cpp forwards to the machine that is running;
+//  - a host (headless, terminal, window, tests), which powers the machine on,
+//    types keys, looks at the monitor and powers it off. A host never reaches
+//    into the program, only into the machine.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "display/platform.h"
+#include "pc/bios_data_area.h"
+#include "pc/cga.h"
+#include "pc/keyboard_buffer.h"
+#include "pc/mda.h"
+#include "pc/time_of_day.h"
+#include "pc/vector_table.h"
+
+namespace linetrail::pc {
+
+using platform::FarPointer;
+using platform::Registers;
+
+// Which adapter the monitor is showing: the one the last mode set programmed.
+enum class Adapter { colour, monochrome };
+
+// One frame of what the monitor shows, at the mode's own resolution:
+// 320x200 (modes 4, 5 and 40-column text), 640x200 (mode 6 and 80-column
+// text) or 720x350 (mode 7). Pixels are 0xRRGGBB, row by row. No cursor.
+struct Screen {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The text cursor as the monitor would show it, for front ends that draw it.
+struct CursorView {
+    bool visible = false;  // false in graphics modes and when hidden by its shape
+    int row = 0;           // 0-based character row and column
+    int column = 0;
+    int cell_width = 8;    // character cell in pixels of the Screen
+    int cell_height = 8;
+    int start_line = 6;    // scan lines within the cell
+    int stop_line = 7;
+};
+
+// Thrown by power_off() to unwind the running program back to run().
+struct PowerOff {
+    int exit_code = 0;
+};
+
+class VirtualPc {
+  public:
+    struct Config {
+        std::uint8_t start_mode = 3;  // BIOS video mode set at power-on, 0..7
+        // Equipment word at power-on; by default bits 5-4 = 10 (colour, 80
+        // columns), or 11 (monochrome) when the start mode is 7.
+        std::optional<std::uint16_t> equipment;
+        TimeOfDay start_time{};  // time of day at power-on
+        // Host time since power-on; the virtual clock runs with it. Tests
+        // replace it to freeze or step the clock.
+        std::function<std::chrono::nanoseconds()> elapsed;
+    };
+
+    struct RunResult {
+        bool exited = false;  // true: the program ended through INT 21h/4Ch
+        int exit_code = 0;    // the program's code, or the one power_off() got
+    };
+
+    // Host callbacks. Both run on the program's thread, inside a BIOS call.
+    struct Hooks {
+        // Just before INT 16h function 01h answers: the key test `number`
+        // (1 for the first) is being made. The host types keys, paces and
+        // presents frames here.
+        std::function<void(VirtualPc&, std::uint32_t number)> status_check;
+        // Key test `number` has finished: the program has made no further
+        // platform access since. A host that stops after N steps powers off
+        // here.
+        std::function<void(VirtualPc&, std::uint32_t number)> key_test_done;
+    };
+
+    explicit VirtualPc(Config config);
+    VirtualPc(const VirtualPc&) = delete;
+    VirtualPc& operator=(const VirtualPc&) = delete;
+    ~VirtualPc();
+
+    // --- running a program ---------------------------------------------
+    // Binds the platform calls to this machine and calls `entry`. Returns when
+    // the program exits to DOS or the host powers the machine off.
+    RunResult run(void (*entry)());
+    // Ends the run at once (from a hook, or from a BIOS call the program made).
+    [[noreturn]] void power_off(int exit_code);
+
+    void set_hooks(Hooks hooks);
+    // One line per platform call, as `STEP WHAT ARGS` (see trace format in
+    // the README). nullptr turns tracing off.
+    void set_trace(std::ostream* trace);
+    // Number of key tests that have finished.
+    std::uint32_t completed_key_tests() const;
+
+    // --- the BIOS-level calls (what platform.h forwards to) ---------------
+    void int10(Registers& registers);
+    void int16(Registers& registers);
+    void int21(Registers& registers);
+    [[noreturn]] void exit_to_dos(std::uint8_t exit_code);
+    std::uint8_t bda_read8(std::uint16_t offset);
+    std::uint16_t bda_read16(std::uint16_t offset);
+    void bda_write8(std::uint16_t offset, std::uint8_t value);
+    void bda_write16(std::uint16_t offset, std::uint16_t value);
+    FarPointer get_vector(std::uint8_t number);
+    void set_vector(std::uint8_t number, FarPointer handler);
+    FarPointer break_handler_address();
+    std::uint8_t video_read(std::uint16_t offset);
+    void video_write(std::uint16_t offset, std::uint8_t value);
+
+    // --- the host's side ------------------------------------------------
+    // Types one key word (scan code high, character low) into the BIOS
+    // buffer. False when the buffer was full and the key was dropped.
+    bool type_key(std::uint16_t key_word);
+    // The BIOS Ctrl-Break path: empties the buffer, sets 0040:0071 bit 7,
+    // calls INT 1Bh and stores a 0000h key word.
+    void ctrl_break();
+
+    Adapter monitor() const;
+    std::uint8_t video_mode() const;  // 0040:0049
+    void render(Screen& screen) const;
+    CursorView cursor() const;
+    TimeOfDay time_of_day() const;
+
+    // Direct views of the hardware, for snapshots, tests and front ends.
+    const Cga& cga() const { return cga_; }
+    const Mda& mda() const { return mda_; }
+    const BiosDataArea& bios_data() const { return bda_; }
+    const VectorTable& vectors() const { return vectors_; }
+
+  private:
+    void begin_platform_access(bool is_key_read);
+    void finish_key_test();
+    void trace_line(const char* what, const char* args);
+    void set_mode(std::uint8_t mode);
+
+    Config config_;
+    Hooks hooks_;
+    std::ostream* trace_ = nullptr;
+    BiosDataArea bda_;
+    VectorTable vectors_;
+    Cga cga_;
+    Mda mda_;
+    KeyboardBuffer keyboard_;
+    Adapter monitor_ = Adapter::colour;
+    std::uint32_t completed_key_tests_ = 0;
+    bool key_test_open_ = false;
+    bool running_ = false;
+};
+
+}  // namespace linetrail::pc
