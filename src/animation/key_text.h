@@ -20,7 +20,11 @@ constexpr bool operator==(const KeyText& a, const KeyText& b) {
 }
 
 constexpr KeyText kEmptyKeyText{0, {0, 0}};
-constexpr KeyText one_byte_text(std::uint8_t code) { return KeyText{1, {code, 0}}; }
-constexpr KeyText extended_key_text(std::uint8_t scan) { return KeyText{2, {0, scan}}; }
+constexpr KeyText one_byte_text(std::uint8_t code) {
+    return KeyText{1, {code, 0}};
+}
+constexpr KeyText extended_key_text(std::uint8_t scan) {
+    return KeyText{2, {0, scan}};
+}
 
 }  // namespace linetrail

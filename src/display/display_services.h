@@ -56,8 +56,8 @@ class DisplayServices {
   private:
     void bios_set_mode(std::uint8_t mode);
     void move_cursor(std::int16_t row, std::int16_t column);
+    void blank_rows(std::int16_t first_row, std::int16_t last_row);
     void new_line();
-    void plot(std::int16_t x, std::int16_t y);
 
     std::uint8_t bios_mode_ = 0;
     std::int16_t text_width_ = 80;
@@ -69,6 +69,7 @@ class DisplayServices {
     std::int16_t burst_ = 0;
     std::int16_t active_page_ = 0;
     std::int16_t visual_page_ = 0;
+    std::int16_t shown_page_ = 0;  // the page the BIOS displays
     std::int16_t key_line_ = 0;
     // Cursor, counted from 1 as the program sees it.
     std::int16_t cursor_row_ = 1;

@@ -1,0 +1,75 @@
+#include "animation/trail_animation.h"
+
+#include "animation/key_test.h"
+
+namespace linetrail {
+namespace {
+
+std::int16_t velocity(RandomSource& random) {
+    return static_cast<std::int16_t>(random_integer(random, 11) - 6);
+}
+
+void draw_new_velocities(AnimationState& s, RandomSource& random) {
+    s.dx1 = velocity(random);
+    s.dy1 = velocity(random);
+    s.dx2 = velocity(random);
+    s.dy2 = velocity(random);
+}
+
+void start(AnimationState& s, RandomSource& random) {
+    s.x1 = static_cast<std::int16_t>(random_integer(random, 320) - 1);
+    s.y1 = static_cast<std::int16_t>(random_integer(random, 200) - 1);
+    s.dx1 = velocity(random);
+    s.dy1 = velocity(random);
+    s.x2 = static_cast<std::int16_t>(random_integer(random, 320) - 1);
+    s.y2 = static_cast<std::int16_t>(random_integer(random, 200) - 1);
+    s.dx2 = velocity(random);
+    s.dy2 = velocity(random);
+    s.colour = 1;
+    s.slot = 0;
+    s.filled = 0;
+}
+
+void end_phase(AnimationState& s, RandomSource& random) {
+    draw_new_velocities(s, random);
+    // 1 -> 3 -> 2 -> 1: the phases cycle through the palette backwards.
+    s.colour = static_cast<std::int16_t>(((s.colour + 1) % 3) + 1);
+}
+
+}  // namespace
+
+bool animation_step(AnimationState& s, DisplayServices& services) {
+    TrailRing& ring = s.ring;
+    services.draw_line(s.x1, s.y1, s.x2, s.y2, s.colour);
+    s.slot = static_cast<std::int16_t>((s.slot + 1) % RING_SLOTS);
+    if (s.filled == RING_SLOTS) {
+        // The slot still holds the line of 150 steps ago; drawing it again
+        // with the same endpoints in the same order covers the same pixels.
+        services.draw_line(ring.hist_x1[s.slot], ring.hist_y1[s.slot], ring.hist_x2[s.slot],
+                           ring.hist_y2[s.slot], kEraseColour);
+    }
+    ring.hist_x1[s.slot] = s.x1;
+    ring.hist_y1[s.slot] = s.y1;
+    ring.hist_x2[s.slot] = s.x2;
+    ring.hist_y2[s.slot] = s.y2;
+    if (s.filled < RING_SLOTS) s.filled = static_cast<std::int16_t>(s.filled + 1);
+    s.steps_left = static_cast<std::int16_t>(s.steps_left - 1);
+    move_coordinate(s.x1, s.dx1, kXBound);
+    move_coordinate(s.y1, s.dy1, kYBound);
+    move_coordinate(s.x2, s.dx2, kXBound);
+    move_coordinate(s.y2, s.dy2, kYBound);
+    return escape_key_pressed(s, services);
+}
+
+void run_animation(AnimationState& s, RandomSource& random, DisplayServices& services) {
+    start(s, random);
+    for (;;) {
+        s.steps_left = random_integer(random, PHASE_MAX_STEPS);
+        do {
+            if (animation_step(s, services)) shut_down(services);
+        } while (s.steps_left > 0);
+        end_phase(s, random);
+    }
+}
+
+}  // namespace linetrail
