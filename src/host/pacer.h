@@ -1,0 +1,50 @@
+// Paces the machine in real time. The program never waits; the host does, at
+// the one control point every animation step passes (the key test's status
+// check): it sleeps there until real time has caught up with the steps run,
+// and says when a frame is due for the front end.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace linetrail::host {
+
+// Real time as the pacer sees it; tests put a fake clock in its place.
+class PacerClock {
+  public:
+    using time_point = std::chrono::steady_clock::time_point;
+    virtual ~PacerClock() = default;
+    virtual time_point now() = 0;
+    virtual void sleep_until(time_point when) = 0;
+};
+
+// The steady clock and a real sleep.
+PacerClock& system_pacer_clock();
+
+class Pacer {
+  public:
+    // About 60 frames a second, whatever the speed.
+    static constexpr std::chrono::nanoseconds kFramePeriod{1'000'000'000 / 60};
+    // When the host falls this far behind (stopped, suspended, too slow), the
+    // pace starts over from now rather than racing to make up the lost time.
+    static constexpr std::chrono::nanoseconds kLargestLag{std::chrono::milliseconds(250)};
+
+    // `steps_per_second` 0 runs as fast as the machine goes, never sleeping.
+    // Real time starts counting now.
+    Pacer(std::uint32_t steps_per_second, PacerClock& clock);
+
+    // The status check of step `step` (1 for the first). Sleeps until step/N
+    // seconds have passed since the start; true when a frame is due.
+    bool pace(std::uint32_t step);
+
+  private:
+    std::chrono::nanoseconds time_of_step(std::uint32_t step) const;
+
+    std::uint32_t steps_per_second_;
+    PacerClock& clock_;
+    PacerClock::time_point origin_;  // when step `origin_step_` was due
+    std::uint32_t origin_step_ = 0;
+    PacerClock::time_point next_frame_;
+};
+
+}  // namespace linetrail::host

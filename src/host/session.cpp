@@ -1,0 +1,161 @@
+#include "host/session.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+#include "app/program.h"
+#include "host/clock_text.h"
+#include "host/key_script.h"
+#include "host/output_file.h"
+#include "host/pacer.h"
+#include "host/png_encoder.h"
+#include "pc/virtual_pc.h"
+
+namespace linetrail::host {
+namespace {
+
+void enter_program() {
+    load_program();
+    program_entry();
+}
+
+// Gives the terminal or window back however the run ends, exceptions included.
+class FrontEndCloser {
+  public:
+    explicit FrontEndCloser(FrontEnd* front_end) : front_end_(front_end) {}
+    FrontEndCloser(const FrontEndCloser&) = delete;
+    FrontEndCloser& operator=(const FrontEndCloser&) = delete;
+    ~FrontEndCloser() { close(); }
+    void close() {
+        if (front_end_ != nullptr) front_end_->close();
+        front_end_ = nullptr;
+    }
+
+  private:
+    FrontEnd* front_end_;
+};
+
+// Refuses an output path before anything runs.
+bool refuse_unwritable(const char* option, const std::string& path, std::ostream& errors) {
+    if (path.empty()) return false;
+    const std::string problem = check_writable(path);
+    if (problem.empty()) return false;
+    errors << "linetrail: " << option << ": " << problem << '\n';
+    return true;
+}
+
+pc::VirtualPc::Config machine_config(const Options& options) {
+    pc::VirtualPc::Config config;
+    config.start_mode = options.start_mode;
+    config.equipment = options.equipment;
+    config.start_time = options.clock ? *options.clock : local_time_of_day(std::chrono::system_clock::now());
+    return config;
+}
+
+// Both files describe the machine as the run left it. False (with a line on
+// `errors`) when one could not be written.
+bool write_outputs(const Options& options, const pc::VirtualPc& pc, std::ostream& errors) {
+    bool written = true;
+    if (!options.snapshot.empty()) {
+        pc::Screen screen;
+        pc.render(screen);
+        std::string problem;
+        const auto png = encode_png(screen, problem);
+        if (png) problem = write_whole_file(options.snapshot, *png);
+        if (!problem.empty()) {
+            errors << "linetrail: --snapshot: " << problem << '\n';
+            written = false;
+        }
+    }
+    if (!options.vram.empty()) {
+        const auto& memory = pc.cga().memory();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(memory.data());
+        const std::string problem = write_whole_file(options.vram, std::span(bytes, memory.size()));
+        if (!problem.empty()) {
+            errors << "linetrail: --vram: " << problem << '\n';
+            written = false;
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+int run_session(const Options& options, std::ostream& errors) {
+    std::string problem;
+    const DisplayKind display = resolve_display(options.display, problem);
+    if (!problem.empty()) {
+        errors << "linetrail: " << problem << '\n';
+        return 2;
+    }
+    if (refuse_unwritable("--snapshot", options.snapshot, errors) ||
+        refuse_unwritable("--vram", options.vram, errors) ||
+        refuse_unwritable("--trace", options.trace, errors)) {
+        return 2;
+    }
+    std::unique_ptr<FrontEnd> front_end;
+    if (display != DisplayKind::none) {
+        front_end = make_front_end(display, options.front_end, problem);
+        if (!front_end) {
+            errors << "linetrail: " << (problem.empty() ? "the display could not be opened" : problem)
+                   << '\n';
+            return 2;
+        }
+    }
+    FrontEndCloser closer(front_end.get());
+
+    std::ofstream trace;
+    if (!options.trace.empty()) {
+        trace.open(options.trace, std::ios::out | std::ios::trunc);
+        if (!trace) {
+            closer.close();
+            errors << "linetrail: --trace: cannot write '" << options.trace << "'\n";
+            return 2;
+        }
+    }
+
+    pc::VirtualPc pc(machine_config(options));
+    KeyScript keys(options.keys);
+    const std::uint32_t stop_after = options.stop_after.value_or(0);
+    Pacer pacer(steps_per_second(options, display), system_pacer_clock());
+    FrontEnd* const shown_on = front_end.get();
+
+    pc::VirtualPc::Hooks hooks;
+    hooks.status_check = [&keys, &pacer, shown_on](pc::VirtualPc& machine, std::uint32_t step) {
+        for (const ScriptedKey& scripted : keys.take_due(step)) {
+            if (scripted.key.ctrl_break) {
+                machine.ctrl_break();
+            } else {
+                machine.type_key(scripted.key.word);
+            }
+        }
+        const bool frame_due = pacer.pace(step);
+        if (shown_on != nullptr) shown_on->service(machine, frame_due);
+    };
+    if (stop_after != 0) {
+        hooks.key_test_done = [stop_after](pc::VirtualPc& machine, std::uint32_t step) {
+            if (step == stop_after) machine.power_off(0);
+        };
+    }
+    pc.set_hooks(std::move(hooks));
+    if (trace.is_open()) pc.set_trace(&trace);
+
+    const pc::VirtualPc::RunResult result = pc.run(&enter_program);
+
+    // The terminal comes back first, so any message below is seen.
+    closer.close();
+    int status = result.exit_code;
+    if (trace.is_open()) {
+        pc.set_trace(nullptr);
+        trace.close();
+        if (trace.fail()) {
+            errors << "linetrail: --trace: cannot write '" << options.trace << "'\n";
+            status = 1;
+        }
+    }
+    if (!write_outputs(options, pc, errors)) status = 1;
+    return status;
+}
+
+}  // namespace linetrail::host

@@ -1,0 +1,118 @@
+// The built `linetrail` as a user runs it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "first_line.h"
+#include "test_support.h"
+
+namespace linetrail::host {
+namespace {
+
+using testing_support::kBlack;
+using testing_support::kFirstLinePixels;
+using testing_support::kGreen;
+using testing_support::run_linetrail;
+using testing_support::ScratchDirectory;
+
+TEST(Binary, HeadlessRunWritesTheFirstLineAsASnapshot) {
+    ScratchDirectory scratch;
+    const std::string shot = scratch.file("shot.png");
+    const auto run =
+        run_linetrail({"--display=none", "--clock=00:00:00", "--stop-after=1", "--snapshot=" + shot});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+
+    std::string problem;
+    const auto picture = testing_support::read_png(shot, problem);
+    ASSERT_EQ(picture.width, 320) << problem;
+    ASSERT_EQ(picture.height, 200);
+    EXPECT_EQ(picture.bit_depth, 8);
+    EXPECT_EQ(picture.colour_type, 2);
+    const std::set<std::pair<int, int>> line(kFirstLinePixels.begin(), kFirstLinePixels.end());
+    std::set<std::pair<int, int>> lit;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const std::uint32_t pixel = picture.at(x, y);
+            if (pixel != kBlack) {
+                EXPECT_EQ(pixel, kGreen) << "at (" << x << ", " << y << ")";
+                lit.insert({x, y});
+            }
+        }
+    }
+    EXPECT_EQ(lit, line);
+}
+
+TEST(Binary, ALongRunDrawsOnlyInThePaletteColours) {
+    ScratchDirectory scratch;
+    const std::string shot = scratch.file("shot.png");
+    const auto run =
+        run_linetrail({"--display=none", "--clock=12:00:37", "--stop-after=5000", "--snapshot=" + shot});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    std::string problem;
+    const auto picture = testing_support::read_png(shot, problem);
+    ASSERT_EQ(picture.width, 320) << problem;
+    const std::set<std::uint32_t> palette{kBlack, kGreen, 0xAA0000, 0xAA5500};
+    std::size_t lit = 0;
+    for (const std::uint32_t pixel : picture.pixels) {
+        EXPECT_TRUE(palette.count(pixel)) << std::hex << pixel;
+        lit += pixel != kBlack;
+    }
+    EXPECT_GT(lit, 150u);  // a trail of 150 lines is on the screen
+}
+
+TEST(Binary, BadValuesGetOneLineAndStatusTwoAndCreateNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--clock=25:00:00"}, "linetrail: --clock: expected HH:MM:SS[.CC], got '25:00:00'"},
+        {{"--keys=1:escape"}, "linetrail: --keys: unknown key 'escape' in '1:escape'"},
+        {{"--speed", "0"}, "linetrail: --speed: expected steps per second from 1, or max, got '0'"},
+        {{"--frobnicate"}, "linetrail: unknown option '--frobnicate' (see --help)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScratchDirectory scratch;
+        std::vector<std::string> arguments{
+            "--display=none", "--stop-after=1", "--snapshot=" + scratch.file("s.png"),
+            "--vram=" + scratch.file("v.bin"), "--trace=" + scratch.file("t.txt")};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto run = run_linetrail(arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.err, c.message + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(scratch.names().empty());
+    }
+}
+
+TEST(Binary, WithoutAnyDisplayAutoSaysSoAndExitsTwo) {
+    // The child gets no graphical display and no terminal (see run_linetrail).
+    const auto run = run_linetrail({"--stop-after=1"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err.rfind("linetrail: no display available: use --display=none", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST(Binary, HelpAndVersionGoToStandardOutput) {
+    const auto version = run_linetrail({"--version"});
+    ASSERT_TRUE(version.finished);
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out, "linetrail 1.0.0\n");
+
+    const auto help = run_linetrail({"--help"});
+    ASSERT_TRUE(help.finished);
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: linetrail", 0), 0u);
+    EXPECT_EQ(help.err, "");
+}
+
+}  // namespace
+}  // namespace linetrail::host

@@ -1,0 +1,192 @@
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace linetrail::host {
+namespace {
+
+CommandLine parse(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{"linetrail"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return parse_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, NoOptionsGiveTheDefaults) {
+    const CommandLine line = parse({});
+    ASSERT_EQ(line.action, CommandLine::Action::run) << line.message;
+    const Options& options = line.options;
+    EXPECT_EQ(options.display, DisplayKind::automatic);
+    EXPECT_FALSE(options.clock.has_value());
+    EXPECT_EQ(options.start_mode, 3);
+    EXPECT_FALSE(options.equipment.has_value());
+    EXPECT_TRUE(options.keys.empty());
+    EXPECT_FALSE(options.stop_after.has_value());
+    EXPECT_TRUE(options.snapshot.empty());
+    EXPECT_TRUE(options.vram.empty());
+    EXPECT_TRUE(options.trace.empty());
+    EXPECT_FALSE(options.speed.has_value());
+    EXPECT_EQ(options.front_end.scale, 0);
+    EXPECT_FALSE(options.front_end.fullscreen);
+}
+
+TEST(CommandLine, GoodValuesAreRead) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::function<void(const Options&)> check;
+    };
+    const Case cases[] = {
+        {{"--display=none"}, [](const Options& o) { EXPECT_EQ(o.display, DisplayKind::none); }},
+        {{"--display", "window"}, [](const Options& o) { EXPECT_EQ(o.display, DisplayKind::window); }},
+        {{"--display=terminal"}, [](const Options& o) { EXPECT_EQ(o.display, DisplayKind::terminal); }},
+        {{"--display=auto"}, [](const Options& o) { EXPECT_EQ(o.display, DisplayKind::automatic); }},
+        {{"--clock=12:00:37"},
+         [](const Options& o) {
+             ASSERT_TRUE(o.clock);
+             EXPECT_EQ(o.clock->hour, 12);
+             EXPECT_EQ(o.clock->minute, 0);
+             EXPECT_EQ(o.clock->second, 37);
+             EXPECT_EQ(o.clock->hundredths, 0);
+         }},
+        {{"--clock=23:59:59.99"},
+         [](const Options& o) {
+             ASSERT_TRUE(o.clock);
+             EXPECT_EQ(o.clock->second, 59);
+             EXPECT_EQ(o.clock->hundredths, 99);
+         }},
+        {{"--start-mode=0"}, [](const Options& o) { EXPECT_EQ(o.start_mode, 0); }},
+        {{"--start-mode=7"}, [](const Options& o) { EXPECT_EQ(o.start_mode, 7); }},
+        {{"--equipment=0x3D"}, [](const Options& o) { EXPECT_EQ(o.equipment, std::uint16_t{0x3D}); }},
+        {{"--equipment=0XFFFF"}, [](const Options& o) { EXPECT_EQ(o.equipment, std::uint16_t{0xFFFF}); }},
+        {{"--equipment=65"}, [](const Options& o) { EXPECT_EQ(o.equipment, std::uint16_t{65}); }},
+        {{"--equipment=0"}, [](const Options& o) { EXPECT_EQ(o.equipment, std::uint16_t{0}); }},
+        {{"--keys=2:a,1:esc"},
+         [](const Options& o) {
+             const std::vector<ScriptedKey> expected{{2, {0x1E61, false}}, {1, {0x011B, false}}};
+             EXPECT_EQ(o.keys, expected);
+         }},
+        {{"--stop-after=1"}, [](const Options& o) { EXPECT_EQ(o.stop_after, 1u); }},
+        {{"--stop-after=4294967295"}, [](const Options& o) { EXPECT_EQ(o.stop_after, 4294967295u); }},
+        {{"--speed=max"}, [](const Options& o) { EXPECT_EQ(o.speed, 0u); }},
+        {{"--speed=300"}, [](const Options& o) { EXPECT_EQ(o.speed, 300u); }},
+        {{"--speed=1"}, [](const Options& o) { EXPECT_EQ(o.speed, 1u); }},
+        {{"--snapshot=shot.png", "--vram", "screen.bin", "--trace=calls.txt"},
+         [](const Options& o) {
+             EXPECT_EQ(o.snapshot, "shot.png");
+             EXPECT_EQ(o.vram, "screen.bin");
+             EXPECT_EQ(o.trace, "calls.txt");
+         }},
+        {{"--scale=3", "--fullscreen"},
+         [](const Options& o) {
+             EXPECT_EQ(o.front_end.scale, 3);
+             EXPECT_TRUE(o.front_end.fullscreen);
+         }},
+        {{"--scale=16"}, [](const Options& o) { EXPECT_EQ(o.front_end.scale, 16); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CommandLine line = parse(c.arguments);
+        ASSERT_EQ(line.action, CommandLine::Action::run) << line.message;
+        c.check(line.options);
+    }
+}
+
+TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--clock=25:00:00"}, "linetrail: --clock: expected HH:MM:SS[.CC], got '25:00:00'"},
+        {{"--clock=12:60:00"}, "linetrail: --clock: expected HH:MM:SS[.CC], got '12:60:00'"},
+        {{"--clock=1:00:00"}, "linetrail: --clock: expected HH:MM:SS[.CC], got '1:00:00'"},
+        {{"--clock=12:00:00.5"}, "linetrail: --clock: expected HH:MM:SS[.CC], got '12:00:00.5'"},
+        {{"--display=sdl"}, "linetrail: --display: expected auto, window, terminal or none, got 'sdl'"},
+        {{"--display=None"}, "linetrail: --display: expected auto, window, terminal or none, got 'None'"},
+        {{"--start-mode=8"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '8'"},
+        {{"--start-mode=-1"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '-1'"},
+        {{"--start-mode=0x3"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '0x3'"},
+        {{"--equipment=65536"},
+         "linetrail: --equipment: expected a word from 0 to 65535 (decimal, or hex as 0x...), got '65536'"},
+        {{"--equipment=0x10000"},
+         "linetrail: --equipment: expected a word from 0 to 65535 (decimal, or hex as 0x...), got '0x10000'"},
+        {{"--equipment=3Dh"},
+         "linetrail: --equipment: expected a word from 0 to 65535 (decimal, or hex as 0x...), got '3Dh'"},
+        {{"--equipment=0x"},
+         "linetrail: --equipment: expected a word from 0 to 65535 (decimal, or hex as 0x...), got '0x'"},
+        {{"--keys=1:escape"}, "linetrail: --keys: unknown key 'escape' in '1:escape'"},
+        {{"--keys=esc"}, "linetrail: --keys: expected STEP:KEY, got 'esc'"},
+        {{"--keys=0:esc"}, "linetrail: --keys: step must be a whole number from 1, got '0:esc'"},
+        {{"--stop-after=0"}, "linetrail: --stop-after: expected a number of steps from 1, got '0'"},
+        {{"--stop-after=ten"}, "linetrail: --stop-after: expected a number of steps from 1, got 'ten'"},
+        {{"--stop-after=4294967296"},
+         "linetrail: --stop-after: expected a number of steps from 1, got '4294967296'"},
+        {{"--speed=0"}, "linetrail: --speed: expected steps per second from 1, or max, got '0'"},
+        {{"--speed=fast"}, "linetrail: --speed: expected steps per second from 1, or max, got 'fast'"},
+        {{"--speed=-5"}, "linetrail: --speed: expected steps per second from 1, or max, got '-5'"},
+        {{"--scale=0"}, "linetrail: --scale: expected a whole number from 1 to 16, got '0'"},
+        {{"--scale=17"}, "linetrail: --scale: expected a whole number from 1 to 16, got '17'"},
+        {{"--bogus"}, "linetrail: unknown option '--bogus' (see --help)"},
+        {{"--clock=12:00:00", "-x"}, "linetrail: unknown option '-x' (see --help)"},
+        {{"shot.png"}, "linetrail: unexpected argument 'shot.png' (linetrail takes options only)"},
+        {{"--clock=12:00:00", "--clock=13:00:00"}, "linetrail: --clock given more than once"},
+        {{"--keys=1:a", "--keys=2:b"}, "linetrail: --keys given more than once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        EXPECT_EQ(line.message, c.message);
+    }
+}
+
+TEST(CommandLine, AMissingValueIsRefusedInOneLine) {
+    for (const char* option : {"--clock", "--snapshot", "--keys", "--speed"}) {
+        SCOPED_TRACE(option);
+        const CommandLine line = parse({option});
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        EXPECT_EQ(line.message, "linetrail: " + std::string(option) + ": a value is needed");
+    }
+    // An empty value is no value.
+    for (const char* option : {"--snapshot=", "--vram=", "--trace=", "--clock="}) {
+        SCOPED_TRACE(option);
+        const CommandLine line = parse({option});
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        EXPECT_EQ(line.message.find('\n'), std::string::npos);
+        EXPECT_EQ(line.message.rfind("linetrail: --", 0), 0u) << line.message;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverTheRest) {
+    EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::show_help);
+    EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::show_help);
+    EXPECT_EQ(parse({"--clock=12:00:00", "--help"}).action, CommandLine::Action::show_help);
+    EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::show_version);
+    EXPECT_STREQ(kVersionLine, "linetrail 1.0.0");
+}
+
+TEST(CommandLine, HelpNamesEveryOption) {
+    const std::string help = help_text();
+    for (const char* option :
+         {"--display", "--clock", "--start-mode", "--equipment", "--keys", "--stop-after", "--snapshot",
+          "--vram", "--trace", "--speed", "--scale", "--fullscreen", "--help", "--version", "300"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, SpeedDefaultsToMaxWithoutADisplayAndToTheWatchedPaceWithOne) {
+    Options options;
+    EXPECT_EQ(steps_per_second(options, DisplayKind::none), 0u);
+    EXPECT_EQ(steps_per_second(options, DisplayKind::window), 300u);
+    EXPECT_EQ(steps_per_second(options, DisplayKind::terminal), 300u);
+    options.speed = 50;
+    EXPECT_EQ(steps_per_second(options, DisplayKind::none), 50u);
+    options.speed = 0;
+    EXPECT_EQ(steps_per_second(options, DisplayKind::window), 0u);
+}
+
+}  // namespace
+}  // namespace linetrail::host
