@@ -49,9 +49,9 @@ struct CursorView {
     bool visible = false;  // false in graphics modes and when hidden by its shape
     int row = 0;           // 0-based character row and column
     int column = 0;
-    int cell_width = 8;    // character cell in pixels of the Screen
+    int cell_width = 8;  // character cell in pixels of the Screen
     int cell_height = 8;
-    int start_line = 6;    // scan lines within the cell
+    int start_line = 6;  // scan lines within the cell
     int stop_line = 7;
 };
 
@@ -145,10 +145,30 @@ class VirtualPc {
     const VectorTable& vectors() const { return vectors_; }
 
   private:
+    // A routine of the machine's own, standing at a far address that vectors
+    // can point to (the program has no machine code to run).
+    struct NativeRoutine {
+        FarPointer address;
+        std::function<void()> body;
+    };
+
     void begin_platform_access(bool is_key_read);
     void finish_key_test();
     void trace_line(const char* what, const char* args);
     void set_mode(std::uint8_t mode);
+    void call_vector(std::uint8_t number);
+    void register_routine(FarPointer address, std::function<void()> body);
+
+    // INT 10h functions, one per AH value the BIOS answers.
+    void video_set_mode(std::uint8_t requested);
+    void video_set_cursor_shape(const Registers& registers);
+    void video_set_cursor_position(const Registers& registers);
+    void video_read_cursor(Registers& registers);
+    void video_select_page(std::uint8_t page);
+    void video_scroll_up(const Registers& registers);
+    void video_write_character(const Registers& registers);
+    void video_set_colours(const Registers& registers);
+    void video_get_mode(Registers& registers);
 
     Config config_;
     Hooks hooks_;
@@ -162,6 +182,8 @@ class VirtualPc {
     std::uint32_t completed_key_tests_ = 0;
     bool key_test_open_ = false;
     bool running_ = false;
+    bool exited_ = false;  // set by exit_to_dos() on its way out of run()
+    std::vector<NativeRoutine> routines_;
 };
 
 }  // namespace linetrail::pc

@@ -1,0 +1,189 @@
+// What the monitor shows: the picture made from the adapter's memory and
+// registers, and where the text cursor is.
+//
+// There is no character-generator ROM on this machine (and none may be
+// copied), so text is drawn schematically: a blank character (space, 00h or
+// FFh) shows only its background, and every other character shows as a solid
+// block of its foreground colour inset by one pixel on each side of the cell.
+#include <algorithm>
+
+#include "pc/virtual_pc.h"
+
+namespace linetrail::pc {
+namespace {
+
+constexpr std::uint32_t kCgaColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+constexpr std::uint32_t kMonoOff = 0x000000;
+constexpr std::uint32_t kMonoNormal = 0x00AA00;
+constexpr std::uint32_t kMonoBright = 0x55FF55;
+
+constexpr int kTextRows = 25;
+
+bool is_blank_character(std::uint8_t character) {
+    return character == 0x20 || character == 0x00 || character == 0xFF;
+}
+
+void resize(Screen& screen, int width, int height) {
+    screen.width = width;
+    screen.height = height;
+    screen.pixels.assign(static_cast<std::size_t>(width) * height, 0x000000);
+}
+
+// One character cell: background everywhere, then the inset block.
+void draw_cell(Screen& screen, int x0, int y0, int width, int height, bool filled, std::uint32_t foreground,
+               std::uint32_t background) {
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = &screen.pixels[static_cast<std::size_t>(y0 + y) * screen.width + x0];
+        std::fill_n(row, width, background);
+        if (filled && y > 0 && y < height - 1) std::fill_n(row + 1, width - 2, foreground);
+    }
+}
+
+// The four colours of the 320x200 modes, for pixel values 0..3.
+void four_colour_palette(const Cga& cga, std::uint32_t (&palette)[4]) {
+    const std::uint8_t select = cga.colour_select();
+    palette[0] = kCgaColours[select & Cga::kBackgroundMask];
+    int first;
+    int second;
+    int third;
+    if (cga.mode_control() & Cga::kColourBurstOff) {
+        first = 3, second = 4, third = 7;  // cyan, red, light grey
+    } else if (select & Cga::kPaletteOne) {
+        first = 3, second = 5, third = 7;  // cyan, magenta, light grey
+    } else {
+        first = 2, second = 4, third = 6;  // green, red, brown
+    }
+    const int bright = select & Cga::kIntensity ? 8 : 0;
+    palette[1] = kCgaColours[first + bright];
+    palette[2] = kCgaColours[second + bright];
+    palette[3] = kCgaColours[third + bright];
+}
+
+void render_cga_graphics(const Cga& cga, Screen& screen) {
+    const auto& memory = cga.memory();
+    const std::size_t start = static_cast<std::size_t>(cga.start_address()) * 2;
+    const bool high_resolution = cga.mode_control() & Cga::kHighResolution;
+    resize(screen, high_resolution ? 640 : 320, 200);
+    std::uint32_t palette[4];
+    if (high_resolution) {
+        palette[0] = kCgaColours[0];
+        palette[1] = kCgaColours[cga.colour_select() & Cga::kBackgroundMask];
+    } else {
+        four_colour_palette(cga, palette);
+    }
+    for (int y = 0; y < 200; ++y) {
+        const std::size_t bank = (y & 1) ? Cga::kOddBank : 0;
+        const std::size_t line = start + static_cast<std::size_t>(y >> 1) * 80;
+        std::uint32_t* out = &screen.pixels[static_cast<std::size_t>(y) * screen.width];
+        for (std::size_t column = 0; column < 80; ++column) {
+            const std::uint8_t byte = memory[bank + ((line + column) & (Cga::kOddBank - 1))];
+            if (high_resolution) {
+                for (int bit = 7; bit >= 0; --bit) *out++ = palette[(byte >> bit) & 1];
+            } else {
+                for (int shift = 6; shift >= 0; shift -= 2) *out++ = palette[(byte >> shift) & 3];
+            }
+        }
+    }
+}
+
+void render_cga_text(const Cga& cga, Screen& screen) {
+    const int columns = cga.mode_control() & Cga::kEightyColumns ? 80 : 40;
+    resize(screen, columns * 8, kTextRows * 8);
+    const auto& memory = cga.memory();
+    const bool blink = cga.mode_control() & Cga::kBlink;
+    std::size_t offset = static_cast<std::size_t>(cga.start_address()) * 2;
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < columns; ++column, offset += 2) {
+            const std::uint8_t character = memory[offset & (Cga::kMemoryBytes - 1)];
+            const std::uint8_t attribute = memory[(offset + 1) & (Cga::kMemoryBytes - 1)];
+            // Bit 7 blinks the character when blinking is on (shown here as
+            // steady), otherwise it brightens the background.
+            const int background = blink ? (attribute >> 4) & 0x07 : attribute >> 4;
+            draw_cell(screen, column * 8, row * 8, 8, 8, !is_blank_character(character),
+                      kCgaColours[attribute & 0x0F], kCgaColours[background]);
+        }
+    }
+}
+
+void render_mda(const Mda& mda, Screen& screen) {
+    constexpr int kColumns = 80;
+    constexpr int kCellWidth = 9;
+    constexpr int kCellHeight = 14;
+    constexpr int kUnderlineLine = 12;
+    resize(screen, kColumns * kCellWidth, kTextRows * kCellHeight);
+    if (!(mda.mode_control() & Mda::kVideoOn)) return;
+    const auto& memory = mda.memory();
+    std::size_t offset = static_cast<std::size_t>(mda.start_address()) * 2;
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < kColumns; ++column, offset += 2) {
+            const std::uint8_t character = memory[offset & (Mda::kMemoryBytes - 1)];
+            const std::uint8_t attribute = memory[(offset + 1) & (Mda::kMemoryBytes - 1)];
+            const int x0 = column * kCellWidth;
+            const int y0 = row * kCellHeight;
+            const std::uint32_t lit = attribute & 0x08 ? kMonoBright : kMonoNormal;
+            const std::uint8_t kind = attribute & 0x77;
+            if (kind == 0x00) {
+                draw_cell(screen, x0, y0, kCellWidth, kCellHeight, false, kMonoOff, kMonoOff);
+            } else if (kind == 0x70) {
+                draw_cell(screen, x0, y0, kCellWidth, kCellHeight, !is_blank_character(character), kMonoOff,
+                          kMonoNormal);
+            } else {
+                draw_cell(screen, x0, y0, kCellWidth, kCellHeight, !is_blank_character(character), lit,
+                          kMonoOff);
+                if (kind == 0x01) {
+                    std::uint32_t* line =
+                        &screen.pixels[static_cast<std::size_t>(y0 + kUnderlineLine) * screen.width + x0];
+                    std::fill_n(line, kCellWidth, lit);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void VirtualPc::render(Screen& screen) const {
+    if (monitor_ == Adapter::monochrome) {
+        render_mda(mda_, screen);
+        return;
+    }
+    const std::uint8_t control = cga_.mode_control();
+    if (!(control & Cga::kVideoOn)) {
+        // Video off: the picture is black, at the size the mode would have.
+        const bool wide = control & Cga::kGraphics ? (control & Cga::kHighResolution) != 0
+                                                   : (control & Cga::kEightyColumns) != 0;
+        resize(screen, wide ? 640 : 320, 200);
+        return;
+    }
+    if (control & Cga::kGraphics) {
+        render_cga_graphics(cga_, screen);
+    } else {
+        render_cga_text(cga_, screen);
+    }
+}
+
+CursorView VirtualPc::cursor() const {
+    CursorView view;
+    const std::uint16_t shape = bda_.read16(bda::kCursorShape);
+    const std::uint8_t page = bda_.read8(bda::kActivePage) & 0x07;
+    const std::uint16_t position = bda_.read16(static_cast<std::uint16_t>(bda::kCursorPositions + 2 * page));
+    view.row = position >> 8;
+    view.column = position & 0xFF;
+    view.start_line = (shape >> 8) & 0x1F;
+    view.stop_line = shape & 0x1F;
+    const bool hidden = (shape & 0x2000) != 0;
+    if (monitor_ == Adapter::monochrome) {
+        view.cell_width = 9;
+        view.cell_height = 14;
+        view.visible = !hidden;
+    } else {
+        view.visible = !hidden && !(cga_.mode_control() & Cga::kGraphics);
+    }
+    return view;
+}
+
+}  // namespace linetrail::pc
