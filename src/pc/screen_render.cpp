@@ -5,6 +5,8 @@
 // copied), so text is drawn schematically: a blank character (space, 00h or
 // FFh) shows only its background, and every other character shows as a solid
 // block of its foreground colour inset by one pixel on each side of the cell.
+#include "pc/screen_render.h"
+
 #include <algorithm>
 
 #include "pc/virtual_pc.h"
@@ -109,6 +111,8 @@ void render_cga_text(const Cga& cga, Screen& screen) {
     }
 }
 
+}  // namespace
+
 void render_mda(const Mda& mda, Screen& screen) {
     constexpr int kColumns = 80;
     constexpr int kCellWidth = 9;
@@ -144,14 +148,8 @@ void render_mda(const Mda& mda, Screen& screen) {
     }
 }
 
-}  // namespace
-
-void VirtualPc::render(Screen& screen) const {
-    if (monitor_ == Adapter::monochrome) {
-        render_mda(mda_, screen);
-        return;
-    }
-    const std::uint8_t control = cga_.mode_control();
+void render_cga(const Cga& cga, Screen& screen) {
+    const std::uint8_t control = cga.mode_control();
     if (!(control & Cga::kVideoOn)) {
         // Video off: the picture is black, at the size the mode would have.
         const bool wide = control & Cga::kGraphics ? (control & Cga::kHighResolution) != 0
@@ -160,9 +158,17 @@ void VirtualPc::render(Screen& screen) const {
         return;
     }
     if (control & Cga::kGraphics) {
-        render_cga_graphics(cga_, screen);
+        render_cga_graphics(cga, screen);
     } else {
-        render_cga_text(cga_, screen);
+        render_cga_text(cga, screen);
+    }
+}
+
+void VirtualPc::render(Screen& screen) const {
+    if (monitor_ == Adapter::monochrome) {
+        render_mda(mda_, screen);
+    } else {
+        render_cga(cga_, screen);
     }
 }
 

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "machine_fixture.h"
+
+namespace linetrail::pc {
+namespace {
+
+using testing::frozen_config;
+
+// What the fake programs and the hooks saw, in order.
+std::vector<std::string> events;
+
+void note(const std::string& what) {
+    events.push_back(what);
+}
+
+bool status_check() {
+    platform::Registers r;
+    r.ax = 0x0100;
+    platform::int16(r);
+    return !r.zero_flag;
+}
+
+std::uint16_t read_key() {
+    platform::Registers r;
+    r.ax = 0x0000;
+    platform::int16(r);
+    return r.ax;
+}
+
+// Each step draws one byte, then makes the key test the animation makes:
+// a status check and, when a key waits, a read. Esc exits with code 7.
+void stepping_program() {
+    for (std::uint16_t step = 0;; ++step) {
+        platform::video_write(step, 0xFF);
+        note("draw");
+        if (status_check()) {
+            const std::uint16_t key = read_key();
+            note("read " + std::to_string(key));
+            if ((key & 0xFF) == 0x1B) platform::exit_to_dos(7);
+        }
+    }
+}
+
+VirtualPc::Hooks recording_hooks(std::uint32_t stop_after) {
+    VirtualPc::Hooks hooks;
+    hooks.status_check = [](VirtualPc& pc, std::uint32_t n) {
+        note("status_check " + std::to_string(n));
+        if (n == 2) pc.type_key(0x1E61);
+        if (n == 4) pc.type_key(0x011B);
+    };
+    hooks.key_test_done = [stop_after](VirtualPc& pc, std::uint32_t n) {
+        note("key_test_done " + std::to_string(n));
+        if (n == stop_after) pc.power_off(42);
+    };
+    return hooks;
+}
+
+class RunTest : public ::testing::Test {
+  protected:
+    void SetUp() override { events.clear(); }
+};
+
+TEST_F(RunTest, KeyTestsCountAndHooksComeInOrder) {
+    VirtualPc pc(frozen_config());
+    pc.set_hooks(recording_hooks(3));
+    const VirtualPc::RunResult result = pc.run(&stepping_program);
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(result.exit_code, 42);
+    EXPECT_EQ(pc.completed_key_tests(), 3u);
+    // A key test ends at the program's next platform access after the status
+    // check or the read: here the next step's draw.
+    const std::vector<std::string> expected = {
+        "draw", "status_check 1", "key_test_done 1", "draw", "status_check 2", "read 7777", "key_test_done 2",
+        "draw", "status_check 3", "key_test_done 3",
+    };
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(RunTest, ExitThroughDosEndsTheRunAsExited) {
+    VirtualPc pc(frozen_config());
+    pc.set_hooks(recording_hooks(0));
+    const VirtualPc::RunResult result = pc.run(&stepping_program);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_code, 7);
+    // Key test 4 read the Esc; exiting is its next access and closes it.
+    EXPECT_EQ(pc.completed_key_tests(), 4u);
+    EXPECT_EQ(events.back(), "key_test_done 4");
+    EXPECT_EQ(events[events.size() - 2], "read 283");
+}
+
+void program_exiting_through_int21() {
+    platform::Registers r;
+    r.ax = 0x4C03;
+    platform::int21(r);
+    note("returned");
+}
+
+TEST_F(RunTest, Int21Function4CIsExitToDos) {
+    VirtualPc pc(frozen_config());
+    const VirtualPc::RunResult result = pc.run(&program_exiting_through_int21);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_code, 3);
+    EXPECT_TRUE(events.empty());
+}
+
+void program_that_returns() {
+    note("ran");
+}
+
+TEST_F(RunTest, ProgramThatReturnsEndsTheRunNotExited) {
+    VirtualPc pc(frozen_config());
+    const VirtualPc::RunResult result = pc.run(&program_that_returns);
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(events, std::vector<std::string>{"ran"});
+}
+
+void program_that_throws() {
+    platform::video_write(0, 1);
+    throw std::runtime_error("program fault");
+}
+
+TEST_F(RunTest, OtherExceptionsPropagateAndUnbindTheMachine) {
+    VirtualPc first(frozen_config());
+    EXPECT_THROW(first.run(&program_that_throws), std::runtime_error);
+    // A second machine can run afterwards: the first one is unbound.
+    VirtualPc second(frozen_config());
+    EXPECT_TRUE(second.run(&program_exiting_through_int21).exited);
+    EXPECT_EQ(first.cga().memory()[0], 1);
+    EXPECT_EQ(second.cga().memory()[0], 0x20);  // still the blank of mode 3
+}
+
+void program_reading_the_machine() {
+    platform::bda_write16(0x10, 0x0030);
+    note(std::to_string(platform::bda_read16(0x10)));
+    note(std::to_string(platform::bda_read8(0x49)));
+    platform::Registers r;
+    r.ax = 0x0F00;
+    platform::int10(r);
+    note(std::to_string(r.ax));
+    platform::set_vector(0x1B, platform::break_handler_address());
+    const FarPointer handler = platform::get_vector(0x1B);
+    note(std::to_string(handler.segment) + ":" + std::to_string(handler.offset));
+    platform::video_write(0x3FFF, 0x5A);
+    note(std::to_string(platform::video_read(0x3FFF)));
+    platform::exit_to_dos(0);
+}
+
+TEST_F(RunTest, PlatformCallsReachTheRunningMachine) {
+    VirtualPc pc(frozen_config(4));
+    const VirtualPc::RunResult result = pc.run(&program_reading_the_machine);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_code, 0);
+    const std::vector<std::string> expected = {"48", "4", "10244", "3438:259", "90"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(pc.vectors().get(0x1B), (FarPointer{0x0D6E, 0x0103}));
+    EXPECT_EQ(pc.cga().memory()[0x3FFF], 0x5A);
+}
+
+TEST_F(RunTest, PowerOnVectorsAllPointAtTheBiosReturn) {
+    VirtualPc pc(frozen_config());
+    for (int n = 0; n < 256; ++n) {
+        ASSERT_EQ(pc.vectors().get(static_cast<std::uint8_t>(n)), (FarPointer{0xF000, 0xFF53})) << n;
+    }
+}
+
+// Each kind of platform access closes a key test left open by a status check.
+struct AccessCase {
+    const char* name;
+    void (*access)();
+};
+
+void access_int10() {
+    platform::Registers r;
+    r.ax = 0x0F00;
+    platform::int10(r);
+}
+void access_int21() {
+    platform::Registers r;
+    r.ax = 0x2C00;
+    platform::int21(r);
+}
+void access_bda_read() {
+    platform::bda_read8(0x10);
+}
+void access_bda_write() {
+    platform::bda_write16(0x10, 0x0020);
+}
+void access_get_vector() {
+    platform::get_vector(0x1B);
+}
+void access_set_vector() {
+    platform::set_vector(0x1B, FarPointer{0xF000, 0xFF53});
+}
+void access_video_read() {
+    platform::video_read(0);
+}
+void access_video_write() {
+    platform::video_write(0, 0);
+}
+void access_status_check() {
+    status_check();
+}
+
+AccessCase current_access{};
+
+void program_with_one_access() {
+    status_check();
+    note("access");
+    current_access.access();
+    note("after");
+    platform::exit_to_dos(0);
+}
+
+class ClosingAccessTest : public ::testing::TestWithParam<AccessCase> {};
+
+TEST_P(ClosingAccessTest, FinishesTheOpenKeyTestFirst) {
+    events.clear();
+    current_access = GetParam();
+    VirtualPc pc(frozen_config());
+    VirtualPc::Hooks hooks;
+    hooks.key_test_done = [](VirtualPc&, std::uint32_t n) { note("done " + std::to_string(n)); };
+    pc.set_hooks(hooks);
+    EXPECT_TRUE(pc.run(&program_with_one_access).exited);
+    EXPECT_EQ(events[0], "access");
+    EXPECT_EQ(events[1], "done 1");
+    EXPECT_EQ(events[2], "after");
+    EXPECT_EQ(events.back(), std::string(GetParam().name) == "status_check" ? "done 2" : "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Accesses, ClosingAccessTest,
+                         ::testing::Values(AccessCase{"int10", access_int10},
+                                           AccessCase{"int21", access_int21},
+                                           AccessCase{"bda_read", access_bda_read},
+                                           AccessCase{"bda_write", access_bda_write},
+                                           AccessCase{"get_vector", access_get_vector},
+                                           AccessCase{"set_vector", access_set_vector},
+                                           AccessCase{"video_read", access_video_read},
+                                           AccessCase{"video_write", access_video_write},
+                                           AccessCase{"status_check", access_status_check}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunDeathTest, PlatformCallWithNoMachineRunningAborts) {
+    EXPECT_DEATH(platform::video_write(0, 0), "no virtual PC running");
+}
+
+}  // namespace
+}  // namespace linetrail::pc
