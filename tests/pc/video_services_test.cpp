@@ -103,7 +103,7 @@ TEST(Colours, BackgroundAndPaletteCases) {
         pc.bda_write8(0x66, c.before);
         video(pc, 0x0B00, c.bx);
         EXPECT_EQ(pc.bios_data().read8(0x66), c.after) << std::hex << c.bx;
-        if (c.bx >> 8 < 2) EXPECT_EQ(pc.cga().colour_select(), c.after) << std::hex << c.bx;
+        EXPECT_EQ(pc.cga().colour_select(), c.after) << std::hex << c.bx;  // BH = 2 leaves it at 30h too
     }
 }
 
