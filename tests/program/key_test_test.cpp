@@ -24,7 +24,6 @@ class KeyTextTest : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyTextTest, IsReadAndIgnored) {
     MachineSetup setup;
     setup.keys[3] = {key(GetParam().word)};
-    setup.stop_after = 4;
     // Power off after step 3 to see the text, and after step 4 to see the
     // program went on.
     setup.stop_after = 3;
@@ -47,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTextTest,
                                            KeyCase{"alt_x", 0x2D00, extended_key_text(0x2D)},
                                            // An extended key whose scan code is 27 is not the escape key.
                                            KeyCase{"extended_27", 0x1B00, extended_key_text(27)},
-                                           KeyCase{"character_e0", 0xE048, one_byte_text(0xE0)},
+                                           KeyCase{"character_e0", 0x48E0, one_byte_text(0xE0)},
                                            KeyCase{"character_255", 0x00FF, one_byte_text(0xFF)}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -41,7 +41,9 @@ TEST_P(StartDrawsTest, NineDrawsOfTheAnimationStart) {
     EXPECT_EQ(source.random_state, static_cast<std::uint32_t>(c.seconds * 256 + 5));
     for (std::size_t i = 0; i < kStartBounds.size(); ++i) {
         const std::int16_t r = random_integer(source, kStartBounds[i]);
-        if (c.states[i] != 0) EXPECT_EQ(source.random_state, c.states[i]) << "draw " << i + 1;
+        if (c.states[i] != 0) {
+            EXPECT_EQ(source.random_state, c.states[i]) << "draw " << i + 1;
+        }
         EXPECT_EQ(r, c.results[i]) << "draw " << i + 1;
     }
 }

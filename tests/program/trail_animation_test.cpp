@@ -82,47 +82,53 @@ TEST(WorkedRunTest, StepOneHundredFiftyOneErasesStepOne) {
     EXPECT_EQ(pixel_index(*run.pc, 60, 61), 0);
 }
 
+// The machine powers off at the program's first platform access after the
+// key test, so a phase end (which only computes) has already run when the
+// step that ends a phase is the last one.
 TEST(WorkedRunTest, PhasesAndColours) {
     struct Expect {
         std::uint32_t steps;
         std::int16_t colour;
         std::int16_t steps_left;
     };
-    // Phases of 161, 169 and 222 steps in colours 1, 3, 2.
-    for (const Expect e : {Expect{161, 1, 0}, Expect{162, 3, 168}, Expect{330, 3, 0}, Expect{331, 2, 221},
-                           Expect{552, 2, 0}, Expect{553, 1, -1}}) {
+    // Phases of 161, 169 and 222 steps in colours 1, 3, 2, then 1 again.
+    for (const Expect e : {Expect{1, 1, 160}, Expect{160, 1, 1}, Expect{161, 3, 169}, Expect{162, 3, 168},
+                           Expect{330, 2, 222}, Expect{331, 2, 221}, Expect{551, 2, 1}}) {
         worked_run(e.steps);
         const AnimationState& s = animation_state();
         EXPECT_EQ(s.colour, e.colour) << "after step " << e.steps;
-        if (e.steps_left >= 0) EXPECT_EQ(s.steps_left, e.steps_left) << "after step " << e.steps;
+        EXPECT_EQ(s.steps_left, e.steps_left) << "after step " << e.steps;
     }
+    worked_run(552);
+    EXPECT_EQ(animation_state().colour, 1);
+}
+
+struct Velocities {
+    std::int16_t dx1, dy1, dx2, dy2;
+    bool operator==(const Velocities&) const = default;
+};
+
+Velocities velocities(const AnimationState& s) {
+    return Velocities{s.dx1, s.dy1, s.dx2, s.dy2};
 }
 
 TEST(WorkedRunTest, PhaseEndsDrawNewVelocities) {
     worked_run(161);
-    EXPECT_EQ(animation_state().x1, 53);
-    EXPECT_EQ(animation_state().y1, 125);
-    EXPECT_EQ(animation_state().x2, 64);
-    EXPECT_EQ(animation_state().y2, 142);
-    worked_run(162);
-    // 0, -5, -1, -1 drawn at the phase end; the first step of the new phase
-    // moved the endpoints with them.
-    EXPECT_EQ(recorded_line(animation_state(), 162 % 150), (Line{53, 125, 64, 142}));
-    EXPECT_EQ(animation_state().x1, 53);
-    EXPECT_EQ(animation_state().y1, 120);
-    EXPECT_EQ(animation_state().x2, 63);
-    EXPECT_EQ(animation_state().y2, 141);
-    worked_run(330);
-    const Line before_third = {animation_state().x1, animation_state().y1, animation_state().x2,
-                               animation_state().y2};
-    worked_run(331);
     const AnimationState& s = animation_state();
-    EXPECT_EQ(recorded_line(s, 331 % 150), before_third);
-    // -1, 1, -1, -1, unless the first move of the phase bounced.
-    EXPECT_EQ(s.x1 - before_third.x1, -1);
-    EXPECT_EQ(s.y1 - before_third.y1, 1);
-    EXPECT_EQ(s.x2 - before_third.x2, -1);
-    EXPECT_EQ(s.y2 - before_third.y2, -1);
+    EXPECT_EQ(s.x1, 53);
+    EXPECT_EQ(s.y1, 125);
+    EXPECT_EQ(s.x2, 64);
+    EXPECT_EQ(s.y2, 142);
+    EXPECT_EQ(velocities(s), (Velocities{0, -5, -1, -1}));
+    worked_run(162);
+    // The next phase goes on from where the endpoints are.
+    EXPECT_EQ(recorded_line(s, 162 % 150), (Line{53, 125, 64, 142}));
+    EXPECT_EQ(s.x1, 53);
+    EXPECT_EQ(s.y1, 120);
+    EXPECT_EQ(s.x2, 63);
+    EXPECT_EQ(s.y2, 141);
+    worked_run(330);
+    EXPECT_EQ(velocities(s), (Velocities{-1, 1, -1, -1}));
 }
 
 TEST(TrailRingTest, SlotAndFillFollowTheStepCount) {
