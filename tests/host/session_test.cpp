@@ -102,10 +102,12 @@ TEST(Session, EscTypedBehindTwoKeysEndsTheProgramInTheThirdStep) {
     EXPECT_EQ(run_session(options, errors), 0);
     EXPECT_EQ(errors.str(), "");
 
+    // A key read is traced with the key tests completed before it: the read
+    // of step n carries n - 1.
     const std::vector<std::string> trace = lines_of(options.trace);
-    EXPECT_TRUE(contains(trace, "1 int16 00 1E61"));
-    EXPECT_TRUE(contains(trace, "2 int16 00 3062"));
-    EXPECT_TRUE(contains(trace, "3 int16 00 011B"));
+    EXPECT_TRUE(contains(trace, "0 int16 00 1E61"));
+    EXPECT_TRUE(contains(trace, "1 int16 00 3062"));
+    EXPECT_TRUE(contains(trace, "2 int16 00 011B"));
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back(), "3 exit 0");
 
@@ -126,11 +128,13 @@ TEST(Session, IgnoredKeysReachTheProgramAndTheRunGoesOn) {
     std::ostringstream errors;
     EXPECT_EQ(run_session(options, errors), 0);
     const std::vector<std::string> trace = lines_of(options.trace);
-    EXPECT_TRUE(contains(trace, "1 int16 00 2E03"));
-    EXPECT_TRUE(contains(trace, "2 int16 00 3B00"));
-    EXPECT_TRUE(contains(trace, "3 int16 00 1B00"));
-    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
-                            [](const std::string& line) { return line.ends_with(" int16 00 2D78"); }));
+    EXPECT_TRUE(contains(trace, "0 int16 00 2E03"));
+    EXPECT_TRUE(contains(trace, "1 int16 00 3B00"));
+    EXPECT_TRUE(contains(trace, "2 int16 00 1B00"));
+    // Ctrl-Break is reported first (step 4 takes no key); the 0000h word it
+    // left in the buffer is read by step 5, and the x typed at step 6 by step 6.
+    EXPECT_TRUE(contains(trace, "4 int16 00 0000"));
+    EXPECT_TRUE(contains(trace, "5 int16 00 2D78"));
     for (const std::string& line : trace) EXPECT_EQ(line.find(" exit "), std::string::npos) << line;
 }
 
