@@ -32,21 +32,25 @@ std::uint16_t row_start(std::int16_t y) {
 
 // Four 2-bit pixels a byte, the leftmost in bits 7-6. The pixel is replaced,
 // not combined, so colour 0 erases.
-void plot_four_colour(std::int16_t x, std::int16_t y, std::uint8_t colour) {
-    const std::uint16_t offset = static_cast<std::uint16_t>(row_start(y) + (x >> 2));
-    const unsigned shift = static_cast<unsigned>(3 - (x & 3)) * 2;
-    const std::uint8_t old = platform::video_read(offset);
-    platform::video_write(offset, static_cast<std::uint8_t>((old & ~(3u << shift)) | (colour << shift)));
-}
+struct PlotFourColour {
+    void operator()(std::int16_t x, std::int16_t y, std::uint8_t colour) const {
+        const std::uint16_t offset = static_cast<std::uint16_t>(row_start(y) + (x >> 2));
+        const unsigned shift = static_cast<unsigned>(3 - (x & 3)) * 2;
+        const std::uint8_t old = platform::video_read(offset);
+        platform::video_write(offset, static_cast<std::uint8_t>((old & ~(3u << shift)) | (colour << shift)));
+    }
+};
 
 // Eight 1-bit pixels a byte in the 640x200 mode.
-void plot_two_colour(std::int16_t x, std::int16_t y, std::uint8_t colour) {
-    const std::uint16_t offset = static_cast<std::uint16_t>(row_start(y) + (x >> 3));
-    const unsigned shift = static_cast<unsigned>(7 - (x & 7));
-    const std::uint8_t old = platform::video_read(offset);
-    platform::video_write(offset,
-                          static_cast<std::uint8_t>((old & ~(1u << shift)) | ((colour & 1u) << shift)));
-}
+struct PlotTwoColour {
+    void operator()(std::int16_t x, std::int16_t y, std::uint8_t colour) const {
+        const std::uint16_t offset = static_cast<std::uint16_t>(row_start(y) + (x >> 3));
+        const unsigned shift = static_cast<unsigned>(7 - (x & 7));
+        const std::uint8_t old = platform::video_read(offset);
+        platform::video_write(offset,
+                              static_cast<std::uint8_t>((old & ~(1u << shift)) | ((colour & 1u) << shift)));
+    }
+};
 
 template <typename Plot>
 void trace_path(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t colour,
@@ -89,9 +93,9 @@ void DisplayServices::draw_line(std::int16_t x1, std::int16_t y1, std::int16_t x
     y2 = clamp(y2, kMaxY);
     const std::uint8_t c = static_cast<std::uint8_t>(drawing_colour_);
     if (bios_mode_ == 4 || bios_mode_ == 5) {
-        trace_path(x1, y1, x2, y2, c, plot_four_colour);
+        trace_path(x1, y1, x2, y2, c, PlotFourColour{});
     } else if (bios_mode_ == 6) {
-        trace_path(x1, y1, x2, y2, c, plot_two_colour);
+        trace_path(x1, y1, x2, y2, c, PlotTwoColour{});
     }
 }
 
