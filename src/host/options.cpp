@@ -184,8 +184,9 @@ Display:
   --display=KIND     auto (the default), window, terminal or none. auto picks
                      a window when a graphical display is reachable, else the
                      terminal when standard input and output are terminals.
-  --scale=N          window: a fixed size, N times the screen (1 to 16);
-                     default: the largest that fits, up to 960x720
+  --scale=N          window: the picture at a fixed N times 320x240 (the
+                     screen at 4:3), N from 1 to 16; default: 960x720, or the
+                     largest multiple of 320x240 that fits the desktop
   --fullscreen       window: start in full screen (F11 or Alt+Enter toggle it)
   --speed=N|max      animation steps per second. A window or terminal runs at
                      300, a pace like the original hardware; without a display
@@ -219,7 +220,8 @@ Scripted runs:
   --version          show the version and exit
 
 Exit status: the program's exit code (0 after Esc or --stop-after); 2 for a
-bad option or value; 128+N when signal N ended the run.
+bad option or value, or when no display is available; 1 when a file could not
+be written after the run; 128+N when signal N ended the run.
 )";
 }
 
