@@ -1,22 +1,38 @@
-// Stands in until the window and terminal front ends are built: only a run
-// without a display is possible.
+// Which front end shows the machine, and making it.
+#include <unistd.h>
+
 #include "host/front_end.h"
+#include "host/terminal/terminal_front_end.h"
+#include "host/window/window_front_end.h"
 
 namespace linetrail::host {
-namespace {
-
-constexpr const char* kNoFrontEnds =
-    "no display available: use --display=none (the window and terminal front ends are not built yet)";
-
-}  // namespace
 
 DisplayKind resolve_display(DisplayKind requested, std::string& error) {
-    if (requested != DisplayKind::none) error = kNoFrontEnds;
+    if (requested != DisplayKind::automatic) return requested;
+    if (window_display_reachable()) return DisplayKind::window;
+    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return DisplayKind::terminal;
+    error =
+        "no display available: use --display=none (no graphical display, and standard input and output are "
+        "not "
+        "a terminal)";
     return DisplayKind::none;
 }
 
-std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions&, std::string& error) {
-    if (kind != DisplayKind::none) error = kNoFrontEnds;
+std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options,
+                                         std::string& error) {
+    switch (kind) {
+        case DisplayKind::window:
+            return WindowFrontEnd::open(options, error);
+        case DisplayKind::terminal:
+            return TerminalFrontEnd::open(error);
+        case DisplayKind::automatic: {
+            const DisplayKind resolved = resolve_display(kind, error);
+            if (resolved == DisplayKind::automatic || resolved == DisplayKind::none) return nullptr;
+            return make_front_end(resolved, options, error);
+        }
+        case DisplayKind::none:
+            return nullptr;
+    }
     return nullptr;
 }
 

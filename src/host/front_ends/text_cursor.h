@@ -1,0 +1,35 @@
+// The blinking text cursor, which the adapter draws over the picture and
+// which render() therefore leaves out: both front ends draw it in themselves.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "pc/virtual_pc.h"
+
+namespace linetrail::host {
+
+// The adapters blink the cursor every 16 frames of their 60 Hz picture: 8
+// frames on, 8 off.
+constexpr std::chrono::nanoseconds kCursorBlinkPeriod{16'000'000'000LL / 60};
+
+// Whether the cursor is lit `since` some start of the blinking (lit first).
+constexpr bool cursor_lit_at(std::chrono::nanoseconds since) {
+    return since.count() % kCursorBlinkPeriod.count() < kCursorBlinkPeriod.count() / 2;
+}
+
+// Paints the cursor's scan lines (start to stop; a start after the stop gives
+// the two-part cursor, from the start down and from the top to the stop) of
+// its character cell in `colour`. Nothing when the cursor is not visible or
+// lies outside the screen.
+void draw_text_cursor(pc::Screen& screen, const pc::CursorView& cursor, std::uint32_t colour);
+
+}  // namespace linetrail::host
+
+namespace linetrail::host {
+
+// The colour the adapter draws the cursor in: the foreground of the character
+// cell it stands on (for the monochrome adapter, normal or bright green).
+std::uint32_t text_cursor_colour(const pc::VirtualPc& pc, const pc::CursorView& cursor, int columns);
+
+}  // namespace linetrail::host

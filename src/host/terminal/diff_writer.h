@@ -1,0 +1,49 @@
+// Turns what the terminal shows into the next frame with as few bytes as it
+// can: only the cells that changed, the shortest cursor moves and colour
+// changes, all of a frame inside one synchronized-output bracket so the
+// terminal never shows half a frame. A frame that changes nothing costs
+// nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/terminal/cell_frame.h"
+#include "host/terminal/terminal_colours.h"
+
+namespace linetrail::host {
+
+inline constexpr std::string_view kBeginSynchronizedFrame = "\x1b[?2026h";
+inline constexpr std::string_view kEndSynchronizedFrame = "\x1b[?2026l";
+
+class DiffWriter {
+  public:
+    explicit DiffWriter(ColourDepth depth) : depth_(depth) {}
+
+    // Forgets what the terminal shows (new size, given back and taken again):
+    // the next frame clears the screen and is written whole.
+    void invalidate() { valid_ = false; }
+
+    // Appends to `out` the bytes that make the terminal show `frame`; none
+    // when it shows it already.
+    void write(const CellFrame& frame, std::string& out);
+
+  private:
+    void move_cursor(int column, int row, const CellFrame& frame, std::string& out);
+    void put_cell(const TerminalCell& cell, int columns, std::string& out);
+    bool can_retype(const TerminalCell& cell) const;
+
+    ColourDepth depth_;
+    bool valid_ = false;
+    CellFrame shown_;
+    TerminalColour foreground_ = kDefaultColour;
+    TerminalColour background_ = kDefaultColour;
+    bool cursor_known_ = false;
+    int cursor_column_ = 0;
+    int cursor_row_ = 0;
+};
+
+// Appends `character` in UTF-8.
+void append_utf8(std::string& out, char32_t character);
+
+}  // namespace linetrail::host

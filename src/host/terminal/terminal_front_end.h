@@ -1,0 +1,59 @@
+// The virtual PC's monitor and keyboard in the terminal the program was
+// started from.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/front_end.h"
+#include "host/front_ends/stop_signals.h"
+#include "host/terminal/braille_image.h"
+#include "host/terminal/cell_frame.h"
+#include "host/terminal/diff_writer.h"
+#include "host/terminal/input_decoder.h"
+#include "host/terminal/terminal_colours.h"
+#include "host/terminal/terminal_device.h"
+#include "host/terminal/terminal_signals.h"
+
+namespace linetrail::host {
+
+class TerminalFrontEnd : public FrontEnd {
+  public:
+    // Takes the terminal over; null, with a reason, when there is none.
+    static std::unique_ptr<TerminalFrontEnd> open(std::string& error);
+    ~TerminalFrontEnd() override;
+
+    void service(pc::VirtualPc& pc, bool frame_due) override;
+    void close() override;
+
+  private:
+    TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth);
+
+    void handle_signals(pc::VirtualPc& pc);
+    void type_keys(pc::VirtualPc& pc);
+    void present(const pc::VirtualPc& pc);
+    void take_again();
+
+    std::unique_ptr<TerminalDevice> device_;
+    ColourDepth depth_;
+    StopSignals stop_signals_;
+    TerminalSignals terminal_signals_;
+    InputDecoder decoder_;
+    DiffWriter writer_;
+    TerminalSize size_;
+    DotSize dots_;
+    bool layout_changed_ = true;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+
+    pc::Screen screen_;
+    pc::Screen shown_screen_;
+    BrailleImage image_;
+    CellFrame frame_;
+    std::string output_;
+    std::vector<std::uint16_t> keys_;
+    bool closed_ = false;
+};
+
+}  // namespace linetrail::host

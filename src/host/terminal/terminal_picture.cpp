@@ -1,0 +1,72 @@
+#include "host/terminal/terminal_picture.h"
+
+namespace linetrail::host {
+namespace {
+
+// Remembers the last colour reduced: a picture has few colours, in long runs.
+class ColourCache {
+  public:
+    explicit ColourCache(ColourDepth depth) : depth_(depth) {}
+    TerminalColour operator()(std::uint32_t rgb) {
+        if (!valid_ || rgb != rgb_) {
+            rgb_ = rgb;
+            colour_ = reduce_colour(rgb, depth_);
+            valid_ = true;
+        }
+        return colour_;
+    }
+
+  private:
+    ColourDepth depth_;
+    bool valid_ = false;
+    std::uint32_t rgb_ = 0;
+    TerminalColour colour_ = 0;
+};
+
+}  // namespace
+
+bool fits_picture(TerminalSize size) {
+    return size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
+}
+
+void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame) {
+    frame.reset(size.columns, size.rows);
+    const int left = (size.columns - image.columns) / 2;
+    const int top = (size.rows - image.rows) / 2;
+    ColourCache colour(depth);
+    const TerminalColour background = colour(image.background);
+    for (int row = 0; row < image.rows; ++row) {
+        if (top + row < 0 || top + row >= size.rows) continue;
+        for (int column = 0; column < image.columns; ++column) {
+            if (left + column < 0 || left + column >= size.columns) continue;
+            const BrailleCell& cell = image.at(column, row);
+            TerminalCell& out = frame.at(left + column, top + row);
+            out.background = background;
+            if (cell.dots == 0) {
+                out.glyph = U' ';
+                out.foreground = kDefaultColour;
+            } else {
+                out.glyph = braille_character(cell.dots);
+                out.foreground = colour(cell.colour);
+            }
+        }
+    }
+}
+
+std::string too_small_message(TerminalSize size) {
+    std::string message = "linetrail needs a terminal of at least " + std::to_string(kMinimumColumns) + "x" +
+                          std::to_string(kMinimumRows) + " (this one is " + std::to_string(size.columns) +
+                          "x" + std::to_string(size.rows) + ")";
+    if (size.columns >= 0 && message.size() > static_cast<std::size_t>(size.columns))
+        message.resize(size.columns);
+    return message;
+}
+
+void compose_too_small(TerminalSize size, CellFrame& frame) {
+    frame.reset(size.columns, size.rows);
+    if (size.rows <= 0) return;
+    const std::string message = too_small_message(size);
+    for (std::size_t i = 0; i < message.size(); ++i) frame.at(static_cast<int>(i), 0).glyph = message[i];
+}
+
+}  // namespace linetrail::host

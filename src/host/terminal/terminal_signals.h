@@ -1,0 +1,27 @@
+// The signals that concern a terminal we have taken over. Their handlers note
+// them and the front end does the work at its next service; only a crash is
+// dealt with in the handler itself (the terminal is given back with
+// async-signal-safe calls and the signal goes on to whatever was there before).
+#pragma once
+
+namespace linetrail::host {
+
+class TerminalSignals {
+  public:
+    // Installs the handlers; the destructor puts back what was there before.
+    TerminalSignals();
+    TerminalSignals(const TerminalSignals&) = delete;
+    TerminalSignals& operator=(const TerminalSignals&) = delete;
+    ~TerminalSignals();
+
+    // Each returns whether its signal arrived since the last call, and clears it.
+    static bool take_suspend_request();  // SIGTSTP from outside (Ctrl-Z at the keyboard is a key)
+    static bool take_continued();        // SIGCONT
+    static bool take_resized();          // SIGWINCH
+
+    // Stops the process as SIGTSTP's default action does; returns once it is
+    // continued. The caller gives the terminal back before and takes it after.
+    static void stop_now();
+};
+
+}  // namespace linetrail::host

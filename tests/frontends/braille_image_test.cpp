@@ -1,0 +1,180 @@
+// The monitor's pixels as braille cells: which dots, which character, which
+// colour, and how a picture too large for the terminal keeps every lit pixel.
+#include "host/terminal/braille_image.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace linetrail::host {
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kGreen = 0x00AA00;
+constexpr std::uint32_t kRed = 0xAA0000;
+constexpr std::uint32_t kBrown = 0xAA5500;
+
+pc::Screen blank_screen(int width, int height, std::uint32_t colour = kBlack) {
+    pc::Screen screen;
+    screen.width = width;
+    screen.height = height;
+    screen.pixels.assign(static_cast<std::size_t>(width) * height, colour);
+    return screen;
+}
+
+void plot(pc::Screen& screen, int x, int y, std::uint32_t colour) {
+    screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = colour;
+}
+
+// A 2x4 block drawn as four rows of two characters: '.' unlit, 'g' green,
+// 'r' red, 'b' brown.
+struct BlockCase {
+    const char* rows[4];
+    char32_t character;
+    std::uint32_t colour;
+};
+
+std::uint32_t colour_of(char c) {
+    switch (c) {
+        case 'g':
+            return kGreen;
+        case 'r':
+            return kRed;
+        case 'b':
+            return kBrown;
+        default:
+            return kBlack;
+    }
+}
+
+class BrailleBlocks : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(BrailleBlocks, BecomeTheirCharacterInTheColourOfMostDots) {
+    const BlockCase& c = GetParam();
+    pc::Screen screen = blank_screen(320, 200);
+    // The block at cell (7, 3): pixels x 14..15, y 12..15.
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 2; ++column)
+            plot(screen, 14 + column, 12 + row, colour_of(c.rows[row][column]));
+    }
+    BrailleImage image;
+    encode_braille(screen, {320, 200}, image);
+    ASSERT_EQ(image.columns, 160);
+    ASSERT_EQ(image.rows, 50);
+    const BrailleCell& cell = image.at(7, 3);
+    EXPECT_EQ(braille_character(cell.dots), c.character)
+        << c.rows[0] << "/" << c.rows[1] << "/" << c.rows[2] << "/" << c.rows[3];
+    if (cell.dots != 0) {
+        EXPECT_EQ(cell.colour, c.colour);
+    }
+    EXPECT_EQ(image.background, kBlack);
+    // Nothing leaks into the neighbours.
+    EXPECT_EQ(image.at(6, 3).dots, 0);
+    EXPECT_EQ(image.at(8, 3).dots, 0);
+    EXPECT_EQ(image.at(7, 2).dots, 0);
+    EXPECT_EQ(image.at(7, 4).dots, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, BrailleBlocks,
+    testing::Values(BlockCase{{"..", "..", "..", ".."}, U'\u2800', kBlack},
+                    BlockCase{{"g.", "..", "..", ".."}, U'\u2801', kGreen},  // dot 1
+                    BlockCase{{"..", "g.", "..", ".."}, U'\u2802', kGreen},  // dot 2
+                    BlockCase{{"..", "..", "g.", ".."}, U'\u2804', kGreen},  // dot 3
+                    BlockCase{{".g", "..", "..", ".."}, U'\u2808', kGreen},  // dot 4
+                    BlockCase{{"..", ".g", "..", ".."}, U'\u2810', kGreen},  // dot 5
+                    BlockCase{{"..", "..", ".g", ".."}, U'\u2820', kGreen},  // dot 6
+                    BlockCase{{"..", "..", "..", "g."}, U'\u2840', kGreen},  // dot 7
+                    BlockCase{{"..", "..", "..", ".g"}, U'\u2880', kGreen},  // dot 8
+                    BlockCase{{"gg", "gg", "gg", "gg"}, U'\u28FF', kGreen},  // all eight
+                    BlockCase{{"g.", "g.", "g.", "g."}, U'\u2847', kGreen},  // the left column
+                    BlockCase{{"r.", ".r", "r.", ".r"}, U'\u2895', kRed},
+                    BlockCase{{"gr", "r.", "..", ".."}, U'\u280B', kRed},    // two red, one green
+                    BlockCase{{"bg", "gb", "b.", ".."}, U'\u281F', kBrown},  // three brown, two green
+                    BlockCase{{"gr", "..", "..", ".."}, U'\u2809', kGreen},  // a tie: the first seen
+                    BlockCase{{"..", "..", "..", "rg"}, U'\u28C0', kRed}));
+
+TEST(BrailleImage, TakesTheMostCommonColourAsTheBackground) {
+    pc::Screen screen = blank_screen(320, 200, 0x0000AA);  // a blue background
+    plot(screen, 0, 0, kGreen);
+    BrailleImage image;
+    encode_braille(screen, {320, 200}, image);
+    EXPECT_EQ(image.background, 0x0000AAu);
+    EXPECT_EQ(image.at(0, 0).dots, braille_dot_bit(0, 0));
+    EXPECT_EQ(image.at(1, 0).dots, 0);
+}
+
+struct TerminalCase {
+    int columns;
+    int rows;
+    DotSize dots;
+};
+
+class DotsForTerminal : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(DotsForTerminal, AreThe320By200PictureOrTheLargestOfItsShapeThatFits) {
+    const TerminalCase& c = GetParam();
+    const DotSize dots = braille_dots_for_terminal(c.columns, c.rows);
+    EXPECT_EQ(dots, c.dots) << c.columns << "x" << c.rows;
+    if (dots.width > 0) {
+        EXPECT_LE((dots.width + 1) / 2, c.columns);
+        EXPECT_LE((dots.height + 3) / 4, c.rows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DotsForTerminal,
+                         testing::Values(TerminalCase{160, 50, {320, 200}}, TerminalCase{250, 80, {320, 200}},
+                                         TerminalCase{159, 50, {318, 199}}, TerminalCase{160, 49, {313, 196}},
+                                         TerminalCase{80, 24, {153, 96}}, TerminalCase{40, 12, {76, 48}},
+                                         TerminalCase{39, 50, {0, 0}}, TerminalCase{160, 11, {0, 0}}));
+
+// Every single lit pixel, wherever it is, still lights a dot when the picture
+// is scaled down, and the dot is the one in its place.
+struct ScaledCase {
+    int width;
+    int height;
+    DotSize dots;
+};
+
+class ScaledDown : public testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ScaledDown, LosesNoLitPixel) {
+    const ScaledCase& c = GetParam();
+    BrailleImage image;
+    for (int y = 0; y < c.height; y += 23) {
+        for (int x : {0, 1, c.width / 3, c.width / 2 + 1, c.width - 2, c.width - 1}) {
+            for (int yy : {y, c.height - 1}) {
+                pc::Screen screen = blank_screen(c.width, c.height);
+                plot(screen, x, yy, kGreen);
+                encode_braille(screen, c.dots, image);
+                const int dot_x = x * c.dots.width / c.width;
+                const int dot_y = yy * c.dots.height / c.height;
+                int lit = 0;
+                for (const BrailleCell& cell : image.cells) lit += cell.dots != 0;
+                ASSERT_EQ(lit, 1) << x << "," << yy;
+                const BrailleCell& cell = image.at(dot_x / 2, dot_y / 4);
+                ASSERT_EQ(cell.dots, braille_dot_bit(dot_x % 2, dot_y % 4)) << x << "," << yy;
+                ASSERT_EQ(cell.colour, kGreen);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ScaledDown,
+                         testing::Values(ScaledCase{320, 200, {76, 48}}, ScaledCase{320, 200, {153, 96}},
+                                         ScaledCase{640, 200, {320, 200}}, ScaledCase{720, 350, {320, 200}},
+                                         ScaledCase{720, 350, {76, 48}}));
+
+TEST(BrailleImage, AScaledDotIsLitWhenAnyPixelUnderItIs) {
+    // 640x200 into 320x200 dots: pixels 0 and 1 of a row share the dot.
+    pc::Screen screen = blank_screen(640, 200);
+    plot(screen, 1, 0, kRed);
+    BrailleImage image;
+    encode_braille(screen, {320, 200}, image);
+    EXPECT_EQ(image.at(0, 0).dots, braille_dot_bit(0, 0));
+    EXPECT_EQ(image.at(0, 0).colour, kRed);
+}
+
+}  // namespace
+}  // namespace linetrail::host

@@ -1,0 +1,95 @@
+// The colours a terminal is told, at each depth it may have.
+#include "host/terminal/terminal_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace linetrail::host {
+namespace {
+
+struct DepthCase {
+    const char* colorterm;
+    const char* term;
+    ColourDepth depth;
+};
+
+class DepthFromEnvironment : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(DepthFromEnvironment, FollowsColortermThenTerm) {
+    const DepthCase& c = GetParam();
+    EXPECT_EQ(colour_depth_for(c.colorterm, c.term), c.depth) << c.colorterm << " / " << c.term;
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, DepthFromEnvironment,
+                         testing::Values(DepthCase{"truecolor", "xterm-256color", ColourDepth::direct},
+                                         DepthCase{"24bit", "xterm", ColourDepth::direct},
+                                         DepthCase{"", "xterm-256color", ColourDepth::indexed256},
+                                         DepthCase{"", "tmux-256color", ColourDepth::indexed256},
+                                         DepthCase{"yes", "screen", ColourDepth::ansi16},
+                                         DepthCase{"", "xterm", ColourDepth::ansi16},
+                                         DepthCase{"", "", ColourDepth::ansi16}));
+
+struct ReductionCase {
+    std::uint32_t rgb;
+    ColourDepth depth;
+    TerminalColour expected;
+};
+
+class Reduction : public testing::TestWithParam<ReductionCase> {};
+
+TEST_P(Reduction, PicksTheNearestColourTheTerminalHas) {
+    const ReductionCase& c = GetParam();
+    EXPECT_EQ(reduce_colour(c.rgb, c.depth), c.expected) << std::hex << c.rgb;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, Reduction,
+    testing::Values(
+        // The PC's green, red and brown are ANSI green, red and yellow.
+        ReductionCase{0x00AA00, ColourDepth::ansi16, 2}, ReductionCase{0xAA0000, ColourDepth::ansi16, 1},
+        ReductionCase{0xAA5500, ColourDepth::ansi16, 3}, ReductionCase{0x000000, ColourDepth::ansi16, 0},
+        ReductionCase{0x0000AA, ColourDepth::ansi16, 4}, ReductionCase{0xAAAAAA, ColourDepth::ansi16, 7},
+        ReductionCase{0x555555, ColourDepth::ansi16, 8}, ReductionCase{0x55FF55, ColourDepth::ansi16, 10},
+        ReductionCase{0xFFFFFF, ColourDepth::ansi16, 15}, ReductionCase{0x10A010, ColourDepth::ansi16, 2},
+        // 256 colours: cube index 16 + 36 r + 6 g + b, greys 232 + i at 8 + 10 i.
+        ReductionCase{0x00AA00, ColourDepth::indexed256, 16 + 6 * 3},
+        ReductionCase{0xAA0000, ColourDepth::indexed256, 16 + 36 * 3},
+        ReductionCase{0xAA5500, ColourDepth::indexed256, 16 + 36 * 3 + 6 * 1},
+        ReductionCase{0x000000, ColourDepth::indexed256, 16},
+        ReductionCase{0xFFFFFF, ColourDepth::indexed256, 231},
+        ReductionCase{0x808080, ColourDepth::indexed256, 244},
+        ReductionCase{0xAAAAAA, ColourDepth::indexed256, 248},
+        ReductionCase{0x00AA00, ColourDepth::direct, 0x00AA00},
+        ReductionCase{0xFF123456, ColourDepth::direct, 0x123456}));
+
+struct ParameterCase {
+    TerminalColour colour;
+    ColourDepth depth;
+    bool background;
+    const char* parameters;
+};
+
+class Parameters : public testing::TestWithParam<ParameterCase> {};
+
+TEST_P(Parameters, AreTheRenditionCodesForTheColour) {
+    const ParameterCase& c = GetParam();
+    std::string out;
+    append_colour_parameters(out, c.colour, c.depth, c.background);
+    EXPECT_EQ(out, c.parameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Parameters,
+                         testing::Values(ParameterCase{0x00AA00, ColourDepth::direct, false, "38;2;0;170;0"},
+                                         ParameterCase{0xAA5500, ColourDepth::direct, true, "48;2;170;85;0"},
+                                         ParameterCase{34, ColourDepth::indexed256, false, "38;5;34"},
+                                         ParameterCase{16, ColourDepth::indexed256, true, "48;5;16"},
+                                         ParameterCase{2, ColourDepth::ansi16, false, "32"},
+                                         ParameterCase{0, ColourDepth::ansi16, true, "40"},
+                                         ParameterCase{10, ColourDepth::ansi16, false, "92"},
+                                         ParameterCase{15, ColourDepth::ansi16, true, "107"},
+                                         ParameterCase{kDefaultColour, ColourDepth::direct, false, "39"},
+                                         ParameterCase{kDefaultColour, ColourDepth::ansi16, true, "49"}));
+
+}  // namespace
+}  // namespace linetrail::host

@@ -1,0 +1,75 @@
+// Where the braille picture sits in the terminal, and what a terminal too
+// small for it shows.
+#include "host/terminal/terminal_picture.h"
+
+#include <gtest/gtest.h>
+
+namespace linetrail::host {
+namespace {
+
+BrailleImage two_by_one_image() {
+    BrailleImage image;
+    image.columns = 2;
+    image.rows = 1;
+    image.background = 0x000000;
+    image.cells = {BrailleCell{0x01, 0x00AA00}, BrailleCell{0, 0}};
+    return image;
+}
+
+TEST(TerminalPicture, IsCentredWithTheTerminalsOwnColoursAround) {
+    CellFrame frame;
+    compose_picture(two_by_one_image(), {6, 3}, ColourDepth::ansi16, frame);
+    ASSERT_EQ(frame.columns, 6);
+    ASSERT_EQ(frame.rows, 3);
+    EXPECT_EQ(frame.at(2, 1), (TerminalCell{U'\u2801', 2, 0}));
+    EXPECT_EQ(frame.at(3, 1), (TerminalCell{U' ', kDefaultColour, 0}));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            if (row == 1 && (column == 2 || column == 3)) continue;
+            EXPECT_EQ(frame.at(column, row), TerminalCell{}) << column << "," << row;
+        }
+    }
+}
+
+TEST(TerminalPicture, AFullTerminalHoldsTheWholePictureExactly) {
+    BrailleImage image;
+    image.columns = 160;
+    image.rows = 50;
+    image.cells.assign(160 * 50, BrailleCell{0xFF, 0xAA0000});
+    CellFrame frame;
+    compose_picture(image, {160, 50}, ColourDepth::direct, frame);
+    EXPECT_EQ(frame.at(0, 0), (TerminalCell{U'\u28FF', 0xAA0000, 0x000000}));
+    EXPECT_EQ(frame.at(159, 49), (TerminalCell{U'\u28FF', 0xAA0000, 0x000000}));
+}
+
+struct SizeCase {
+    TerminalSize size;
+    bool fits;
+};
+
+class TerminalSizes : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(TerminalSizes, FitThePictureFrom40By12) {
+    EXPECT_EQ(fits_picture(GetParam().size), GetParam().fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSizes,
+                         testing::Values(SizeCase{{40, 12}, true}, SizeCase{{160, 50}, true},
+                                         SizeCase{{39, 12}, false}, SizeCase{{40, 11}, false},
+                                         SizeCase{{0, 0}, false}));
+
+TEST(TooSmall, SaysHowLargeTheTerminalMustBeOnOneLine) {
+    EXPECT_EQ(too_small_message({120, 5}),
+              "linetrail needs a terminal of at least 40x12 (this one is 120x5)");
+    CellFrame frame;
+    compose_too_small({39, 11}, frame);
+    std::u32string first_row;
+    for (int column = 0; column < 39; ++column) first_row += frame.at(column, 0).glyph;
+    EXPECT_EQ(first_row, U"linetrail needs a terminal of at least ");
+    for (int row = 1; row < 11; ++row) {
+        for (int column = 0; column < 39; ++column) EXPECT_EQ(frame.at(column, row), TerminalCell{});
+    }
+}
+
+}  // namespace
+}  // namespace linetrail::host

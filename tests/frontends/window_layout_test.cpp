@@ -1,0 +1,52 @@
+// The window's first size and where the 4:3 picture goes in it.
+#include "host/window/window_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace linetrail::host {
+namespace {
+
+struct InitialCase {
+    int scale;
+    WindowSize usable;
+    WindowSize expected;
+};
+
+class InitialSize : public testing::TestWithParam<InitialCase> {};
+
+TEST_P(InitialSize, Is960By720OrTheLargestMultipleThatFits) {
+    const InitialCase& c = GetParam();
+    EXPECT_EQ(initial_window_size(c.scale, c.usable), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, InitialSize,
+    testing::Values(InitialCase{0, {1920, 1050}, {960, 720}}, InitialCase{0, {3840, 2100}, {960, 720}},
+                    InitialCase{0, {1024, 700}, {640, 480}}, InitialCase{0, {800, 600}, {640, 480}},
+                    InitialCase{0, {600, 400}, {320, 240}}, InitialCase{0, {200, 100}, {320, 240}},
+                    InitialCase{0, {0, 0}, {960, 720}}, InitialCase{2, {1920, 1050}, {640, 480}},
+                    InitialCase{5, {800, 600}, {1600, 1200}}));
+
+struct RectCase {
+    WindowSize window;
+    int scale;
+    PictureRect expected;
+};
+
+class PictureRects : public testing::TestWithParam<RectCase> {};
+
+TEST_P(PictureRects, KeepTheMonitorsShapeWithBarsAround) {
+    const RectCase& c = GetParam();
+    EXPECT_EQ(picture_rect(c.window, c.scale), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PictureRects,
+                         testing::Values(RectCase{{960, 720}, 0, {0, 0, 960, 720}},
+                                         RectCase{{1920, 1080}, 0, {240, 0, 1440, 1080}},
+                                         RectCase{{800, 800}, 0, {0, 100, 800, 600}},
+                                         RectCase{{1000, 720}, 0, {20, 0, 960, 720}},
+                                         RectCase{{1920, 1080}, 2, {640, 300, 640, 480}},
+                                         RectCase{{500, 400}, 2, {0, 12, 500, 375}}));
+
+}  // namespace
+}  // namespace linetrail::host

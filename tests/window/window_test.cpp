@@ -1,0 +1,187 @@
+// The real program in a real window, on a virtual X display: what it shows,
+// and how it ends (Esc, the close button, SIGTERM).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "child_process.h"
+#include "close_request.h"
+#include "xwd_image.h"
+
+namespace linetrail::testing_support {
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kGreen = 0x00AA00;
+constexpr std::uint32_t kRed = 0xAA0000;
+constexpr std::uint32_t kBrown = 0xAA5500;
+
+// One virtual X display for the whole suite, on a display number Xvfb picks.
+class XDisplay {
+  public:
+    XDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        server_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp", "-br", "-noreset"});
+        ::close(fds[1]);
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        while (number.find('\n') == std::string::npos && ::poll(&ready, 1, 30'000) > 0) {
+            char buffer[32];
+            const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            number.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(fds[0]);
+        if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+    }
+    const std::string& name() const { return name_; }
+
+  private:
+    std::unique_ptr<ChildProcess> server_;
+    std::string name_;
+};
+
+class RealWindow : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (tool_exists("Xvfb") && tool_exists("xdotool") && tool_exists("xwd")) display_ = new XDisplay();
+    }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (display_ == nullptr) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+        ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+    }
+
+    std::unique_ptr<ChildProcess> start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), LINETRAIL_BINARY);
+        return std::make_unique<ChildProcess>(arguments,
+                                              std::vector<std::string>{"DISPLAY=" + display_->name()});
+    }
+
+    std::vector<std::string> xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        return with_display(arguments);
+    }
+
+    std::vector<std::string> with_display(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "DISPLAY=" + display_->name());
+        arguments.insert(arguments.begin(), "env");
+        return arguments;
+    }
+
+    // The id of the window titled "linetrail", once it is there.
+    std::string wait_for_window() {
+        std::string id;
+        wait_until(
+            [&] {
+                const auto found = run_tool(xdotool({"search", "--name", "^linetrail$"}));
+                if (!found || found->empty()) return false;
+                id = found->substr(0, found->find('\n'));
+                return true;
+            },
+            30s, 100ms);
+        return id;
+    }
+
+    std::optional<XwdImage> screenshot(const std::string& window) {
+        const auto dump = run_tool(with_display({"xwd", "-silent", "-id", window}));
+        if (!dump) return std::nullopt;
+        std::string problem;
+        return read_xwd(*dump, problem);
+    }
+
+    static XDisplay* display_;
+};
+
+XDisplay* RealWindow::display_ = nullptr;
+
+bool shows_colour(const XwdImage& image, std::uint32_t colour) {
+    for (const std::uint32_t pixel : image.pixels) {
+        if (pixel == colour) return true;
+    }
+    return false;
+}
+
+TEST_F(RealWindow, ShowsTheAnimationInItsColoursAndEndsWithEscWithinTwoSeconds) {
+    // With the clock at 00:00:00 the first phase draws in green for 161
+    // steps, the second in brown.
+    const auto program = start({"--display=window", "--clock=00:00:00"});
+    ASSERT_TRUE(program->started());
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty()) << "no window titled linetrail appeared";
+
+    std::optional<XwdImage> shot;
+    ASSERT_TRUE(
+        wait_until([&] { return (shot = screenshot(window)) && shows_colour(*shot, kGreen); }, 30s, 100ms))
+        << "no green line seen";
+    EXPECT_EQ(shot->width, 960);
+    EXPECT_EQ(shot->height, 720);
+    std::set<std::uint32_t> colours(shot->pixels.begin(), shot->pixels.end());
+    for (const std::uint32_t colour : colours) {
+        EXPECT_TRUE(colour == kBlack || colour == kGreen || colour == kRed || colour == kBrown)
+            << "colour " << std::hex << colour << " is not in the palette";
+    }
+    ASSERT_TRUE(
+        wait_until([&] { return (shot = screenshot(window)) && shows_colour(*shot, kBrown); }, 30s, 100ms))
+        << "the second phase's brown never came";
+
+    run_tool(xdotool({"mousemove", "--window", window, "100", "100"}));
+    run_tool(xdotool({"windowfocus", "--sync", window}));
+    run_tool(xdotool({"key", "Escape"}));
+    const auto status = program->wait_for_exit(2s);
+    ASSERT_TRUE(status.has_value()) << "still running 2 seconds after Esc";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(RealWindow, ClosingTheWindowEndsItWithStatusZero) {
+    const auto program = start({"--display=window"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    std::string problem;
+    ASSERT_TRUE(request_window_close(display_->name(), std::stoul(window), problem)) << problem;
+    const auto status = program->wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after the close request";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(RealWindow, SigtermClosesTheWindowAndExitsWith143) {
+    const auto program = start({"--display=window"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    const auto found = run_tool(xdotool({"search", "--name", "^linetrail$"}));
+    EXPECT_TRUE(!found || found->empty()) << "the window is still there";
+}
+
+TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {
+    const auto program = start({"--display=window", "--scale=1"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    std::optional<XwdImage> shot;
+    ASSERT_TRUE(
+        wait_until([&] { return (shot = screenshot(window)) && shows_colour(*shot, kGreen); }, 30s, 100ms));
+    EXPECT_EQ(shot->width, 320);
+    EXPECT_EQ(shot->height, 240);
+    program->send_signal(SIGINT);
+    const auto status = program->wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 128 + SIGINT);
+}
+
+}  // namespace
+}  // namespace linetrail::testing_support
