@@ -21,8 +21,4 @@ struct HostKey {
 // characters are not ("a" and "A" are different keys). Empty when unknown.
 std::optional<HostKey> key_from_name(std::string_view name);
 
-// The US keyboard's scan code for a printable ASCII character (space
-// included); a shifted character shares its key's code. 0 for anything else.
-std::uint8_t scan_code_of(char character);
-
 }  // namespace linetrail::host

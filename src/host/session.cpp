@@ -3,9 +3,11 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "app/program.h"
 #include "host/clock_text.h"
+#include "host/front_ends/stop_signals.h"
 #include "host/key_script.h"
 #include "host/output_file.h"
 #include "host/pacer.h"
@@ -120,6 +122,10 @@ int run_session(const Options& options, std::ostream& errors) {
     const std::uint32_t stop_after = options.stop_after.value_or(0);
     Pacer pacer(steps_per_second(options, display), system_pacer_clock());
     FrontEnd* const shown_on = front_end.get();
+    // A front end handles the stop signals itself; without one the session
+    // does, so an endless headless run still leaves its files when stopped.
+    std::optional<StopSignals> stop_signals;
+    if (shown_on == nullptr) stop_signals.emplace();
 
     pc::VirtualPc::Hooks hooks;
     hooks.status_check = [&keys, &pacer, shown_on](pc::VirtualPc& machine, std::uint32_t step) {
@@ -131,7 +137,11 @@ int run_session(const Options& options, std::ostream& errors) {
             }
         }
         const bool frame_due = pacer.pace(step);
-        if (shown_on != nullptr) shown_on->service(machine, frame_due);
+        if (shown_on != nullptr) {
+            shown_on->service(machine, frame_due);
+        } else if (const int signal_number = StopSignals::pending()) {
+            machine.power_off(StopSignals::exit_status_for(signal_number));
+        }
     };
     if (stop_after != 0) {
         hooks.key_test_done = [stop_after](pc::VirtualPc& machine, std::uint32_t step) {
@@ -142,6 +152,7 @@ int run_session(const Options& options, std::ostream& errors) {
     if (trace.is_open()) pc.set_trace(&trace);
 
     const pc::VirtualPc::RunResult result = pc.run(&enter_program);
+    stop_signals.reset();
 
     // The terminal comes back first, so any message below is seen.
     closer.close();

@@ -1,5 +1,6 @@
 // The built `linetrail` as a user runs it.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <set>
@@ -99,6 +100,27 @@ TEST(Binary, WithoutAnyDisplayAutoSaysSoAndExitsTwo) {
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err.rfind("linetrail: no display available: use --display=none", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST(Binary, AStopSignalEndsAHeadlessRunAndItsFilesAreStillWritten) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        ScratchDirectory scratch;
+        // No --stop-after: the run would go on for ever.
+        testing_support::RunningLinetrail child({"--display=none", "--clock=12:00:00",
+                                                 "--snapshot=" + scratch.file("shot.png"),
+                                                 "--vram=" + scratch.file("screen.bin")});
+        ASSERT_TRUE(child.wait_until_catching(signal_number, std::chrono::seconds(60)));
+        child.signal(signal_number);
+        const auto run = child.wait(std::chrono::seconds(60));
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exit_status, 128 + signal_number) << run.err;
+        EXPECT_EQ(run.err, "");
+        std::string problem;
+        const auto picture = testing_support::read_png(scratch.file("shot.png"), problem);
+        EXPECT_EQ(picture.width, 320) << problem;
+        EXPECT_EQ(testing_support::read_bytes(scratch.file("screen.bin")).size(), 16384u);
+    }
 }
 
 TEST(Binary, HelpAndVersionGoToStandardOutput) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace linetrail::host {
 namespace {
 
@@ -107,13 +109,14 @@ TEST(KeyNames, UnknownNamesAreRefused) {
     }
 }
 
-TEST(KeyNames, EveryPrintableCharacterHasAKey) {
+TEST(KeyNames, EveryPrintableCharacterIsAKeyThatTypesIt) {
     for (int c = 0x20; c < 0x7F; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_NE(scan_code_of(static_cast<char>(c)), 0);
+        const auto key = key_from_name(std::string(1, static_cast<char>(c)));
+        ASSERT_TRUE(key.has_value());
+        EXPECT_EQ(key->word & 0xFF, c);
+        EXPECT_NE(key->word >> 8, 0);
     }
-    EXPECT_EQ(scan_code_of('\n'), 0);
-    EXPECT_EQ(scan_code_of('\x7f'), 0);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ PngPicture read_png(const std::string& path, std::string& problem) {
     return picture;
 }
 
-ProcessResult run_linetrail(const std::vector<std::string>& arguments, std::chrono::seconds time_out) {
+RunningLinetrail::RunningLinetrail(const std::vector<std::string>& arguments) {
     std::vector<std::string> words{LINETRAIL_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -105,8 +105,12 @@ ProcessResult run_linetrail(const std::vector<std::string>& arguments, std::chro
 
     int out_pipe[2];
     int err_pipe[2];
-    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0)
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (::pipe2(err_pipe, O_CLOEXEC) != 0) {
+        ::close(out_pipe[0]);
+        ::close(out_pipe[1]);
         throw std::runtime_error("pipe");
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -120,22 +124,66 @@ ProcessResult run_linetrail(const std::vector<std::string>& arguments, std::chro
         environment.push_back(*variable);
     }
     environment.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
+    const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
-    ProcessResult result;
+    out_ = out_pipe[0];
+    err_ = err_pipe[0];
     if (spawned != 0) {
-        ::close(out_pipe[0]);
-        ::close(err_pipe[0]);
-        result.err = "could not start " + words[0];
+        pid_ = -1;
+        start_error_ = "could not start " + words[0];
+    }
+}
+
+RunningLinetrail::~RunningLinetrail() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (out_ >= 0) ::close(out_);
+    if (err_ >= 0) ::close(err_);
+}
+
+void RunningLinetrail::signal(int signal_number) {
+    if (pid_ > 0) ::kill(pid_, signal_number);
+}
+
+namespace {
+
+// The signals a process catches, from the SigCgt line of /proc/PID/status.
+std::uint64_t caught_signals(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigCgt:")) return std::stoull(line.substr(7), nullptr, 16);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool RunningLinetrail::wait_until_catching(int signal_number, std::chrono::seconds time_out) {
+    const std::uint64_t bit = std::uint64_t{1} << (signal_number - 1);
+    const auto deadline = std::chrono::steady_clock::now() + time_out;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (pid_ <= 0) return false;
+        if (caught_signals(pid_) & bit) return true;
+        ::poll(nullptr, 0, 5);  // look again shortly; the deadline bounds the wait
+    }
+    return false;
+}
+
+ProcessResult RunningLinetrail::wait(std::chrono::seconds time_out) {
+    ProcessResult result;
+    if (pid_ <= 0) {
+        result.err = start_error_;
         return result;
     }
-
     // Read both streams until the child closes them or the time is up.
     const auto deadline = std::chrono::steady_clock::now() + time_out;
-    std::array<pollfd, 2> fds{pollfd{out_pipe[0], POLLIN, 0}, pollfd{err_pipe[0], POLLIN, 0}};
+    std::array<pollfd, 2> fds{pollfd{out_, POLLIN, 0}, pollfd{err_, POLLIN, 0}};
     std::array<std::string*, 2> sinks{&result.out, &result.err};
     int open_streams = 2;
     bool timed_out = false;
@@ -160,16 +208,22 @@ ProcessResult run_linetrail(const std::vector<std::string>& arguments, std::chro
             }
         }
     }
-    for (const pollfd& fd : fds) {
-        if (fd.fd >= 0) ::close(fd.fd);
-    }
-    if (timed_out) ::kill(pid, SIGKILL);
+    out_ = fds[0].fd;
+    err_ = fds[1].fd;
+    if (timed_out) ::kill(pid_, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+    pid_ = -1;
     result.finished = !timed_out;
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
+}
+
+ProcessResult run_linetrail(const std::vector<std::string>& arguments, std::chrono::seconds time_out) {
+    RunningLinetrail child(arguments);
+    return child.wait(time_out);
 }
 
 }  // namespace linetrail::host::testing_support

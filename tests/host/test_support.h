@@ -2,6 +2,8 @@
 // running the real `linetrail` binary.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -40,13 +42,37 @@ PngPicture read_png(const std::string& path, std::string& problem);
 
 struct ProcessResult {
     bool finished = false;  // false: killed at the time-out
-    int exit_status = -1;   // when it exited normally
+    int exit_status = -1;   // when it exited
+    int signal = 0;         // when a signal ended it
     std::string out;
     std::string err;
 };
-// Runs the built `linetrail` with `arguments`, stdin from /dev/null, stdout
-// and stderr captured, no graphical display in its environment, and waits
-// for it to end (killing it after `time_out`).
+
+// The built `linetrail` running with `arguments`: stdin from /dev/null,
+// stdout and stderr captured, no graphical display in its environment. It is
+// killed if the test lets go of it before it ends.
+class RunningLinetrail {
+  public:
+    explicit RunningLinetrail(const std::vector<std::string>& arguments);
+    RunningLinetrail(const RunningLinetrail&) = delete;
+    RunningLinetrail& operator=(const RunningLinetrail&) = delete;
+    ~RunningLinetrail();
+
+    void signal(int signal_number);
+    // Waits until the child has a handler for `signal_number` (false when it
+    // has none after `time_out`).
+    bool wait_until_catching(int signal_number, std::chrono::seconds time_out);
+    // Waits for it to end, killing it after `time_out`.
+    ProcessResult wait(std::chrono::seconds time_out);
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    std::string start_error_;
+};
+
+// Runs the built `linetrail` as above and waits for it to end.
 ProcessResult run_linetrail(const std::vector<std::string>& arguments,
                             std::chrono::seconds time_out = std::chrono::seconds(120));
 
