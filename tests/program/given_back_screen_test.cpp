@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Display bits 11 with a colour mode at start: the word names the
         // monochrome adapter, so setting the start mode again gives mode 7
         // there; the cursor shape follows the start mode, which is not 7.
-        GivenBackCase{"mode3_monochrome_bits", 3, 0x0030, 7, pc::Adapter::monochrome, 720, 350, 0, 6, 7}),
+        GivenBackCase{"mode3_monochrome_bits", 3, 0x0030, 7, pc::Adapter::monochrome, 720, 350, 0, 6, 7},
+        // Graphics found with bits 11: the start mode is text mode 0, which
+        // the monochrome adapter can only show as mode 7.
+        GivenBackCase{"mode4_monochrome_bits", 4, 0x0030, 7, pc::Adapter::monochrome, 720, 350, 0, 6, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
