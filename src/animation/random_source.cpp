@@ -38,8 +38,11 @@ std::int16_t random_integer(RandomSource& source, std::int16_t n) {
     // number. The volatile store keeps an x87 from carrying extra bits.
     volatile float product = fraction * static_cast<float>(n);
     const float p = product;
-    // p is never negative, so truncation is the floor.
-    const std::int16_t whole = static_cast<std::int16_t>(p);
+    // The largest whole number not above p. The program's bounds are all
+    // positive, where truncation already is the floor; a negative bound
+    // would need the step down.
+    std::int16_t whole = static_cast<std::int16_t>(p);
+    if (static_cast<float>(whole) > p) whole = static_cast<std::int16_t>(whole - 1);
     return static_cast<std::int16_t>(whole + 1);
 }
 

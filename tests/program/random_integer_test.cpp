@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundingTest,
                              RoundingCase{0, 250, 1}, RoundingCase{16777215, 320, 320},
                              RoundingCase{16777215, 200, 200}, RoundingCase{16777215, 11, 11},
                              RoundingCase{16777215, 250, 250}, RoundingCase{16777215, 32767, 32767},
-                             RoundingCase{16777215, 1, 1}, RoundingCase{12345, 1, 1}));
+                             RoundingCase{16777215, 1, 1}, RoundingCase{12345, 1, 1},
+                             // Bounds the program never passes still follow the floor rule:
+                             // -5 x (1 - 2^-24) rounds to -4.9999995, whose floor is -5.
+                             RoundingCase{16777215, -5, -4}, RoundingCase{16777215, -1, 0},
+                             RoundingCase{0, -1, 1}, RoundingCase{16777215, 0, 1}));
 
 TEST(RandomIntegerTest, OneAlwaysGivesOneAndStillAdvances) {
     RandomSource source;
