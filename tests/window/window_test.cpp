@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -66,8 +67,15 @@ class RealWindow : public testing::Test {
 
     std::unique_ptr<ChildProcess> start(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), LINETRAIL_BINARY);
-        return std::make_unique<ChildProcess>(arguments,
-                                              std::vector<std::string>{"DISPLAY=" + display_->name()});
+        // In a sanitizer build the desktop's libraries, which SDL loads and
+        // unloads at run time, leave allocations behind that cannot be told
+        // apart from ours once unloaded: leaks are looked for in the other
+        // tests, not here.
+        const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+        const std::string options = sanitizer_options == nullptr ? "" : std::string(sanitizer_options) + ":";
+        return std::make_unique<ChildProcess>(
+            arguments, std::vector<std::string>{"DISPLAY=" + display_->name(),
+                                                "ASAN_OPTIONS=" + options + "detect_leaks=0"});
     }
 
     std::vector<std::string> xdotool(std::vector<std::string> arguments) {
