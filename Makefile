@@ -29,6 +29,11 @@ test: test-fast test-asan
 bench: build
 	build/bench/linetrail_bench
 
+dos: deps
+	cmake -S src/dos -B build-dos
+	cmake --build build-dos -j $(JOBS)
+	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
+
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 

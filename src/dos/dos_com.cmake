@@ -33,6 +33,7 @@ target_link_options(linetrail_dos_flags INTERFACE
   LINKER:--gc-sections LINKER:--build-id=none LINKER:-z,noexecstack LINKER:--no-warn-rwx-segments)
 
 function(linetrail_add_com target com_file)
+  set(LINETRAIL_DOS_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(elf ${target}.elf)
   add_executable(${elf}
     ${LINETRAIL_DOS_DIR}/start.S

@@ -5,8 +5,6 @@
 // the compiled code forms 32-bit addresses.
 #include "display/platform.h"
 
-extern "C" void linetrail_break_handler();
-
 namespace linetrail::platform {
 namespace {
 
@@ -51,13 +49,6 @@ void set_vector(std::uint8_t number, FarPointer handler) {
     // One 32-bit store: an interrupt never sees half a vector.
     const std::uint32_t entry = (static_cast<std::uint32_t>(handler.segment) << 16) | handler.offset;
     asm volatile("movl %0, %%gs:(%1)" : : "r"(entry), "r"(vector_address(number)));
-}
-
-FarPointer break_handler_address() {
-    std::uint16_t code_segment;
-    asm("movw %%cs, %0" : "=r"(code_segment));
-    const auto offset = reinterpret_cast<std::uintptr_t>(&linetrail_break_handler);
-    return FarPointer{code_segment, static_cast<std::uint16_t>(offset)};
 }
 
 std::uint8_t video_read(std::uint16_t offset) {

@@ -1,0 +1,205 @@
+#include "dosbox_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace linetrail::dos_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds kToolTimeOut{30'000};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path make_scratch_folder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/linetrail-dosbox-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+    return pattern;
+}
+
+std::set<fs::path> files_in(const fs::path& folder) {
+    std::set<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path());
+    return names;
+}
+
+// Sound, joystick, serial ports, networking and memory managers are of no
+// use here, and sound would need an audio device.
+std::string configuration(const fs::path& captures, const std::vector<std::string>& autoexec) {
+    std::ostringstream c;
+    c << "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\nwaitonerror=false\n"
+      << "[dosbox]\nmachine=cga\nmemsize=4\ncaptures=" << captures.string() << "\n"
+      << "[render]\nframeskip=0\naspect=false\nscaler=none\n"
+      << "[cpu]\ncore=normal\ncputype=386\ncycles=fixed " << kDosboxCycles << "\n"
+      << "[mixer]\nnosound=true\n"
+      << "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
+      << "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\nmididevice=none\n"
+      << "[joystick]\njoysticktype=none\n"
+      << "[serial]\nserial1=disabled\nserial2=disabled\nserial3=disabled\nserial4=disabled\n"
+      << "[dos]\nxms=false\nems=false\numb=false\nkeyboardlayout=none\n[ipx]\nipx=false\n"
+      << "[autoexec]\n";
+    for (const std::string& line : autoexec) c << line << "\n";
+    return c.str();
+}
+
+}  // namespace
+
+DosboxMachine::DosboxMachine() : root_(make_scratch_folder()) {
+    drive_ = root_ / "drive";
+    captures_ = root_ / "captures";
+    fs::create_directories(drive_);
+    fs::create_directories(captures_);
+    fs::create_directories(root_ / "home");
+
+    // The server picks a free display number itself and writes it to
+    // descriptor 3 once it accepts clients.
+    ChildProcess::Options options;
+    options.environment = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+    options.log_file = (root_ / "xvfb.log").string();
+    options.descriptor_3_file = (root_ / "display").string();
+    x_server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "800x600x24",
+                                 "-nolisten", "tcp"},
+        options);
+    const bool ready = wait_until(
+        [&] {
+            const std::string text = read_file(root_ / "display");
+            if (text.empty() || text.back() != '\n') return false;
+            display_ = ":" + text.substr(0, text.size() - 1);
+            return true;
+        },
+        kStartTimeOut);
+    if (!ready) throw std::runtime_error("Xvfb did not start: " + read_file(root_ / "xvfb.log"));
+}
+
+DosboxMachine::~DosboxMachine() {
+    dosbox_.reset();
+    x_server_.reset();
+    if (::testing::Test::HasFailure()) {
+        std::cout << "DOSBox scratch folder kept: " << root_ << "\n";
+    } else {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+}
+
+Environment DosboxMachine::environment() const {
+    return {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
+            {"HOME", (root_ / "home").string()},
+            {"DISPLAY", display_},
+            {"SDL_VIDEODRIVER", "x11"},
+            {"SDL_AUDIODRIVER", "dummy"}};
+}
+
+void DosboxMachine::copy_to_drive(const std::string& source, const std::string& dos_name) {
+    fs::copy_file(source, drive_ / dos_name, fs::copy_options::overwrite_existing);
+}
+
+fs::path DosboxMachine::drive_file(const std::string& dos_name) const {
+    return drive_ / dos_name;
+}
+
+bool DosboxMachine::xdotool(const std::vector<std::string>& arguments, std::string* output) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess::Options options;
+    options.environment = environment();
+    const fs::path out = root_ / "xdotool.out";
+    fs::remove(out);
+    options.log_file = out.string();
+    const std::optional<int> status = run_to_end(command, options, kToolTimeOut);
+    if (output) *output = read_file(out);
+    return status == 0;
+}
+
+bool DosboxMachine::boot(const std::vector<std::string>& autoexec, std::string& problem) {
+    std::vector<std::string> lines{"@echo off", "mount c \"" + drive_.string() + "\"", "c:"};
+    lines.insert(lines.end(), autoexec.begin(), autoexec.end());
+    const fs::path conf = root_ / "dosbox.conf";
+    std::ofstream(conf) << configuration(captures_, lines);
+
+    ChildProcess::Options options;
+    options.environment = environment();
+    options.log_file = (root_ / "dosbox.log").string();
+    dosbox_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{"dosbox", "-conf", conf.string()}, options);
+
+    std::string found;
+    const bool window = wait_until(
+        [&] {
+            if (dosbox_->poll()) return true;
+            return xdotool({"search", "--name", "^DOSBox"}, &found) && !found.empty();
+        },
+        kStartTimeOut);
+    if (!window || dosbox_->poll()) {
+        problem = "DOSBox did not open its window:\n" + log_tail();
+        return false;
+    }
+    window_ = found.substr(0, found.find('\n'));
+    // With no window manager the keyboard goes to the window that has the
+    // input focus; xdotool's key events follow it.
+    if (!xdotool({"windowfocus", "--sync", window_})) {
+        problem = "cannot give the DOSBox window the keyboard";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> DosboxMachine::wait_for_text(const std::string& dos_name,
+                                                        std::chrono::milliseconds time_out) {
+    std::string text;
+    const bool complete = wait_until(
+        [&] {
+            // Once DOSBox has ended, one last look decides.
+            const bool ended = dosbox_ && dosbox_->poll();
+            text = read_file(drive_ / dos_name);
+            return (!text.empty() && text.back() == '\n') || ended;
+        },
+        time_out);
+    if (!complete || text.empty() || text.back() != '\n') return std::nullopt;
+    return text;
+}
+
+std::optional<Picture> DosboxMachine::screenshot() {
+    if (!dosbox_ || dosbox_->poll()) return std::nullopt;
+    const std::set<fs::path> before = files_in(captures_);
+    if (!press("ctrl+F5")) return std::nullopt;
+    // DOSBox writes the file at its next frame; it is complete once it
+    // decodes.
+    std::optional<Picture> picture;
+    wait_until(
+        [&] {
+            for (const fs::path& file : files_in(captures_)) {
+                if (before.count(file) == 0 && (picture = read_png(file.string()))) return true;
+            }
+            return dosbox_->poll().has_value();
+        },
+        kStartTimeOut);
+    return picture;
+}
+
+bool DosboxMachine::press(const std::string& keys) {
+    return xdotool({"key", keys});
+}
+
+std::optional<int> DosboxMachine::wait_for_exit(std::chrono::milliseconds time_out) {
+    return dosbox_ ? dosbox_->wait_for(time_out) : std::nullopt;
+}
+
+std::string DosboxMachine::log_tail() const {
+    const std::string log = read_file(root_ / "dosbox.log");
+    return log.size() > 2000 ? log.substr(log.size() - 2000) : log;
+}
+
+}  // namespace linetrail::dos_test

@@ -1,0 +1,104 @@
+// The DOS build against the virtual PC: the same run, held after the same
+// step, must give the same screen in DOSBox as `linetrail --snapshot`, pixel
+// for pixel. Each DOSBox session runs one of the sixty runs (the held-run
+// variant's fixed clock) and holds it after several steps in turn: a lone
+// first line, the full trail of 150 lines just before the first erase, the
+// first erase, and a screen three thousand steps on, across many phases and
+// every colour. The random draw's single-precision rounding shows up in the
+// last one if it were done differently on the x87.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dosbox_machine.h"
+
+namespace linetrail::dos_test {
+namespace {
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The seconds-th run on the virtual PC, stopped after the key test of step
+// `steps`: the picture `linetrail --display=none --snapshot` saves.
+std::optional<Picture> virtual_pc_snapshot(int seconds, int steps, const std::filesystem::path& folder,
+                                           std::string& problem) {
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "00:00:%02d", seconds);
+    const std::filesystem::path png =
+        folder / ("virtual_pc_" + std::to_string(seconds) + "_" + std::to_string(steps) + ".png");
+    ChildProcess::Options options;
+    options.environment = {{"PATH", "/usr/bin:/bin"}};
+    options.log_file = (folder / "linetrail.log").string();
+    const std::optional<int> status =
+        run_to_end({LINETRAIL_HOST_BINARY, "--display=none", std::string("--clock=") + clock,
+                    "--stop-after=" + std::to_string(steps), "--snapshot=" + png.string()},
+                   options, kRunTimeOut);
+    if (status != 0) {
+        problem = "linetrail failed: " + read_text(folder / "linetrail.log");
+        return std::nullopt;
+    }
+    std::optional<Picture> picture = read_png(png.string());
+    if (!picture) problem = "cannot read " + png.string();
+    return picture;
+}
+
+const std::vector<int> kHeldSteps = {1, 150, 151, 3000};
+
+constexpr double kTimerTicksPerSecond = 1193182.0 / 65536.0;
+
+class HeldRunInDosbox : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeldRunInDosbox, ShowsTheVirtualPcScreenAfterEachHeldStep) {
+    const int seconds = GetParam();
+    DosboxMachine machine;
+    machine.copy_to_drive(LINETRAIL_HELD_RUN_COM, "HELDRUN.COM");
+    std::string command = "HELDRUN " + std::to_string(seconds);
+    for (const int step : kHeldSteps) command += " " + std::to_string(step);
+    std::string problem;
+    ASSERT_TRUE(machine.boot({command, "exit"}, problem)) << problem;
+
+    for (std::size_t i = 0; i < kHeldSteps.size(); ++i) {
+        const int step = kHeldSteps[i];
+        SCOPED_TRACE("seconds " + std::to_string(seconds) + ", step " + std::to_string(step));
+        const std::string hold_file = "HOLD" + std::to_string(step) + ".TXT";
+        const std::optional<std::string> ticks = machine.wait_for_text(hold_file, kRunTimeOut);
+        ASSERT_TRUE(ticks) << "the run never reached the hold\n" << machine.log_tail();
+
+        const std::optional<Picture> shown = machine.screenshot();
+        ASSERT_TRUE(shown) << "DOSBox wrote no screenshot\n" << machine.log_tail();
+        const std::optional<Picture> expected =
+            virtual_pc_snapshot(seconds, step, machine.scratch_folder(), problem);
+        ASSERT_TRUE(expected) << problem;
+        // A blank screen on both sides would prove nothing: from step 1 on
+        // the trail is there in colour.
+        ASSERT_GE(colours_of(*expected).size(), 2u);
+        EXPECT_EQ(describe_difference(*shown, *expected), "");
+
+        if (step == kHeldSteps.back()) {
+            const double steps_per_second = step / (std::stod(*ticks) / kTimerTicksPerSecond);
+            char figure[160];
+            std::snprintf(figure, sizeof figure,
+                          "%d steps in %s BIOS timer ticks: %.0f steps per second at %d cycles", step,
+                          ticks->substr(0, ticks->find('\r')).c_str(), steps_per_second, kDosboxCycles);
+            RecordProperty("dosbox_speed", figure);
+            std::printf("DOSBox: %s\n", figure);
+        }
+        // Space goes on to the next hold; Esc, after the last, is the
+        // program's own way out.
+        ASSERT_TRUE(machine.press(i + 1 < kHeldSteps.size() ? "space" : "Escape"));
+    }
+    EXPECT_EQ(machine.wait_for_exit(kRunTimeOut), 0) << machine.log_tail();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, HeldRunInDosbox, ::testing::Values(0, 37, 59),
+                         [](const auto& info) { return "second_" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace linetrail::dos_test

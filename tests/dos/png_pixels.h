@@ -1,0 +1,31 @@
+// Reading a PNG file as RGB pixels, and comparing two pictures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace linetrail::dos_test {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    bool operator==(const Picture&) const = default;
+};
+
+// nullopt when the file is missing, incomplete or not a PNG.
+std::optional<Picture> read_png(const std::string& path);
+
+// The distinct colours of a picture, in ascending order.
+std::vector<std::uint32_t> colours_of(const Picture& picture);
+
+// Empty when the pictures are equal pixel for pixel; otherwise what differs:
+// the sizes, or how many pixels, the first of them, and whether the two
+// pictures at least have the same pattern of colours (one colour of one
+// always where one colour of the other is).
+std::string describe_difference(const Picture& actual, const Picture& expected);
+
+}  // namespace linetrail::dos_test
