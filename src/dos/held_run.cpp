@@ -11,6 +11,10 @@
 // the run has spent so far (holds left out), and waits for a key. Any key but
 // Esc is taken away, invisible to the program, and the run goes on; Esc is
 // left for the program's next key test, which ends it the normal way.
+//
+// While held, the key b raises INT 1Bh the way the keyboard interrupt does
+// on Ctrl-Break and writes BREAK.TXT with the value of `break_pending` just
+// after it; the hold goes on. The next key test then reports the break.
 #include "app/program.h"
 #include "display/bios_calls.h"
 #include "dos/bios_interrupt.h"
@@ -25,6 +29,7 @@ namespace {
 constexpr std::uint8_t kMaxHolds = 8;
 constexpr std::uint16_t kTimerTicks = 0x006C;  // low word of the BIOS tick count
 constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kBreakKey = 'b';
 
 struct HeldRun {
     std::uint8_t seconds = 0;
@@ -105,15 +110,8 @@ std::uint16_t timer_ticks() {
     return platform::bda_read16(kTimerTicks);
 }
 
-void write_hold_file(std::uint32_t step, std::uint16_t ticks) {
-    char name[13] = "HOLD";
-    const std::uint8_t digits = put_decimal(name + 4, step);
-    name[4 + digits] = '.';
-    name[5 + digits] = 'T';
-    name[6 + digits] = 'X';
-    name[7 + digits] = 'T';
-    name[8 + digits] = '\0';
-
+// A file holding one number and a line end.
+void write_number_file(const char* name, std::uint32_t value) {
     platform::Registers create;
     create.ax = 0x3C00;
     create.dx = offset_of(name);
@@ -121,7 +119,7 @@ void write_hold_file(std::uint32_t step, std::uint16_t ticks) {
     const std::uint16_t handle = create.ax;
 
     char text[12];
-    std::uint8_t length = put_decimal(text, ticks);
+    std::uint8_t length = put_decimal(text, value);
     text[length++] = '\r';
     text[length++] = '\n';
     write_to(handle, text, length);
@@ -132,18 +130,42 @@ void write_hold_file(std::uint32_t step, std::uint16_t ticks) {
     dos_call(close);
 }
 
-void hold(std::uint32_t step) {
-    const std::uint16_t now = timer_ticks();
-    write_hold_file(step, static_cast<std::uint16_t>(now - run.start_ticks - run.held_ticks));
+void write_hold_file(std::uint32_t step, std::uint16_t ticks) {
+    char name[13] = "HOLD";
+    const std::uint8_t digits = put_decimal(name + 4, step);
+    name[4 + digits] = '.';
+    name[5 + digits] = 'T';
+    name[6 + digits] = 'X';
+    name[7 + digits] = 'T';
+    name[8 + digits] = '\0';
+    write_number_file(name, ticks);
+}
+
+std::uint8_t waiting_character() {
     platform::Registers status;
     do {
         status.ax = bios::make_word(bios::kKeyStatus, 0);
         dos::bios_interrupt<0x16>(status);
     } while (status.zero_flag);
-    if (bios::low_byte(status.ax) != kEscape) {
-        platform::Registers read;
-        read.ax = bios::make_word(bios::kReadKey, 0);
-        dos::bios_interrupt<0x16>(read);
+    return bios::low_byte(status.ax);
+}
+
+void take_key() {
+    platform::Registers read;
+    read.ax = bios::make_word(bios::kReadKey, 0);
+    dos::bios_interrupt<0x16>(read);
+}
+
+void hold(std::uint32_t step) {
+    const std::uint16_t now = timer_ticks();
+    write_hold_file(step, static_cast<std::uint16_t>(now - run.start_ticks - run.held_ticks));
+    for (;;) {
+        const std::uint8_t character = waiting_character();
+        if (character == kEscape) break;
+        take_key();
+        if (character != kBreakKey) break;
+        asm volatile("int $0x1b" : : : "memory");
+        write_number_file("BREAK.TXT", break_pending);
     }
     run.held_ticks = static_cast<std::uint16_t>(run.held_ticks + (timer_ticks() - now));
 }

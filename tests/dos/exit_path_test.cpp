@@ -3,11 +3,12 @@
 // writes the state down from the same autoexec before and after the run.
 //
 // DOSBox has no Ctrl-Break of the kind a PC keyboard makes (the BIOS calling
-// INT 1Bh from the keyboard interrupt), so the break path is tested on the
-// virtual PC only.
+// INT 1Bh from the keyboard interrupt), so the keyboard's break path is
+// tested on the virtual PC; the held-run test raises INT 1Bh directly.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ const ExitCase kCases[] = {
     {"graphics_320x200", "4", {{"mode", "00"}}},
     {"equipment_word_for_40_columns", "1 1", {}},
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ExitPathInDosbox : public ::testing::TestWithParam<ExitCase> {};
 

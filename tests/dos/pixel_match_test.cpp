@@ -6,6 +6,11 @@
 // first erase, and a screen three thousand steps on, across many phases and
 // every colour. The random draw's single-precision rounding shows up in the
 // last one if it were done differently on the x87.
+//
+// DOSBox's keyboard does not make a PC's Ctrl-Break, so at the hold after
+// step 150 the held run raises INT 1Bh itself: the program's routine must
+// note the break, and the screens after it must still match, since the
+// program ignores breaks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,6 +94,12 @@ TEST_P(HeldRunInDosbox, ShowsTheVirtualPcScreenAfterEachHeldStep) {
                           ticks->substr(0, ticks->find('\r')).c_str(), steps_per_second, kDosboxCycles);
             RecordProperty("dosbox_speed", figure);
             std::printf("DOSBox: %s\n", figure);
+        }
+        if (step == 150) {
+            ASSERT_TRUE(machine.press("b"));
+            const std::optional<std::string> noted = machine.wait_for_text("BREAK.TXT", kRunTimeOut);
+            ASSERT_TRUE(noted) << machine.log_tail();
+            EXPECT_EQ(noted->substr(0, noted->find('\r')), "1") << "break_pending after INT 1Bh";
         }
         // Space goes on to the next hold; Esc, after the last, is the
         // program's own way out.
