@@ -105,6 +105,22 @@ TEST(BrailleImage, TakesTheMostCommonColourAsTheBackground) {
     EXPECT_EQ(image.at(1, 0).dots, 0);
 }
 
+TEST(BrailleImage, FindsTheBackgroundAgainWhenItChanges) {
+    BrailleImage image;  // one image for several pictures, as the front end keeps it
+    pc::Screen black = blank_screen(320, 200);
+    plot(black, 5, 5, kGreen);
+    encode_braille(black, {320, 200}, image);
+    EXPECT_EQ(image.background, kBlack);
+    pc::Screen blue = blank_screen(320, 200, 0x0000AA);
+    plot(blue, 5, 5, kGreen);
+    encode_braille(blue, {320, 200}, image);
+    EXPECT_EQ(image.background, 0x0000AAu);
+    int lit = 0;
+    for (const BrailleCell& cell : image.cells) lit += cell.dots != 0;
+    EXPECT_EQ(lit, 1);
+    EXPECT_EQ(image.at(2, 1).dots, braille_dot_bit(1, 1));
+}
+
 struct TerminalCase {
     int columns;
     int rows;

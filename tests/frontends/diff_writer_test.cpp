@@ -94,40 +94,59 @@ const TerminalCell kBlackSpace = cell(U' ', kDefaultColour, 0x000000);
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, SmallChanges,
-    testing::Values(ChangeCase{"one cell: a move, both colours, the character",
-                               ColourDepth::direct,
-                               {{4, kGreenDot}},
-                               "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81"},
-                    ChangeCase{"neighbours: no move and no colour between them",
-                               ColourDepth::direct,
-                               {{4, kGreenDot}, {5, kGreenDot}},
-                               "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81\xe2\xa0\x81"},
-                    ChangeCase{"a colour change only where the colour changes",
-                               ColourDepth::direct,
-                               {{4, kGreenDot}, {5, kBrownDots}},
-                               "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81\x1b[38;2;170;85;0m\xe2\xa3\xbf"},
-                    ChangeCase{"an unchanged space between is typed again, shorter than a move",
-                               ColourDepth::direct,
-                               {{4, kGreenDot}, {6, kGreenDot}},
-                               "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81 \xe2\xa0\x81"},
-                    ChangeCase{"a long gap is a cursor move",
-                               ColourDepth::direct,
-                               {{4, kGreenDot}, {20, kGreenDot}},
-                               "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81\x1b[15C\xe2\xa0\x81"},
-                    ChangeCase{"a space needs no foreground colour",
-                               ColourDepth::direct,
-                               {{0, cell(U' ', kDefaultColour, 0xAA0000)}},
-                               "\x1b[2H\x1b[48;2;170;0;0m "},
-                    ChangeCase{"256 colours",
-                               ColourDepth::indexed256,
-                               {{4, cell(kDot1, 34, 16)}},
-                               "\x1b[2;5H\x1b[38;5;34m\xe2\xa0\x81"},
-                    ChangeCase{"16 colours",
-                               ColourDepth::ansi16,
-                               {{4, cell(kDot1, 2, 0)}},
-                               "\x1b[2;5H\x1b[32m\xe2\xa0\x81"}));
+    testing::Values(
+        ChangeCase{"one cell: a move, both colours, the character",
+                   ColourDepth::direct,
+                   {{4, kGreenDot}},
+                   "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81"},
+        ChangeCase{"neighbours: no move and no colour between them",
+                   ColourDepth::direct,
+                   {{4, kGreenDot}, {5, kGreenDot}},
+                   "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81\xe2\xa0\x81"},
+        ChangeCase{"a colour change only where the colour changes",
+                   ColourDepth::direct,
+                   {{4, kGreenDot}, {5, kBrownDots}},
+                   "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81\x1b[38;2;170;85;0m\xe2\xa3\xbf"},
+        ChangeCase{"an unchanged space between is typed again, shorter than a move",
+                   ColourDepth::direct,
+                   {{4, kGreenDot}, {6, kGreenDot}},
+                   "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81 \xe2\xa0\x81"},
+        ChangeCase{"a long gap is a cursor move",
+                   ColourDepth::direct,
+                   {{4, kGreenDot}, {20, kGreenDot}},
+                   "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81\x1b[15C\xe2\xa0\x81"},
+        ChangeCase{"a space needs no foreground colour",
+                   ColourDepth::direct,
+                   {{0, cell(U' ', kDefaultColour, 0xAA0000)}},
+                   "\x1b[2H\x1b[48;2;170;0;0m "},
+        ChangeCase{"one colour at a time: skipping the other colour costs less than changing to it",
+                   ColourDepth::direct,
+                   {{4, kGreenDot}, {5, kBrownDots}, {6, kGreenDot}, {7, kBrownDots}},
+                   "\x1b[2;5H\x1b[38;2;0;170;0m\xe2\xa0\x81\x1b[C\xe2\xa0\x81\b\b"
+                   "\x1b[38;2;170;85;0m\xe2\xa3\xbf\x1b[C\xe2\xa3\xbf"},
+        ChangeCase{"256 colours",
+                   ColourDepth::indexed256,
+                   {{4, cell(kDot1, 34, 16)}},
+                   "\x1b[2;5H\x1b[38;5;34m\xe2\xa0\x81"},
+        ChangeCase{
+            "16 colours", ColourDepth::ansi16, {{4, cell(kDot1, 2, 0)}}, "\x1b[2;5H\x1b[32m\xe2\xa0\x81"}));
 
-TEST(DiffWriter, NextRowIsReachedByALineFeedAndAReturn) {
+TEST(DiffWriter, StartsWithTheColourTheTerminalIsAlreadySetTo) {
+    DiffWriter writer(ColourDepth::direct);
+    CellFrame frame = black_frame(30, 3);
+    frame.at(0, 0) = kBrownDots;
+    write(writer, frame);  // leaves brown set
+    frame.at(4, 1) = kGreenDot;
+    frame.at(5, 1) = kBrownDots;
+    frame.at(20, 1) = kGreenDot;
+    EXPECT_EQ(write(writer, frame), std::string(kBeginSynchronizedFrame) +
+                                        "\x1b[2;6H\xe2\xa3\xbf"               // brown, no colour change
+                                        "\b\b\x1b[38;2;0;170;0m\xe2\xa0\x81"  // then green
+                                        "\x1b[15C\xe2\xa0\x81" +
+                                        std::string(kEndSynchronizedFrame));
+}
+
+TEST(DiffWriter, TheNextRowIsReachedByALineFeedAndABackspace) {
     DiffWriter writer(ColourDepth::direct);
     CellFrame frame = black_frame(30, 3);
     write(writer, frame);
@@ -135,8 +154,8 @@ TEST(DiffWriter, NextRowIsReachedByALineFeedAndAReturn) {
     frame.at(5, 1) = kGreenDot;
     frame.at(5, 2) = kGreenDot;
     const std::string out = write(writer, frame);
-    // After (5,1) the cursor is at (6,1): one line feed and one step back.
-    EXPECT_NE(out.find("\xe2\xa0\x81\n\x1b[D\xe2\xa0\x81"), std::string::npos) << out;
+    // After (5,1) the cursor is at (6,1): one line feed and one backspace.
+    EXPECT_NE(out.find("\xe2\xa0\x81\n\b\xe2\xa0\x81"), std::string::npos) << out;
 }
 
 // Random frames of the kinds the front end makes, one after another: after

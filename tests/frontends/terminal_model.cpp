@@ -57,6 +57,9 @@ bool TerminalModel::run(std::string_view bytes) {
         } else if (byte == '\r') {
             column_ = 0;
             ++i;
+        } else if (byte == '\b') {
+            if (column_ > 0) --column_;
+            ++i;
         } else if (byte == '\n') {
             if (row_ + 1 >= screen_.rows) return fail("line feed on the last row scrolls");
             ++row_;

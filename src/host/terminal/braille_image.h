@@ -35,7 +35,7 @@ struct BrailleCell {
 struct BrailleImage {
     int columns = 0;
     int rows = 0;
-    std::uint32_t background = 0;  // the colour of the unlit dots
+    std::uint32_t background = 0;  // the colour of the unlit dots; kept from one picture to the next
     std::vector<BrailleCell> cells;
     const BrailleCell& at(int column, int row) const {
         return cells[static_cast<std::size_t>(row) * columns + column];
@@ -54,7 +54,9 @@ constexpr char32_t braille_character(std::uint8_t dots) {
 }
 
 // Draws `screen` (any of the monitor's resolutions) into `dots`. The
-// background is the screen's most common colour; every other pixel is lit.
+// background is the screen's most common colour (when two colours share the
+// screen half and half, the image's previous background stays); every other
+// pixel is lit.
 // When the screen has more pixels than there are dots, a dot is lit when any
 // pixel under it is, so no lit pixel is lost. A cell takes the colour of most
 // of its lit pixels, the first-seen colour on a tie.

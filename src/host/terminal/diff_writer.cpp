@@ -47,7 +47,10 @@ void append_vertical(std::string& out, int rows_down) {
     }
 }
 
-enum class Horizontal { none, forward, back, absolute, carriage_return, return_then_forward };
+// Backspace moves one column left without erasing: the shortest way back.
+constexpr int kMostBackspaces = 3;
+
+enum class Horizontal { none, forward, back, backspaces, absolute, carriage_return, return_then_forward };
 
 int horizontal_cost(Horizontal how, int from, int to) {
     switch (how) {
@@ -57,6 +60,8 @@ int horizontal_cost(Horizontal how, int from, int to) {
             return to > from ? csi_cost(to - from) : 1 << 20;
         case Horizontal::back:
             return to < from ? csi_cost(from - to) : 1 << 20;
+        case Horizontal::backspaces:
+            return to < from && from - to <= kMostBackspaces ? from - to : 1 << 20;
         case Horizontal::absolute:
             return csi_cost(to + 1);
         case Horizontal::carriage_return:
@@ -74,6 +79,9 @@ void append_horizontal(std::string& out, Horizontal how, int from, int to) {
             return append_csi(out, to - from, 'C');
         case Horizontal::back:
             return append_csi(out, from - to, 'D');
+        case Horizontal::backspaces:
+            out.append(static_cast<std::size_t>(from - to), '\b');
+            return;
         case Horizontal::absolute:
             return append_csi(out, to + 1, 'G');
         case Horizontal::carriage_return:
@@ -134,16 +142,19 @@ void DiffWriter::write(const CellFrame& frame, std::string& out) {
         cursor_known_ = false;
         valid_ = true;
     }
+    // The changed cells are written one colour at a time, each colour in
+    // reading order and the colour the terminal is set to first: a colour
+    // change costs more bytes than the cursor moves it saves (also when the
+    // colours take turns row by row). Spaces show no foreground and go with
+    // the first colour.
+    changed_.clear();
     for (int row = 0; row < frame.rows; ++row) {
         for (int column = 0; column < frame.columns; ++column) {
-            const TerminalCell& wanted = frame.at(column, row);
-            TerminalCell& shown = shown_.at(column, row);
-            if (looks_the_same(wanted, shown)) continue;
-            move_cursor(column, row, frame, out);
-            put_cell(wanted, frame.columns, out);
-            shown = wanted;
+            if (!looks_the_same(frame.at(column, row), shown_.at(column, row)))
+                changed_.push_back({column, row});
         }
     }
+    if (!changed_.empty()) write_by_colour(frame, out);
     if (out.size() == body) {
         out.resize(start);
         return;
@@ -151,52 +162,99 @@ void DiffWriter::write(const CellFrame& frame, std::string& out) {
     out += kEndSynchronizedFrame;
 }
 
+void DiffWriter::write_by_colour(const CellFrame& frame, std::string& out) {
+    colours_.clear();
+    bool current_needed = false;
+    for (const Place& place : changed_) {
+        const TerminalCell& cell = frame.at(place.column, place.row);
+        if (cell.glyph == U' ') continue;
+        if (cell.foreground == foreground_) current_needed = true;
+        if (std::find(colours_.begin(), colours_.end(), cell.foreground) == colours_.end()) {
+            colours_.push_back(cell.foreground);
+        }
+    }
+    if (current_needed) {
+        colours_.erase(std::find(colours_.begin(), colours_.end(), foreground_));
+        colours_.insert(colours_.begin(), foreground_);
+    }
+    if (colours_.empty()) colours_.push_back(foreground_);
+    for (std::size_t pass = 0; pass < colours_.size(); ++pass) {
+        pass_.clear();
+        for (const Place& place : changed_) {
+            const TerminalCell& wanted = frame.at(place.column, place.row);
+            if (wanted.glyph == U' ' ? pass != 0 : wanted.foreground != colours_[pass]) continue;
+            pass_.push_back(place);
+        }
+        write_pass(frame, out);
+    }
+}
+
+void DiffWriter::write_pass(const CellFrame& frame, std::string& out) {
+    // In reading order. (Following each line down instead, nearest cell
+    // first, leaves stragglers that cost more to go back for.)
+    for (const Place& place : pass_) {
+        const TerminalCell& wanted = frame.at(place.column, place.row);
+        TerminalCell& shown = shown_.at(place.column, place.row);
+        if (looks_the_same(wanted, shown)) continue;  // typed again on the way to another
+        move_cursor(place.column, place.row, frame, out);
+        put_cell(wanted, frame.columns, out);
+        shown = wanted;
+    }
+}
+
 bool DiffWriter::can_retype(const TerminalCell& cell) const {
     if (cell.background != background_) return false;
     return cell.glyph == U' ' || cell.foreground == foreground_;
 }
 
-void DiffWriter::move_cursor(int column, int row, const CellFrame& frame, std::string& out) {
-    if (cursor_known_ && cursor_column_ == column && cursor_row_ == row) return;
-    int best_cost = absolute_cost(column, row);
-    enum class Way { absolute, relative, retype } best = Way::absolute;
-    Horizontal best_horizontal = Horizontal::none;
-    if (cursor_known_) {
-        const int vertical = vertical_cost(row - cursor_row_);
-        for (Horizontal how : {Horizontal::none, Horizontal::forward, Horizontal::back, Horizontal::absolute,
-                               Horizontal::carriage_return, Horizontal::return_then_forward}) {
-            const int cost = vertical + horizontal_cost(how, cursor_column_, column);
-            if (cost < best_cost) {
-                best_cost = cost;
-                best = Way::relative;
-                best_horizontal = how;
-            }
-        }
-        // Writing the unchanged cells in between again may be shorter still,
-        // when they need no colour change.
-        if (row == cursor_row_ && column > cursor_column_) {
-            int cost = 0;
-            for (int c = cursor_column_; c < column && cost < best_cost; ++c) {
-                const TerminalCell& cell = frame.at(c, row);
-                if (!can_retype(cell)) {
-                    cost = best_cost;
-                    break;
-                }
-                cost += utf8_length(cell.glyph);
-            }
-            if (cost < best_cost) best = Way::retype;
-        }
+enum class Way { stay, absolute, relative, retype };
+
+DiffWriter::MovePlan DiffWriter::plan_move(int column, int row, const CellFrame& frame) const {
+    if (cursor_known_ && cursor_column_ == column && cursor_row_ == row)
+        return {0, static_cast<int>(Way::stay), 0};
+    MovePlan best{absolute_cost(column, row), static_cast<int>(Way::absolute), 0};
+    if (!cursor_known_) return best;
+    const int vertical = vertical_cost(row - cursor_row_);
+    for (Horizontal how :
+         {Horizontal::none, Horizontal::forward, Horizontal::back, Horizontal::backspaces,
+          Horizontal::absolute, Horizontal::carriage_return, Horizontal::return_then_forward}) {
+        const int cost = vertical + horizontal_cost(how, cursor_column_, column);
+        if (cost < best.cost) best = {cost, static_cast<int>(Way::relative), static_cast<int>(how)};
     }
-    switch (best) {
+    // Writing the unchanged cells in between again may be shorter still,
+    // when they need no colour change.
+    if (row == cursor_row_ && column > cursor_column_) {
+        int cost = 0;
+        for (int c = cursor_column_; c < column && cost < best.cost; ++c) {
+            const TerminalCell& cell = frame.at(c, row);
+            if (!can_retype(cell)) {
+                cost = best.cost;
+                break;
+            }
+            cost += utf8_length(cell.glyph);
+        }
+        if (cost < best.cost) best = {cost, static_cast<int>(Way::retype), 0};
+    }
+    return best;
+}
+
+void DiffWriter::move_cursor(int column, int row, const CellFrame& frame, std::string& out) {
+    const MovePlan plan = plan_move(column, row, frame);
+    switch (static_cast<Way>(plan.way)) {
+        case Way::stay:
+            return;
         case Way::absolute:
             append_absolute(out, column, row);
             break;
         case Way::relative:
             append_vertical(out, row - cursor_row_);
-            append_horizontal(out, best_horizontal, cursor_column_, column);
+            append_horizontal(out, static_cast<Horizontal>(plan.horizontal), cursor_column_, column);
             break;
         case Way::retype:
-            for (int c = cursor_column_; c < column; ++c) append_utf8(out, frame.at(c, row).glyph);
+            for (int c = cursor_column_; c < column; ++c) {
+                append_utf8(out, frame.at(c, row).glyph);
+                shown_.at(c, row) = frame.at(c, row);
+            }
             break;
     }
     cursor_known_ = true;

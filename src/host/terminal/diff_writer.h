@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/terminal/cell_frame.h"
 #include "host/terminal/terminal_colours.h"
@@ -29,9 +30,25 @@ class DiffWriter {
     void write(const CellFrame& frame, std::string& out);
 
   private:
+    // Writes the cells of changed_, one colour after another.
+    void write_by_colour(const CellFrame& frame, std::string& out);
+    // Writes the cells of pass_, all in one colour.
+    void write_pass(const CellFrame& frame, std::string& out);
+    // The cheapest way from the cursor to a cell: its cost in bytes and how.
+    struct MovePlan {
+        int cost = 0;
+        int way = 0;
+        int horizontal = 0;
+    };
+    MovePlan plan_move(int column, int row, const CellFrame& frame) const;
     void move_cursor(int column, int row, const CellFrame& frame, std::string& out);
     void put_cell(const TerminalCell& cell, int columns, std::string& out);
     bool can_retype(const TerminalCell& cell) const;
+
+    struct Place {
+        int column;
+        int row;
+    };
 
     ColourDepth depth_;
     bool valid_ = false;
@@ -41,6 +58,9 @@ class DiffWriter {
     bool cursor_known_ = false;
     int cursor_column_ = 0;
     int cursor_row_ = 0;
+    std::vector<Place> changed_;
+    std::vector<Place> pass_;
+    std::vector<TerminalColour> colours_;
 };
 
 // Appends `character` in UTF-8.
