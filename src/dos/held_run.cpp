@@ -6,8 +6,9 @@
 //   HELDRUN S N1 [N2 ...]
 //
 // S (0 to 59) is the seconds the clock gives (the time of day is 00:00:S.00);
-// N1 < N2 < ... are step numbers. After the key test of step N the variant
-// writes HOLDN.TXT into the current directory, holding the BIOS timer ticks
+// N1 < N2 < ... are step numbers below ten million. After the key test of
+// step N the variant writes HN.TXT (H150.TXT for step 150: a DOS name has
+// at most eight characters) into the current directory, holding the BIOS timer ticks
 // the run has spent so far (holds left out), and waits for a key. Any key but
 // Esc is taken away, invisible to the program, and the run goes on; Esc is
 // left for the program's next key test, which ends it the normal way.
@@ -60,8 +61,9 @@ void write_to(std::uint16_t handle, const char* text, std::uint16_t length) {
     dos_call(r);
 }
 
+const char kUsage[] = "usage: HELDRUN seconds step [step ...] (seconds 0-59, steps rising)\r\n";
+
 [[noreturn]] void usage_error() {
-    static const char kUsage[] = "usage: HELDRUN seconds step [step ...] (seconds 0-59, steps rising)\r\n";
     write_to(2, kUsage, sizeof kUsage - 1);
     platform::exit_to_dos(2);
 }
@@ -93,7 +95,7 @@ void parse_command_tail() {
         std::uint32_t value = 0;
         while (i <= length && linetrail_command_tail[i] >= '0' && linetrail_command_tail[i] <= '9') {
             value = value * 10 + (linetrail_command_tail[i] - '0');
-            if (value > 1000000) usage_error();
+            if (value > 9999999) usage_error();
             ++i;
         }
         numbers[count++] = value;
@@ -131,13 +133,13 @@ void write_number_file(const char* name, std::uint32_t value) {
 }
 
 void write_hold_file(std::uint32_t step, std::uint16_t ticks) {
-    char name[13] = "HOLD";
-    const std::uint8_t digits = put_decimal(name + 4, step);
-    name[4 + digits] = '.';
-    name[5 + digits] = 'T';
-    name[6 + digits] = 'X';
-    name[7 + digits] = 'T';
-    name[8 + digits] = '\0';
+    char name[13] = "H";
+    const std::uint8_t digits = put_decimal(name + 1, step);
+    name[1 + digits] = '.';
+    name[2 + digits] = 'T';
+    name[3 + digits] = 'X';
+    name[4 + digits] = 'T';
+    name[5 + digits] = '\0';
     write_number_file(name, ticks);
 }
 

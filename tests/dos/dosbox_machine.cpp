@@ -135,22 +135,20 @@ bool DosboxMachine::boot(const std::vector<std::string>& autoexec, std::string& 
     dosbox_ =
         std::make_unique<ChildProcess>(std::vector<std::string>{"dosbox", "-conf", conf.string()}, options);
 
+    // With no window manager the keyboard goes to the window that has the
+    // input focus, and xdotool's key events follow it. The window may be
+    // found before it is mapped, when it cannot take the focus yet.
     std::string found;
-    const bool window = wait_until(
+    const bool focused = wait_until(
         [&] {
             if (dosbox_->poll()) return true;
-            return xdotool({"search", "--name", "^DOSBox"}, &found) && !found.empty();
+            if (!xdotool({"search", "--name", "^DOSBox"}, &found) || found.empty()) return false;
+            window_ = found.substr(0, found.find('\n'));
+            return xdotool({"windowfocus", "--sync", window_});
         },
         kStartTimeOut);
-    if (!window || dosbox_->poll()) {
-        problem = "DOSBox did not open its window:\n" + log_tail();
-        return false;
-    }
-    window_ = found.substr(0, found.find('\n'));
-    // With no window manager the keyboard goes to the window that has the
-    // input focus; xdotool's key events follow it.
-    if (!xdotool({"windowfocus", "--sync", window_})) {
-        problem = "cannot give the DOSBox window the keyboard";
+    if (!focused || dosbox_->poll()) {
+        problem = "DOSBox did not open its window or it would not take the keyboard:\n" + log_tail();
         return false;
     }
     return true;

@@ -72,7 +72,7 @@ TEST_P(HeldRunInDosbox, ShowsTheVirtualPcScreenAfterEachHeldStep) {
     for (std::size_t i = 0; i < kHeldSteps.size(); ++i) {
         const int step = kHeldSteps[i];
         SCOPED_TRACE("seconds " + std::to_string(seconds) + ", step " + std::to_string(step));
-        const std::string hold_file = "HOLD" + std::to_string(step) + ".TXT";
+        const std::string hold_file = "H" + std::to_string(step) + ".TXT";
         const std::optional<std::string> ticks = machine.wait_for_text(hold_file, kRunTimeOut);
         ASSERT_TRUE(ticks) << "the run never reached the hold\n" << machine.log_tail();
 
