@@ -4,8 +4,14 @@
 // variant's fixed clock) and holds it after several steps in turn: a lone
 // first line, the full trail of 150 lines just before the first erase, the
 // first erase, and a screen three thousand steps on, across many phases and
-// every colour. The random draw's single-precision rounding shows up in the
-// last one if it were done differently on the x87.
+// every colour.
+//
+// The random draw rounds a product to single precision; an x87 that kept
+// the exact product in its wider registers would truncate a different
+// number now and then. Among the sixty runs the first draw where that
+// changes the result is the phase length drawn after step 104658 of the run
+// seeded with 1, so that run is held at step 105000, when the two would
+// show different screens.
 //
 // DOSBox's keyboard does not make a PC's Ctrl-Break, so at the hold after
 // step 150 the held run raises INT 1Bh itself: the program's routine must
@@ -17,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,23 +61,34 @@ std::optional<Picture> virtual_pc_snapshot(int seconds, int steps, const std::fi
     return picture;
 }
 
-const std::vector<int> kHeldSteps = {1, 150, 151, 3000};
+struct HeldRun {
+    int seconds;
+    std::vector<int> steps;
+};
+
+const std::vector<int> kSteps = {1, 150, 151, 3000};
+const HeldRun kRuns[] = {{0, kSteps}, {37, kSteps}, {59, kSteps}, {1, {105000}}};
+
+void PrintTo(const HeldRun& run, std::ostream* out) {
+    *out << "seconds " << run.seconds;
+}
 
 constexpr double kTimerTicksPerSecond = 1193182.0 / 65536.0;
 
-class HeldRunInDosbox : public ::testing::TestWithParam<int> {};
+class HeldRunInDosbox : public ::testing::TestWithParam<HeldRun> {};
 
 TEST_P(HeldRunInDosbox, ShowsTheVirtualPcScreenAfterEachHeldStep) {
-    const int seconds = GetParam();
+    const int seconds = GetParam().seconds;
+    const std::vector<int>& held_steps = GetParam().steps;
     DosboxMachine machine;
     machine.copy_to_drive(LINETRAIL_HELD_RUN_COM, "HELDRUN.COM");
     std::string command = "HELDRUN " + std::to_string(seconds);
-    for (const int step : kHeldSteps) command += " " + std::to_string(step);
+    for (const int step : held_steps) command += " " + std::to_string(step);
     std::string problem;
     ASSERT_TRUE(machine.boot({command, "exit"}, problem)) << problem;
 
-    for (std::size_t i = 0; i < kHeldSteps.size(); ++i) {
-        const int step = kHeldSteps[i];
+    for (std::size_t i = 0; i < held_steps.size(); ++i) {
+        const int step = held_steps[i];
         SCOPED_TRACE("seconds " + std::to_string(seconds) + ", step " + std::to_string(step));
         const std::string hold_file = "H" + std::to_string(step) + ".TXT";
         const std::optional<std::string> ticks = machine.wait_for_text(hold_file, kRunTimeOut);
@@ -86,7 +104,7 @@ TEST_P(HeldRunInDosbox, ShowsTheVirtualPcScreenAfterEachHeldStep) {
         ASSERT_GE(colours_of(*expected).size(), 2u);
         EXPECT_EQ(describe_difference(*shown, *expected), "");
 
-        if (step == kHeldSteps.back()) {
+        if (step == held_steps.back()) {
             const double steps_per_second = step / (std::stod(*ticks) / kTimerTicksPerSecond);
             char figure[160];
             std::snprintf(figure, sizeof figure,
@@ -103,13 +121,15 @@ TEST_P(HeldRunInDosbox, ShowsTheVirtualPcScreenAfterEachHeldStep) {
         }
         // Space goes on to the next hold; Esc, after the last, is the
         // program's own way out.
-        ASSERT_TRUE(machine.press(i + 1 < kHeldSteps.size() ? "space" : "Escape"));
+        ASSERT_TRUE(machine.press(i + 1 < held_steps.size() ? "space" : "Escape"));
     }
     EXPECT_EQ(machine.wait_for_exit(kRunTimeOut), 0) << machine.log_tail();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seconds, HeldRunInDosbox, ::testing::Values(0, 37, 59),
-                         [](const auto& info) { return "second_" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Seconds, HeldRunInDosbox, ::testing::ValuesIn(kRuns), [](const auto& info) {
+    return "second_" + std::to_string(info.param.seconds) + "_steps_to_" +
+           std::to_string(info.param.steps.back());
+});
 
 }  // namespace
 }  // namespace linetrail::dos_test
