@@ -1,6 +1,7 @@
 #include "host/window/window_front_end.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "host/front_ends/text_cursor.h"
 #include "host/window/sdl_key_map.h"
@@ -19,8 +20,11 @@ bool environment_names_a_display() {
 // button's exit status; the front end handles them itself.
 bool start_video(std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The picture is scaled by us into the window's own pixels; a renderer
+    // under the window surface would only add a copy, and without graphics
+    // hardware a slow one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -51,25 +55,18 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("linetrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           size.width, size.height, flags);
-    if (window == nullptr) {
+    if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        SDL_DestroyWindow(window);
+        if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // Typing is read from physical keys; no input method in between.
     SDL_StopTextInput();
-    return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, renderer, options.scale));
+    return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options.scale));
 }
 
-WindowFrontEnd::WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer, int scale)
-    : window_(window), renderer_(renderer), scale_(scale) {}
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale) : window_(window), scale_(scale) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
     close();
@@ -78,8 +75,7 @@ WindowFrontEnd::~WindowFrontEnd() {
 void WindowFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    if (converted_ != nullptr) SDL_FreeSurface(converted_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -133,15 +129,18 @@ void WindowFrontEnd::toggle_fullscreen() {
     needs_redraw_ = true;
 }
 
-bool WindowFrontEnd::make_texture(int width, int height) {
-    if (texture_ != nullptr && texture_width_ == width && texture_height_ == height) return true;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    // 0x00RRGGBB words, as the machine renders them.
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    texture_width_ = width;
-    texture_height_ = height;
-    return texture_ != nullptr;
+SDL_Surface* WindowFrontEnd::drawing_surface(SDL_Surface* window_surface) {
+    const SDL_PixelFormat& format = *window_surface->format;
+    if (format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 && format.Gmask == 0x00FF00 &&
+        format.Bmask == 0x0000FF) {
+        return window_surface;
+    }
+    if (converted_ == nullptr || converted_->w != window_surface->w || converted_->h != window_surface->h) {
+        if (converted_ != nullptr) SDL_FreeSurface(converted_);
+        converted_ = SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
+                                                    SDL_PIXELFORMAT_RGB888);
+    }
+    return converted_;
 }
 
 void WindowFrontEnd::present(const pc::VirtualPc& pc) {
@@ -151,26 +150,54 @@ void WindowFrontEnd::present(const pc::VirtualPc& pc) {
         const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
         draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
     }
-    const bool same_picture = screen_.width == shown_screen_.width &&
-                              screen_.height == shown_screen_.height &&
-                              screen_.pixels == shown_screen_.pixels;
-    if (same_picture && !needs_redraw_) return;
-    needs_redraw_ = false;
-    std::swap(screen_, shown_screen_);
-    if (shown_screen_.width <= 0 || shown_screen_.height <= 0) return;
-    if (!make_texture(shown_screen_.width, shown_screen_.height)) return;
-    SDL_UpdateTexture(texture_, nullptr, shown_screen_.pixels.data(),
-                      shown_screen_.width * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_Surface* const window_surface = SDL_GetWindowSurface(window_);
+    if (window_surface == nullptr || screen_.width <= 0 || screen_.height <= 0) return;
+    SDL_Surface* const surface = drawing_surface(window_surface);
+    if (surface == nullptr) return;
+    const bool whole = needs_redraw_ || surface->w != surface_width_ || surface->h != surface_height_ ||
+                       screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
+    const PictureRect place = picture_rect({surface->w, surface->h}, scale_);
+    const std::uint32_t alpha = surface->format->Amask;
+    auto* const pixels = static_cast<std::uint32_t*>(surface->pixels);
+    const int pitch = surface->pitch / 4;
 
-    int output_width = 0;
-    int output_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const PictureRect place = picture_rect({output_width, output_height}, scale_);
-    const SDL_Rect target{place.x, place.y, place.width, place.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    changed_rects_.clear();
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (whole) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, alpha);
+        changed_rects_.push_back({0, 0, surface->w, surface->h});
+    } else {
+        const std::size_t row_bytes = static_cast<std::size_t>(screen_.width) * sizeof(std::uint32_t);
+        const auto row_changed = [&](int row) {
+            const std::size_t at = static_cast<std::size_t>(row) * screen_.width;
+            return std::memcmp(&screen_.pixels[at], &shown_screen_.pixels[at], row_bytes) != 0;
+        };
+        for (int row = 0; row < screen_.height;) {
+            if (!row_changed(row)) {
+                ++row;
+                continue;
+            }
+            int end = row + 1;
+            while (end < screen_.height && row_changed(end)) ++end;
+            const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, alpha);
+            if (drawn.end > drawn.begin) {
+                changed_rects_.push_back(
+                    {place.x, place.y + drawn.begin, place.width, drawn.end - drawn.begin});
+            }
+            row = end;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    needs_redraw_ = false;
+    surface_width_ = surface->w;
+    surface_height_ = surface->h;
+    std::swap(screen_, shown_screen_);
+    if (changed_rects_.empty()) return;
+    if (surface != window_surface) {
+        for (SDL_Rect rect : changed_rects_) SDL_BlitSurface(surface, &rect, window_surface, &rect);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, changed_rects_.data(), static_cast<int>(changed_rects_.size()));
 }
 
 }  // namespace linetrail::host

@@ -1,4 +1,7 @@
-// The virtual PC's monitor and keyboard in a window of the desktop.
+// The virtual PC's monitor and keyboard in a window of the desktop. The
+// picture is scaled into the window's own pixels here, rows that changed
+// only: cheaper than a renderer on a desktop without graphics hardware, and
+// cheap enough on one with it.
 #pragma once
 
 #include <SDL.h>
@@ -6,9 +9,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/front_end.h"
 #include "host/front_ends/stop_signals.h"
+#include "host/window/picture_scaler.h"
 
 namespace linetrail::host {
 
@@ -26,19 +31,22 @@ class WindowFrontEnd : public FrontEnd {
     void close() override;
 
   private:
-    WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer, int scale);
+    WindowFrontEnd(SDL_Window* window, int scale);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
     void toggle_fullscreen();
-    bool make_texture(int width, int height);
+    // The surface to draw in: the window's, or a 32-bit one of ours when the
+    // window's pixels have another layout.
+    SDL_Surface* drawing_surface(SDL_Surface* window_surface);
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    int texture_width_ = 0;
-    int texture_height_ = 0;
+    SDL_Surface* converted_ = nullptr;
     int scale_;
+    PictureScaler scaler_;
+    std::vector<SDL_Rect> changed_rects_;
+    int surface_width_ = 0;
+    int surface_height_ = 0;
     StopSignals stop_signals_;
     bool needs_redraw_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
