@@ -98,5 +98,5 @@ _start:
     .ascii  "This program needs a maths coprocessor (387 or 486DX and later).\r\n"
 .Lmessage_fpu_end:
 .Lmessage_memory:
-    .ascii  "Not enough memory: this program needs 64 KiB.\r\n"
+    .ascii  "Not enough memory to run this program.\r\n"
 .Lmessage_memory_end:

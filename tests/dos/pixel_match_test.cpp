@@ -1,6 +1,6 @@
 // The DOS build against the virtual PC: the same run, held after the same
 // step, must give the same screen in DOSBox as `linetrail --snapshot`, pixel
-// for pixel. Each DOSBox session runs one of the sixty runs (the held-run
+// for pixel. Each start of DOSBox runs one of the sixty runs (the held-run
 // variant's fixed clock) and holds it after several steps in turn: a lone
 // first line, the full trail of 150 lines just before the first erase, the
 // first erase, and a screen three thousand steps on, across many phases and
