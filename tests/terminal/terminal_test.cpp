@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <sstream>
@@ -210,6 +211,29 @@ TEST_F(RealTerminal, ACrashSignalStillGivesTheTerminalBack) {
     EXPECT_EQ(pane_->query("#{alternate_on} #{cursor_flag}"), "0 1");
     ASSERT_TRUE(wait_until([&] { return !read_file(file("after")).empty(); }, 30s));
     EXPECT_EQ(read_file(file("after")), read_file(file("before")));
+}
+
+// Started with no terminal (standard input and output are files here).
+TEST(NoTerminal, TerminalDisplayIsRefusedWithOneLineAndStatus2) {
+    int status = 0;
+    std::string errors;
+    const auto output = run_tool({LINETRAIL_BINARY, "--display=terminal"}, &status, &errors);
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(*output, "");
+    EXPECT_EQ(errors, "linetrail: --display=terminal needs a terminal on standard input and output\n");
+}
+
+TEST(NoTerminal, AutomaticDisplayWithNoDesktopEitherSaysToUseNone) {
+    int status = 0;
+    std::string errors;
+    const auto output =
+        run_tool({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LINETRAIL_BINARY}, &status, &errors);
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(*output, "");
+    EXPECT_EQ(errors.rfind("linetrail: no display available: use --display=none", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -189,6 +190,27 @@ TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {
     const auto status = program->wait_for_exit(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 128 + SIGINT);
+}
+
+TEST_F(RealWindow, AutomaticDisplayOpensTheWindowWhenThereIsADesktop) {
+    const auto program = start({});
+    ASSERT_FALSE(wait_for_window().empty()) << "no window with the display left to choose";
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
+TEST(NoDesktop, AWindowOnADisplayThatIsNotThereIsRefusedWithOneLineAndStatus2) {
+    int status = 0;
+    std::string errors;
+    const auto output =
+        run_tool({"env", "DISPLAY=:9876", LINETRAIL_BINARY, "--display=window"}, &status, &errors);
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(*output, "");
+    EXPECT_EQ(errors.rfind("linetrail: cannot open a window on display :9876: ", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 namespace linetrail::host {
 namespace {
 
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+}
+
 bool environment_names_a_display() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+    return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
 }
 
 // SDL would turn SIGINT and SIGTERM into a quit event, which is the close
@@ -25,8 +28,22 @@ bool start_video(std::string& error) {
     // under the window surface would only add a copy, and without graphics
     // hardware a slow one.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only the desktops the environment names: left to itself SDL would fall
+    // back to a window nobody sees. SDL_VIDEODRIVER, when set, still decides.
+    if (!is_set("SDL_VIDEODRIVER")) {
+        if (!environment_names_a_display()) {
+            error = "cannot open a window: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return false;
+        }
+        const char* drivers = !is_set("WAYLAND_DISPLAY") ? "x11"
+                              : is_set("DISPLAY")        ? "x11,wayland"
+                                                         : "wayland";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+        error = std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
+                ": " + SDL_GetError();
         return false;
     }
     return true;

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,12 +59,36 @@ bool tool_exists(const std::string& tool) {
     return false;
 }
 
-std::optional<std::string> run_tool(const std::vector<std::string>& argv, int* exit_status) {
+namespace {
+
+std::string read_all(int fd) {
+    std::string output;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            output.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return output;
+}
+
+}  // namespace
+
+std::optional<std::string> run_tool(const std::vector<std::string>& argv, int* exit_status,
+                                    std::string* errors) {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
+    // Standard error goes to a file: two pipes read one after the other
+    // could fill up and stall the tool.
+    FILE* error_file = errors != nullptr ? std::tmpfile() : nullptr;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    if (error_file != nullptr)
+        posix_spawn_file_actions_adddup2(&actions, ::fileno(error_file), STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     std::vector<std::string> args = argv;
     std::vector<char*> arg_pointers = pointers_to(args);
@@ -72,23 +98,20 @@ std::optional<std::string> run_tool(const std::vector<std::string>& argv, int* e
     ::close(pipe_fds[1]);
     if (spawned != 0) {
         ::close(pipe_fds[0]);
+        if (error_file != nullptr) std::fclose(error_file);
         return std::nullopt;
     }
-    std::string output;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
-        if (got > 0) {
-            output.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-            break;
-        }
-    }
+    std::string output = read_all(pipe_fds[0]);
     ::close(pipe_fds[0]);
     int wait_status = 0;
     while (::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
     }
     if (exit_status != nullptr) *exit_status = status_of(wait_status);
+    if (error_file != nullptr) {
+        std::rewind(error_file);
+        *errors = read_all(::fileno(error_file));
+        std::fclose(error_file);
+    }
     return output;
 }
 

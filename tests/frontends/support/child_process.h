@@ -18,9 +18,11 @@ using namespace std::chrono_literals;
 // Whether `tool` is an executable on PATH.
 bool tool_exists(const std::string& tool);
 
-// Runs `argv` to the end, with standard output captured; nullopt when it could
-// not be started. `exit_status` gets its status (128 + signal when killed).
-std::optional<std::string> run_tool(const std::vector<std::string>& argv, int* exit_status = nullptr);
+// Runs `argv` to the end, with standard output captured (and standard error
+// too, after it, when `errors` is given); nullopt when it could not be
+// started. `exit_status` gets its status (128 + signal when killed).
+std::optional<std::string> run_tool(const std::vector<std::string>& argv, int* exit_status = nullptr,
+                                    std::string* errors = nullptr);
 
 // Polls `condition` until it holds or `timeout` has passed.
 bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
