@@ -52,6 +52,16 @@ class XDisplay {
     std::string name_;
 };
 
+// In a sanitizer build the desktop's libraries, which SDL loads and unloads
+// at run time, leave allocations behind that cannot be told apart from ours
+// once unloaded: leaks are looked for in the other tests, not in the
+// window's own process.
+std::string without_leak_checks() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options == nullptr ? "" : std::string(options) + ":") +
+           "detect_leaks=0";
+}
+
 class RealWindow : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -68,15 +78,8 @@ class RealWindow : public testing::Test {
 
     std::unique_ptr<ChildProcess> start(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), LINETRAIL_BINARY);
-        // In a sanitizer build the desktop's libraries, which SDL loads and
-        // unloads at run time, leave allocations behind that cannot be told
-        // apart from ours once unloaded: leaks are looked for in the other
-        // tests, not here.
-        const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
-        const std::string options = sanitizer_options == nullptr ? "" : std::string(sanitizer_options) + ":";
         return std::make_unique<ChildProcess>(
-            arguments, std::vector<std::string>{"DISPLAY=" + display_->name(),
-                                                "ASAN_OPTIONS=" + options + "detect_leaks=0"});
+            arguments, std::vector<std::string>{"DISPLAY=" + display_->name(), without_leak_checks()});
     }
 
     std::vector<std::string> xdotool(std::vector<std::string> arguments) {
@@ -205,7 +208,8 @@ TEST(NoDesktop, AWindowOnADisplayThatIsNotThereIsRefusedWithOneLineAndStatus2) {
     int status = 0;
     std::string errors;
     const auto output =
-        run_tool({"env", "DISPLAY=:9876", LINETRAIL_BINARY, "--display=window"}, &status, &errors);
+        run_tool({"env", "DISPLAY=:9876", without_leak_checks(), LINETRAIL_BINARY, "--display=window"},
+                 &status, &errors);
     ASSERT_TRUE(output.has_value());
     EXPECT_EQ(status, 2);
     EXPECT_EQ(*output, "");
