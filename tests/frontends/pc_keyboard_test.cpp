@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "host/key_names.h"
-
 namespace linetrail::host {
 namespace {
 
@@ -113,12 +111,38 @@ INSTANTIATE_TEST_SUITE_P(
                     ByteCase{0x1C, 0x2B1C}, ByteCase{0x1D, 0x1B1D}, ByteCase{0x1E, 0x071E},
                     ByteCase{0x1F, 0x0C1F}, ByteCase{0x80, std::nullopt}, ByteCase{0xE9, std::nullopt}));
 
-TEST(KeyWordForByte, AgreesWithTheCommandLineKeysForEveryPrintableCharacter) {
-    for (int c = 0x20; c <= 0x7E; ++c) {
-        const auto named = key_from_name(std::string(1, static_cast<char>(c)));
-        ASSERT_TRUE(named.has_value()) << c;
-        EXPECT_EQ(key_word_for_byte(static_cast<std::uint8_t>(c)), named->word) << "character " << char(c);
+// The US keyboard, row by row: the keys' scan codes, what each types, and
+// what it types with Shift.
+struct KeyboardRow {
+    std::uint8_t first_scan;
+    const char* plain;
+    const char* shifted;
+};
+constexpr KeyboardRow kUsKeyboard[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {0x39, " ", " "},
+};
+
+TEST(KeyWordForByte, EveryPrintableCharacterIsTypedByItsKeyOnAUsKeyboard) {
+    int characters = 0;
+    for (const KeyboardRow& row : kUsKeyboard) {
+        for (int i = 0; row.plain[i] != 0; ++i) {
+            const auto scan_code = static_cast<std::uint16_t>(row.first_scan + i);
+            for (const char c : {row.plain[i], row.shifted[i]}) {
+                const auto byte = static_cast<std::uint8_t>(c);
+                EXPECT_EQ(key_word_for_byte(byte), static_cast<std::uint16_t>(scan_code << 8 | byte)) << c;
+                EXPECT_EQ(bios_key_word(static_cast<std::uint8_t>(scan_code),
+                                        {.shift = c == row.shifted[i] && c != row.plain[i]}),
+                          static_cast<std::uint16_t>(scan_code << 8 | byte))
+                    << c;
+            }
+            characters += row.plain[i] == row.shifted[i] ? 1 : 2;
+        }
     }
+    EXPECT_EQ(characters, 0x7E - 0x20 + 1) << "all of printable ASCII, each once";
 }
 
 TEST(AltKeyWordForCharacter, GivesTheAltFormOfTheKey) {
