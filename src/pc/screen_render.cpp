@@ -9,19 +9,11 @@
 
 #include <algorithm>
 
+#include "pc/display_colours.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::pc {
 namespace {
-
-constexpr std::uint32_t kCgaColours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-constexpr std::uint32_t kMonoOff = 0x000000;
-constexpr std::uint32_t kMonoNormal = 0x00AA00;
-constexpr std::uint32_t kMonoBright = 0x55FF55;
 
 constexpr int kTextRows = 25;
 
@@ -128,16 +120,16 @@ void render_mda(const Mda& mda, Screen& screen) {
             const std::uint8_t attribute = memory[(offset + 1) & (Mda::kMemoryBytes - 1)];
             const int x0 = column * kCellWidth;
             const int y0 = row * kCellHeight;
-            const std::uint32_t lit = attribute & 0x08 ? kMonoBright : kMonoNormal;
+            const std::uint32_t lit = attribute & 0x08 ? kMonochromeBright : kMonochromeNormal;
             const std::uint8_t kind = attribute & 0x77;
             if (kind == 0x00) {
-                draw_cell(screen, x0, y0, kCellWidth, kCellHeight, false, kMonoOff, kMonoOff);
+                draw_cell(screen, x0, y0, kCellWidth, kCellHeight, false, kMonochromeOff, kMonochromeOff);
             } else if (kind == 0x70) {
-                draw_cell(screen, x0, y0, kCellWidth, kCellHeight, !is_blank_character(character), kMonoOff,
-                          kMonoNormal);
+                draw_cell(screen, x0, y0, kCellWidth, kCellHeight, !is_blank_character(character),
+                          kMonochromeOff, kMonochromeNormal);
             } else {
                 draw_cell(screen, x0, y0, kCellWidth, kCellHeight, !is_blank_character(character), lit,
-                          kMonoOff);
+                          kMonochromeOff);
                 if (kind == 0x01) {
                     std::uint32_t* line =
                         &screen.pixels[static_cast<std::size_t>(y0 + kUnderlineLine) * screen.width + x0];
