@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "display/platform.h"
+#include "platform/platform.h"
 
 namespace linetrail::bios {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "animation/key_text.h"
-#include "display/platform.h"
+#include "platform/platform.h"
 
 namespace linetrail {
 

@@ -25,16 +25,27 @@ std::int16_t magnitude(std::int16_t value) {
     return static_cast<std::int16_t>(value < 0 ? -value : value);
 }
 
-// Even rows in the first bank, odd rows 8 KiB further on.
-std::uint16_t row_start(std::int16_t y) {
-    return static_cast<std::uint16_t>((y >> 1) * kBytesPerRow + (y & 1) * kOddRowBank);
+// Where each row starts: even rows in the first bank, odd rows 8 KiB further
+// on, 80 bytes a row in both graphics modes.
+struct RowStarts {
+    std::uint16_t offset[kMaxY + 1];
+};
+
+constexpr RowStarts make_row_starts() {
+    RowStarts rows{};
+    for (std::int16_t y = 0; y <= kMaxY; ++y) {
+        rows.offset[y] = static_cast<std::uint16_t>((y >> 1) * kBytesPerRow + (y & 1) * kOddRowBank);
+    }
+    return rows;
 }
+
+constexpr RowStarts kRowStarts = make_row_starts();
 
 // Four 2-bit pixels a byte, the leftmost in bits 7-6. The pixel is replaced,
 // not combined, so colour 0 erases.
-struct PlotFourColour {
-    void operator()(std::int16_t x, std::int16_t y, std::uint8_t colour) const {
-        const std::uint16_t offset = static_cast<std::uint16_t>(row_start(y) + (x >> 2));
+struct FourColourPixels {
+    static void plot(std::uint16_t row, std::int16_t x, std::uint8_t colour) {
+        const std::uint16_t offset = static_cast<std::uint16_t>(row + (x >> 2));
         const unsigned shift = static_cast<unsigned>(3 - (x & 3)) * 2;
         const std::uint8_t old = platform::video_read(offset);
         platform::video_write(offset, static_cast<std::uint8_t>((old & ~(3u << shift)) | (colour << shift)));
@@ -42,9 +53,9 @@ struct PlotFourColour {
 };
 
 // Eight 1-bit pixels a byte in the 640x200 mode.
-struct PlotTwoColour {
-    void operator()(std::int16_t x, std::int16_t y, std::uint8_t colour) const {
-        const std::uint16_t offset = static_cast<std::uint16_t>(row_start(y) + (x >> 3));
+struct TwoColourPixels {
+    static void plot(std::uint16_t row, std::int16_t x, std::uint8_t colour) {
+        const std::uint16_t offset = static_cast<std::uint16_t>(row + (x >> 3));
         const unsigned shift = static_cast<unsigned>(7 - (x & 7));
         const std::uint8_t old = platform::video_read(offset);
         platform::video_write(offset,
@@ -52,30 +63,53 @@ struct PlotTwoColour {
     }
 };
 
-template <typename Plot>
-void trace_path(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t colour,
-                Plot plot) {
-    std::int16_t x = x1;
-    std::int16_t y = y1;
-    const std::int16_t dx = static_cast<std::int16_t>(x2 - x1);
-    const std::int16_t dy = static_cast<std::int16_t>(y2 - y1);
-    // The axis with the larger distance leads; y leads on a tie.
-    const bool x_leads = magnitude(dx) > magnitude(dy);
-    std::int16_t& major_position = x_leads ? x : y;
-    std::int16_t& minor_position = x_leads ? y : x;
-    const std::int16_t major = x_leads ? magnitude(dx) : magnitude(dy);
-    const std::int16_t minor = x_leads ? magnitude(dy) : magnitude(dx);
-    const std::int16_t major_step = x_leads ? sign_of(dx) : sign_of(dy);
-    const std::int16_t minor_step = x_leads ? sign_of(dy) : sign_of(dx);
+// The path from (x, y): the axis with the larger distance leads and moves
+// every pixel; the other moves when the error, starting at half the leading
+// distance, reaches it. One loop for each leading axis keeps the positions
+// in registers.
+template <typename Pixels>
+void x_leads(std::int16_t x, std::int16_t y, std::int16_t x_step, std::int16_t y_step, std::int16_t major,
+             std::int16_t minor, std::uint8_t colour) {
+    std::uint16_t row = kRowStarts.offset[y];
     std::int16_t error = static_cast<std::int16_t>(major / 2);
     for (std::int16_t i = 0; i <= major; ++i) {
-        plot(x, y, colour);
+        Pixels::plot(row, x, colour);
         error = static_cast<std::int16_t>(error + minor);
         if (error >= major) {
             error = static_cast<std::int16_t>(error - major);
-            minor_position = static_cast<std::int16_t>(minor_position + minor_step);
+            y = static_cast<std::int16_t>(y + y_step);
+            row = kRowStarts.offset[y];
         }
-        major_position = static_cast<std::int16_t>(major_position + major_step);
+        x = static_cast<std::int16_t>(x + x_step);
+    }
+}
+
+template <typename Pixels>
+void y_leads(std::int16_t x, std::int16_t y, std::int16_t x_step, std::int16_t y_step, std::int16_t major,
+             std::int16_t minor, std::uint8_t colour) {
+    std::int16_t error = static_cast<std::int16_t>(major / 2);
+    for (std::int16_t i = 0; i <= major; ++i) {
+        Pixels::plot(kRowStarts.offset[y], x, colour);
+        error = static_cast<std::int16_t>(error + minor);
+        if (error >= major) {
+            error = static_cast<std::int16_t>(error - major);
+            x = static_cast<std::int16_t>(x + x_step);
+        }
+        y = static_cast<std::int16_t>(y + y_step);
+    }
+}
+
+template <typename Pixels>
+void trace_path(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t colour) {
+    const std::int16_t dx = static_cast<std::int16_t>(x2 - x1);
+    const std::int16_t dy = static_cast<std::int16_t>(y2 - y1);
+    const std::int16_t adx = magnitude(dx);
+    const std::int16_t ady = magnitude(dy);
+    // y leads on a tie.
+    if (adx > ady) {
+        x_leads<Pixels>(x1, y1, sign_of(dx), sign_of(dy), adx, ady, colour);
+    } else {
+        y_leads<Pixels>(x1, y1, sign_of(dx), sign_of(dy), ady, adx, colour);
     }
 }
 
@@ -93,9 +127,9 @@ void DisplayServices::draw_line(std::int16_t x1, std::int16_t y1, std::int16_t x
     y2 = clamp(y2, kMaxY);
     const std::uint8_t c = static_cast<std::uint8_t>(drawing_colour_);
     if (bios_mode_ == 4 || bios_mode_ == 5) {
-        trace_path(x1, y1, x2, y2, c, PlotFourColour{});
+        trace_path<FourColourPixels>(x1, y1, x2, y2, c);
     } else if (bios_mode_ == 6) {
-        trace_path(x1, y1, x2, y2, c, PlotTwoColour{});
+        trace_path<TwoColourPixels>(x1, y1, x2, y2, c);
     }
 }
 

@@ -3,8 +3,6 @@
 
 namespace linetrail {
 
-volatile std::uint8_t break_pending = 0;
-
 namespace {
 constexpr std::uint8_t kCtrlBreakCode = 3;
 }

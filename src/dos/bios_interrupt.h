@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/platform.h"
+#include "platform/platform.h"
 
 namespace linetrail::dos {
 

@@ -7,5 +7,5 @@
     .section .text.break_handler, "ax"
     .globl linetrail_break_handler
 linetrail_break_handler:
-    movb    $1, %cs:_ZN9linetrail13break_pendingE
+    movb    $1, %cs:break_pending
     iretw

@@ -1,7 +1,14 @@
-#include "display/platform.h"
+#include "platform/platform.h"
 
 // In break_handler.S.
 extern "C" void linetrail_break_handler();
+
+namespace linetrail {
+
+// Stored to by the routine in break_handler.S.
+volatile std::uint8_t break_pending = 0;
+
+}  // namespace linetrail
 
 namespace linetrail::platform {
 

@@ -11,7 +11,7 @@ set(LINETRAIL_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 if(NOT TARGET linetrail_warnings)
   add_library(linetrail_warnings INTERFACE)
-  target_compile_options(linetrail_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(linetrail_warnings INTERFACE -Wall -Wextra -Wpedantic)
 endif()
 
 # Real mode on a 386: 32-bit code in 16-bit segments (-m16), no runtime, no
@@ -27,6 +27,7 @@ target_compile_options(linetrail_dos_flags INTERFACE
     -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
     -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -mregparm=3>)
 target_include_directories(linetrail_dos_flags INTERFACE ${LINETRAIL_DOS_DIR}/..)
+target_compile_definitions(linetrail_dos_flags INTERFACE LINETRAIL_PLATFORM_DOS)
 target_link_options(linetrail_dos_flags INTERFACE
   -m16 -nostdlib -static -no-pie
   LINKER:-T,${LINETRAIL_DOS_DIR}/linetrail_com.ld

@@ -1,4 +1,4 @@
-#include "display/platform.h"
+#include "platform/platform.h"
 
 namespace linetrail::platform {
 

@@ -1,9 +1,9 @@
-// The BIOS data area, the interrupt vector table and colour video memory.
-// The start-up code points GS at segment 0, which holds both the vector
-// table (0000:0000) and the BIOS data area (0040:0000 = 0000:0400), and FS at
-// the colour adapter's memory, B800h. The offsets are zero-extended because
-// the compiled code forms 32-bit addresses.
-#include "display/platform.h"
+// The BIOS data area and the interrupt vector table. The start-up code points
+// GS at segment 0, which holds both the vector table (0000:0000) and the BIOS
+// data area (0040:0000 = 0000:0400); video memory is inline in the seam.
+// The offsets are zero-extended because the compiled code forms 32-bit
+// addresses.
+#include "platform/platform.h"
 
 namespace linetrail::platform {
 namespace {
@@ -49,16 +49,6 @@ void set_vector(std::uint8_t number, FarPointer handler) {
     // One 32-bit store: an interrupt never sees half a vector.
     const std::uint32_t entry = (static_cast<std::uint32_t>(handler.segment) << 16) | handler.offset;
     asm volatile("movl %0, %%gs:(%1)" : : "r"(entry), "r"(vector_address(number)));
-}
-
-std::uint8_t video_read(std::uint16_t offset) {
-    std::uint8_t value;
-    asm volatile("movb %%fs:(%1), %0" : "=q"(value) : "r"(static_cast<std::uint32_t>(offset)));
-    return value;
-}
-
-void video_write(std::uint16_t offset, std::uint8_t value) {
-    asm volatile("movb %0, %%fs:(%1)" : : "q"(value), "r"(static_cast<std::uint32_t>(offset)));
 }
 
 }  // namespace linetrail::platform

@@ -1,9 +1,9 @@
 // The platform calls of the program, forwarded to the virtual PC that is
-// running it.
+// running it; video memory is reached inline through the pointer bound here.
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/platform.h"
+#include "platform/platform.h"
 #include "pc/machine_binding.h"
 #include "pc/virtual_pc.h"
 
@@ -26,16 +26,25 @@ VirtualPc& machine() {
 
 }  // namespace
 
-void bind_machine(VirtualPc* machine) {
+void bind_machine(VirtualPc* machine, std::uint8_t* colour_video_memory) {
     if (machine != nullptr && bound_machine != nullptr) fail("a virtual PC is already running");
     bound_machine = machine;
+    platform::colour_video_memory = machine != nullptr ? colour_video_memory : nullptr;
 }
 
 }  // namespace linetrail::pc
 
+namespace linetrail {
+
+volatile std::uint8_t break_pending = 0;
+
+}  // namespace linetrail
+
 namespace linetrail::platform {
 
 using pc::machine;
+
+std::uint8_t* colour_video_memory = nullptr;
 
 void int10(Registers& registers) {
     machine().int10(registers);
@@ -70,11 +79,4 @@ void set_vector(std::uint8_t number, FarPointer handler) {
 FarPointer break_handler_address() {
     return machine().break_handler_address();
 }
-std::uint8_t video_read(std::uint16_t offset) {
-    return machine().video_read(offset);
-}
-void video_write(std::uint16_t offset, std::uint8_t value) {
-    machine().video_write(offset, value);
-}
-
 }  // namespace linetrail::platform

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/platform.h"
+#include "platform/platform.h"
 
 namespace linetrail::pc {
 

@@ -24,7 +24,9 @@ std::uint16_t default_equipment(std::uint8_t start_mode) {
 
 // Unbinds the machine however run() is left.
 struct Binding {
-    explicit Binding(VirtualPc* machine) { bind_machine(machine); }
+    Binding(VirtualPc* machine, std::uint8_t* colour_video_memory) {
+        bind_machine(machine, colour_video_memory);
+    }
     ~Binding() { bind_machine(nullptr); }
     Binding(const Binding&) = delete;
     Binding& operator=(const Binding&) = delete;
@@ -49,7 +51,7 @@ VirtualPc::VirtualPc(Config config) : config_(std::move(config)), keyboard_(bda_
 VirtualPc::~VirtualPc() = default;
 
 VirtualPc::RunResult VirtualPc::run(void (*entry)()) {
-    const Binding binding(this);
+    const Binding binding(this, cga_.memory().data());
     running_ = true;
     exited_ = false;
     RunResult result;
@@ -72,6 +74,8 @@ void VirtualPc::power_off(int exit_code) {
 
 void VirtualPc::set_hooks(Hooks hooks) {
     hooks_ = std::move(hooks);
+    status_check_due_ = 0;
+    key_test_done_due_ = 0;
 }
 void VirtualPc::set_trace(std::ostream* trace) {
     trace_ = trace;
@@ -89,7 +93,8 @@ void VirtualPc::begin_platform_access(bool is_key_read) {
 void VirtualPc::finish_key_test() {
     key_test_open_ = false;
     completed_key_tests_ += 1;
-    if (hooks_.key_test_done) hooks_.key_test_done(*this, completed_key_tests_);
+    if (completed_key_tests_ >= key_test_done_due_ && hooks_.key_test_done) [[unlikely]]
+        hooks_.key_test_done(*this, completed_key_tests_);
 }
 
 void VirtualPc::trace_line(const char* what, const char* args) {
@@ -149,16 +154,13 @@ FarPointer VirtualPc::break_handler_address() {
     return kBreakHandler;
 }
 
-// These two run for every pixel drawn: one test and the access.
-std::uint8_t VirtualPc::video_read(std::uint16_t offset) {
-    if (key_test_open_) [[unlikely]]
-        finish_key_test();
+// The program reaches this memory directly (see platform.h); these are the
+// host's way in.
+std::uint8_t VirtualPc::video_read(std::uint16_t offset) const {
     return cga_.memory()[offset & (Cga::kMemoryBytes - 1)];
 }
 
 void VirtualPc::video_write(std::uint16_t offset, std::uint8_t value) {
-    if (key_test_open_) [[unlikely]]
-        finish_key_test();
     cga_.memory()[offset & (Cga::kMemoryBytes - 1)] = value;
 }
 
@@ -189,14 +191,21 @@ void VirtualPc::int16(Registers& registers) {
     const std::uint8_t function = static_cast<std::uint8_t>(registers.ax >> 8);
     if (function == 0x01) {
         if (key_test_open_) finish_key_test();
-        if (hooks_.status_check) hooks_.status_check(*this, completed_key_tests_ + 1);
+        const std::uint32_t number = completed_key_tests_ + 1;
+        if (number >= status_check_due_ && hooks_.status_check) [[unlikely]]
+            hooks_.status_check(*this, number);
         const auto key = keyboard_.peek();
         registers.zero_flag = !key.has_value();
         if (key) registers.ax = *key;
-        // The key test stays open until the program's next platform access
-        // (other than reading the key): by then the program has acted on the
-        // answer, so a host that stops at key_test_done sees its effect.
         key_test_open_ = true;
+        // A host that stops at key_test_done must see the program's answer
+        // to the key test, and nothing of the next step. The program's
+        // drawing reaches video memory without the machine seeing it, so the
+        // key test ends as soon as its answer is settled: here when there is
+        // no key to read or a noted Ctrl-Break comes first (the program then
+        // reads nothing), else once the key is read. Should the program do
+        // anything else through the machine first, that ends it too.
+        if (registers.zero_flag || linetrail::break_pending != 0) finish_key_test();
         return;
     }
     if (function == 0x00) {
@@ -211,6 +220,7 @@ void VirtualPc::int16(Registers& registers) {
             trace_line("int16", args);
         }
         registers.ax = key;
+        if (key_test_open_) finish_key_test();
         return;
     }
     begin_platform_access(false);

@@ -3,7 +3,7 @@
 // buffer, a time-of-day clock and DOS's exit call for the program to run on.
 //
 // Two sides use it:
-//  - the program, through the BIOS-level calls of src/display/platform.h,
+//  - the program, through the BIOS-level calls of src/platform/platform.h,
 //    which platform_binding.cpp forwards to the machine that is running;
 //  - a host (headless, terminal, window, tests), which powers the machine on,
 //    types keys, looks at the monitor and powers it off. A host never reaches
@@ -18,7 +18,7 @@
 #include <ostream>
 #include <vector>
 
-#include "display/platform.h"
+#include "platform/platform.h"
 #include "pc/bios_data_area.h"
 #include "pc/cga.h"
 #include "pc/keyboard_buffer.h"
@@ -79,14 +79,18 @@ class VirtualPc {
     };
 
     // Host callbacks. Both run on the program's thread, inside a BIOS call.
+    // Each runs only from a chosen key test on (by default from the first);
+    // a host that needs none until a later one moves it on with
+    // call_status_check_from() and call_key_test_done_from(), so a step that
+    // concerns no host costs a comparison, not a call.
     struct Hooks {
         // Just before INT 16h function 01h answers: the key test `number`
         // (1 for the first) is being made. The host types keys, paces and
         // presents frames here.
         std::function<void(VirtualPc&, std::uint32_t number)> status_check;
-        // Key test `number` has finished: the program has made no further
-        // platform access since. A host that stops after N steps powers off
-        // here.
+        // Key test `number` has finished: its answer is settled and the
+        // program has drawn nothing since. A host that stops after N steps
+        // powers off here.
         std::function<void(VirtualPc&, std::uint32_t number)> key_test_done;
     };
 
@@ -102,7 +106,11 @@ class VirtualPc {
     // Ends the run at once (from a hook, or from a BIOS call the program made).
     [[noreturn]] void power_off(int exit_code);
 
+    // Installs the hooks, each due again from the first key test to come.
     void set_hooks(Hooks hooks);
+    // The next key test at which each hook runs; later ones run it too.
+    void call_status_check_from(std::uint32_t number) { status_check_due_ = number; }
+    void call_key_test_done_from(std::uint32_t number) { key_test_done_due_ = number; }
     // One line per platform call, as `STEP WHAT ARGS` (see trace format in
     // the README). nullptr turns tracing off.
     void set_trace(std::ostream* trace);
@@ -121,10 +129,12 @@ class VirtualPc {
     FarPointer get_vector(std::uint8_t number);
     void set_vector(std::uint8_t number, FarPointer handler);
     FarPointer break_handler_address();
-    std::uint8_t video_read(std::uint16_t offset);
-    void video_write(std::uint16_t offset, std::uint8_t value);
 
     // --- the host's side ------------------------------------------------
+    // The colour adapter's memory as the program sees it (offsets wrap at
+    // 16 KiB), for tests that set up or read a screen by hand.
+    std::uint8_t video_read(std::uint16_t offset) const;
+    void video_write(std::uint16_t offset, std::uint8_t value);
     // Types one key word (scan code high, character low) into the BIOS
     // buffer. False when the buffer was full and the key was dropped.
     bool type_key(std::uint16_t key_word);
@@ -180,6 +190,8 @@ class VirtualPc {
     KeyboardBuffer keyboard_;
     Adapter monitor_ = Adapter::colour;
     std::uint32_t completed_key_tests_ = 0;
+    std::uint32_t status_check_due_ = 0;
+    std::uint32_t key_test_done_due_ = 0;
     bool key_test_open_ = false;
     bool running_ = false;
     bool exited_ = false;  // set by exit_to_dos() on its way out of run()

@@ -17,7 +17,7 @@
 // Ctrl-Break and user-tick interrupt vectors.
 #include <cstdint>
 
-#include "display/platform.h"
+#include "platform/platform.h"
 #include "dos/bios_interrupt.h"
 
 extern "C" const volatile std::uint8_t linetrail_command_tail[128];

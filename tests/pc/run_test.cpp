@@ -72,10 +72,11 @@ TEST_F(RunTest, KeyTestsCountAndHooksComeInOrder) {
     EXPECT_FALSE(result.exited);
     EXPECT_EQ(result.exit_code, 42);
     EXPECT_EQ(pc.completed_key_tests(), 3u);
-    // A key test ends at the program's next platform access after the status
-    // check or the read: here the next step's draw.
+    // A key test ends as soon as its answer is settled: at the status check
+    // when no key waits, else when the key is read, before the program goes
+    // on to draw.
     const std::vector<std::string> expected = {
-        "draw", "status_check 1", "key_test_done 1", "draw", "status_check 2", "read 7777", "key_test_done 2",
+        "draw", "status_check 1", "key_test_done 1", "draw", "status_check 2", "key_test_done 2", "read 7777",
         "draw", "status_check 3", "key_test_done 3",
     };
     EXPECT_EQ(events, expected);
@@ -87,10 +88,10 @@ TEST_F(RunTest, ExitThroughDosEndsTheRunAsExited) {
     const VirtualPc::RunResult result = pc.run(&stepping_program);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exit_code, 7);
-    // Key test 4 read the Esc; exiting is its next access and closes it.
+    // Key test 4 read the Esc, which ended it; then the program exited.
     EXPECT_EQ(pc.completed_key_tests(), 4u);
-    EXPECT_EQ(events.back(), "key_test_done 4");
-    EXPECT_EQ(events[events.size() - 2], "read 283");
+    EXPECT_EQ(events.back(), "read 283");
+    EXPECT_EQ(events[events.size() - 2], "key_test_done 4");
 }
 
 void program_exiting_through_int21() {
@@ -169,10 +170,13 @@ TEST_F(RunTest, PowerOnVectorsAllPointAtTheBiosReturn) {
     }
 }
 
-// Each kind of platform access closes a key test left open by a status check.
+// Each kind of call into the machine closes a key test left open by a status
+// check that found a key the program did not read; video memory is not seen
+// by the machine and closes nothing.
 struct AccessCase {
     const char* name;
     void (*access)();
+    bool closes = true;
 };
 
 void access_int10() {
@@ -224,13 +228,16 @@ TEST_P(ClosingAccessTest, FinishesTheOpenKeyTestFirst) {
     current_access = GetParam();
     VirtualPc pc(frozen_config());
     VirtualPc::Hooks hooks;
+    hooks.status_check = [](VirtualPc& machine, std::uint32_t n) {
+        if (n == 1) machine.type_key(0x1E61);
+    };
     hooks.key_test_done = [](VirtualPc&, std::uint32_t n) { note("done " + std::to_string(n)); };
     pc.set_hooks(hooks);
     EXPECT_TRUE(pc.run(&program_with_one_access).exited);
-    EXPECT_EQ(events[0], "access");
-    EXPECT_EQ(events[1], "done 1");
-    EXPECT_EQ(events[2], "after");
-    EXPECT_EQ(events.back(), std::string(GetParam().name) == "status_check" ? "done 2" : "after");
+    std::vector<std::string> expected = {"access", "done 1", "after"};
+    if (!GetParam().closes) expected = {"access", "after", "done 1"};  // closed by the exit
+    if (std::string(GetParam().name) == "status_check") expected.push_back("done 2");
+    EXPECT_EQ(events, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Accesses, ClosingAccessTest,
@@ -240,13 +247,20 @@ INSTANTIATE_TEST_SUITE_P(Accesses, ClosingAccessTest,
                                            AccessCase{"bda_write", access_bda_write},
                                            AccessCase{"get_vector", access_get_vector},
                                            AccessCase{"set_vector", access_set_vector},
-                                           AccessCase{"video_read", access_video_read},
-                                           AccessCase{"video_write", access_video_write},
+                                           AccessCase{"video_read", access_video_read, false},
+                                           AccessCase{"video_write", access_video_write, false},
                                            AccessCase{"status_check", access_status_check}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunDeathTest, PlatformCallWithNoMachineRunningAborts) {
-    EXPECT_DEATH(platform::video_write(0, 0), "no virtual PC running");
+    EXPECT_DEATH(platform::bda_write8(0x10, 0), "no virtual PC running");
+}
+
+TEST_F(RunTest, VideoMemoryIsTheRunningMachinesOnlyWhileItRuns) {
+    EXPECT_EQ(platform::colour_video_memory, nullptr);
+    VirtualPc pc(frozen_config());
+    pc.run(&program_reading_the_machine);
+    EXPECT_EQ(platform::colour_video_memory, nullptr);
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST(WorkedRunTest, StepOneHundredFiftyOneErasesStepOne) {
     EXPECT_EQ(pixel_index(*run.pc, 60, 61), 0);
 }
 
-// The machine powers off at the program's first platform access after the
-// key test, so a phase end (which only computes) has already run when the
-// step that ends a phase is the last one.
+// The machine powers off once the key test's answer is settled, before the
+// program acts on it: a phase end (which only computes) shows when the machine
+// stops after the next step.
 TEST(WorkedRunTest, PhasesAndColours) {
     struct Expect {
         std::uint32_t steps;
@@ -92,14 +92,14 @@ TEST(WorkedRunTest, PhasesAndColours) {
         std::int16_t steps_left;
     };
     // Phases of 161, 169 and 222 steps in colours 1, 3, 2, then 1 again.
-    for (const Expect e : {Expect{1, 1, 160}, Expect{160, 1, 1}, Expect{161, 3, 169}, Expect{162, 3, 168},
-                           Expect{330, 2, 222}, Expect{331, 2, 221}, Expect{551, 2, 1}}) {
+    for (const Expect e : {Expect{1, 1, 160}, Expect{160, 1, 1}, Expect{161, 1, 0}, Expect{162, 3, 168},
+                           Expect{330, 3, 0}, Expect{331, 2, 221}, Expect{551, 2, 1}, Expect{552, 2, 0}}) {
         worked_run(e.steps);
         const AnimationState& s = animation_state();
         EXPECT_EQ(s.colour, e.colour) << "after step " << e.steps;
         EXPECT_EQ(s.steps_left, e.steps_left) << "after step " << e.steps;
     }
-    worked_run(552);
+    worked_run(553);
     EXPECT_EQ(animation_state().colour, 1);
 }
 
@@ -119,15 +119,16 @@ TEST(WorkedRunTest, PhaseEndsDrawNewVelocities) {
     EXPECT_EQ(s.y1, 125);
     EXPECT_EQ(s.x2, 64);
     EXPECT_EQ(s.y2, 142);
-    EXPECT_EQ(velocities(s), (Velocities{0, -5, -1, -1}));
     worked_run(162);
-    // The next phase goes on from where the endpoints are.
+    // The next phase goes on from where the endpoints are, with the
+    // velocities drawn after step 161.
+    EXPECT_EQ(velocities(s), (Velocities{0, -5, -1, -1}));
     EXPECT_EQ(recorded_line(s, 162 % 150), (Line{53, 125, 64, 142}));
     EXPECT_EQ(s.x1, 53);
     EXPECT_EQ(s.y1, 120);
     EXPECT_EQ(s.x2, 63);
     EXPECT_EQ(s.y2, 141);
-    worked_run(330);
+    worked_run(331);
     EXPECT_EQ(velocities(s), (Velocities{-1, 1, -1, -1}));
 }
 

@@ -1,10 +1,13 @@
 // The machine under the program, seen at the level of the PC BIOS and DOS.
 //
-// This header is the whole of what the program knows about its platform. The
-// same program sources are linked against one of two implementations: the
-// virtual PC (src/pc) on a modern host, or the real BIOS and DOS (src/dos) in
-// the DOS build. Everything here must therefore be expressible as a software
-// interrupt, a memory access or a vector-table entry on a real PC.
+// This header is the whole of what the program knows about its platform, and
+// the whole of what a platform implements. The same program sources are
+// linked against one of two implementations: the virtual PC (src/pc) on a
+// modern host and in the browser, or the real BIOS and DOS (src/dos) in the
+// DOS build, which defines LINETRAIL_PLATFORM_DOS. Everything here must
+// therefore be expressible as a software interrupt, a memory access or a
+// vector-table entry on a real PC. Platforms include this header and nothing
+// of the program's.
 //
 // Only freestanding headers may be used here and in the program code.
 #pragma once
@@ -59,11 +62,40 @@ void set_vector(std::uint8_t number, FarPointer handler);
 // does nothing else.
 FarPointer break_handler_address();
 
-// Video memory of the colour graphics adapter, segment B800h, 16 KiB.
+// Video memory of the colour graphics adapter, segment B800h, 16 KiB. Every
+// pixel the program draws is one read and one write here, so both are inline
+// on every platform: a memory access and nothing else. The adapter decodes
+// only 14 address bits, so offsets wrap at 16 KiB.
 constexpr std::uint16_t kColourVideoSegment = 0xB800;
 constexpr std::uint16_t kColourVideoBytes = 0x4000;
-std::uint8_t video_read(std::uint16_t offset);
-void video_write(std::uint16_t offset, std::uint8_t value);
+
+#if defined(LINETRAIL_PLATFORM_DOS)
+
+// The start-up code points FS at B800h. The offset is zero-extended because
+// the compiled code forms 32-bit addresses.
+inline std::uint8_t video_read(std::uint16_t offset) {
+    std::uint8_t value;
+    asm volatile("movb %%fs:(%1), %0" : "=q"(value) : "r"(static_cast<std::uint32_t>(offset)));
+    return value;
+}
+inline void video_write(std::uint16_t offset, std::uint8_t value) {
+    asm volatile("movb %0, %%fs:(%1)" : : "q"(value), "r"(static_cast<std::uint32_t>(offset)));
+}
+
+#else
+
+// The adapter's memory of the machine that is running the program: the
+// virtual PC sets it when it starts a program and clears it when the run ends.
+extern std::uint8_t* colour_video_memory;
+
+inline std::uint8_t video_read(std::uint16_t offset) {
+    return colour_video_memory[offset & (kColourVideoBytes - 1)];
+}
+inline void video_write(std::uint16_t offset, std::uint8_t value) {
+    colour_video_memory[offset & (kColourVideoBytes - 1)] = value;
+}
+
+#endif
 
 }  // namespace linetrail::platform
 
@@ -71,7 +103,9 @@ namespace linetrail {
 
 // Set by the platform's Ctrl-Break routine, tested and cleared by the
 // keyboard service. It is the only datum shared with code that runs outside
-// the program's one thread; a single byte needs no lock.
-extern volatile std::uint8_t break_pending;
+// the program's one thread; a single byte needs no lock. Each platform
+// defines it; C linkage gives it a plain name that the DOS routine, written
+// in assembly, can store to.
+extern "C" volatile std::uint8_t break_pending;
 
 }  // namespace linetrail
