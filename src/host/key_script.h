@@ -32,6 +32,8 @@ class KeyScript {
 
     // The keys of every step up to `step` not handed out yet.
     std::span<const ScriptedKey> take_due(std::uint32_t step);
+    // The step of the next key not handed out yet, or 0 when none is left.
+    std::uint32_t next_step() const { return next_ < keys_.size() ? keys_[next_].step : 0; }
 
   private:
     std::vector<ScriptedKey> keys_;

@@ -17,6 +17,10 @@
 namespace linetrail::host {
 namespace {
 
+// An unpaced headless run looks for a stop signal this often: well under a
+// millisecond of running, and no cost worth counting per step.
+constexpr std::uint32_t kStepsBetweenSignalChecks = 256;
+
 void enter_program() {
     load_program();
     program_entry();
@@ -127,8 +131,12 @@ int run_session(const Options& options, std::ostream& errors) {
     std::optional<StopSignals> stop_signals;
     if (shown_on == nullptr) stop_signals.emplace();
 
+    // The machine calls the hooks only at the key tests that need them. A
+    // front end or a pace needs every one; a bare headless run only those
+    // that type a key and, now and then, one that looks for a stop signal.
+    const bool every_step = shown_on != nullptr || steps_per_second(options, display) != 0;
     pc::VirtualPc::Hooks hooks;
-    hooks.status_check = [&keys, &pacer, shown_on](pc::VirtualPc& machine, std::uint32_t step) {
+    hooks.status_check = [&keys, &pacer, shown_on, every_step](pc::VirtualPc& machine, std::uint32_t step) {
         for (const ScriptedKey& scripted : keys.take_due(step)) {
             if (scripted.key.ctrl_break) {
                 machine.ctrl_break();
@@ -136,11 +144,20 @@ int run_session(const Options& options, std::ostream& errors) {
                 machine.type_key(scripted.key.word);
             }
         }
-        const bool frame_due = pacer.pace(step);
-        if (shown_on != nullptr) {
-            shown_on->service(machine, frame_due);
-        } else if (const int signal_number = StopSignals::pending()) {
-            machine.power_off(StopSignals::exit_status_for(signal_number));
+        if (every_step) {
+            const bool frame_due = pacer.pace(step);
+            if (shown_on != nullptr) shown_on->service(machine, frame_due);
+        }
+        if (shown_on == nullptr) {
+            if (const int signal_number = StopSignals::pending()) {
+                machine.power_off(StopSignals::exit_status_for(signal_number));
+            }
+        }
+        if (!every_step) {
+            const std::uint32_t next_key = keys.next_step();
+            std::uint32_t next = step + kStepsBetweenSignalChecks;
+            if (next_key != 0 && next_key < next) next = next_key;
+            machine.call_status_check_from(next);
         }
     };
     if (stop_after != 0) {
@@ -149,6 +166,7 @@ int run_session(const Options& options, std::ostream& errors) {
         };
     }
     pc.set_hooks(std::move(hooks));
+    if (stop_after != 0) pc.call_key_test_done_from(stop_after);
     if (trace.is_open()) pc.set_trace(&trace);
 
     const pc::VirtualPc::RunResult result = pc.run(&enter_program);
