@@ -27,7 +27,9 @@ test-asan: deps
 test: test-fast test-asan
 
 bench: build
-	build/bench/linetrail_bench
+	build/bench/linetrail_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+		--benchmark_report_aggregates_only=true
+	bench/count-instructions build/bench/linetrail_bench
 
 dos: deps
 	cmake -S src/dos -B build-dos
