@@ -70,10 +70,12 @@ struct TwoColourPixels {
 template <typename Pixels>
 void x_leads(std::int16_t x, std::int16_t y, std::int16_t x_step, std::int16_t y_step, std::int16_t major,
              std::int16_t minor, std::uint8_t colour) {
+    // The row is looked up only when y moves, and only for a pixel that is
+    // drawn: after the last one y may already stand off the screen.
     std::uint16_t row = kRowStarts.offset[y];
     std::int16_t error = static_cast<std::int16_t>(major / 2);
-    for (std::int16_t i = 0; i <= major; ++i) {
-        Pixels::plot(row, x, colour);
+    Pixels::plot(row, x, colour);
+    for (std::int16_t i = 1; i <= major; ++i) {
         error = static_cast<std::int16_t>(error + minor);
         if (error >= major) {
             error = static_cast<std::int16_t>(error - major);
@@ -81,6 +83,7 @@ void x_leads(std::int16_t x, std::int16_t y, std::int16_t x_step, std::int16_t y
             row = kRowStarts.offset[y];
         }
         x = static_cast<std::int16_t>(x + x_step);
+        Pixels::plot(row, x, colour);
     }
 }
 
