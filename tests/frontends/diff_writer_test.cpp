@@ -13,8 +13,8 @@
 namespace linetrail::host {
 namespace {
 
-using testing_support::shows;
-using testing_support::TerminalModel;
+using test_support::shows;
+using test_support::TerminalModel;
 
 constexpr char32_t kDot1 = U'\u2801';
 constexpr char32_t kAllDots = U'\u28FF';

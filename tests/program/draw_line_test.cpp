@@ -40,7 +40,7 @@ PixelSet lit_pixels(const pc::VirtualPc& machine, int colour = -1) {
     PixelSet lit;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            const int c = testing::pixel_index(machine, x, y);
+            const int c = test_support::pixel_index(machine, x, y);
             if (c != 0 && (colour < 0 || c == colour)) lit.insert({x, y});
         }
     }
@@ -136,7 +136,7 @@ TEST_P(DrawLineColourTest, LowByteChoosesAndAboveThreeKeepsThePrevious) {
         s.draw_line(0, 0, 0, 0, c.first);
         s.draw_line(10, 10, 10, 10, c.second);
     });
-    EXPECT_EQ(testing::pixel_index(*machine, 10, 10), c.expected);
+    EXPECT_EQ(test_support::pixel_index(*machine, 10, 10), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, DrawLineColourTest,

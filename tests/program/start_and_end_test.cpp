@@ -10,13 +10,13 @@
 namespace linetrail {
 namespace {
 
-using testing::kEsc;
-using testing::key;
-using testing::MachineSetup;
-using testing::run_machine;
+using test_support::kEsc;
+using test_support::key;
+using test_support::MachineSetup;
+using test_support::run_machine;
 
 // The BIOS modes the program set, in order, from its trace.
-std::vector<int> mode_sets(const testing::MachineRun& run, bool before_first_step_only) {
+std::vector<int> mode_sets(const test_support::MachineRun& run, bool before_first_step_only) {
     std::vector<int> modes;
     for (const std::string& line : run.trace_lines()) {
         const auto at = line.find(" int10 00");

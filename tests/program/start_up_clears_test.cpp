@@ -12,12 +12,12 @@
 namespace linetrail {
 namespace {
 
-using testing::MachineSetup;
-using testing::run_machine;
+using test_support::MachineSetup;
+using test_support::run_machine;
 
 // BX and DX of every whole-window clear (INT 10h AX = 0600h) made before the
 // first key test.
-std::vector<std::string> clears_before_first_step(const testing::MachineRun& run) {
+std::vector<std::string> clears_before_first_step(const test_support::MachineRun& run) {
     std::vector<std::string> clears;
     for (const std::string& line : run.trace_lines()) {
         if (line.rfind("0 ", 0) != 0) break;

@@ -10,14 +10,14 @@
 namespace linetrail {
 namespace {
 
-using testing::Line;
-using testing::MachineSetup;
-using testing::pixel_index;
-using testing::recorded_line;
-using testing::run_machine;
+using test_support::Line;
+using test_support::MachineSetup;
+using test_support::pixel_index;
+using test_support::recorded_line;
+using test_support::run_machine;
 
 // The run seeded with seconds 00, powered off after `steps` steps.
-testing::MachineRun worked_run(std::uint32_t steps) {
+test_support::MachineRun worked_run(std::uint32_t steps) {
     MachineSetup setup;
     setup.clock = pc::TimeOfDay{9, 41, 0, 0};
     setup.stop_after = steps;
