@@ -7,6 +7,7 @@
 
 #include "display/display_services.h"
 #include "machine_run.h"
+#include "test_name.h"
 
 namespace linetrail {
 namespace {
@@ -142,7 +143,11 @@ TEST_P(DrawLineColourTest, LowByteChoosesAndAboveThreeKeepsThePrevious) {
 INSTANTIATE_TEST_SUITE_P(Colours, DrawLineColourTest,
                          ::testing::Values(ColourCase{2, 1, 1}, ColourCase{2, 4, 2}, ColourCase{1, 255, 1},
                                            ColourCase{3, 256 + 2, 2}, ColourCase{3, -255, 1},
-                                           ColourCase{2, -1, 2}, ColourCase{1, 3, 3}));
+                                           ColourCase{2, -1, 2}, ColourCase{1, 3, 3}),
+                         [](const auto& info) {
+                             return "colour_" + test_support::number_name(info.param.first) + "_then_" +
+                                    test_support::number_name(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace linetrail

@@ -110,6 +110,10 @@ std::string test_name(std::string_view text) {
     return name;
 }
 
+std::string number_name(long long value) {
+    return value < 0 ? "minus_" + std::to_string(-value) : std::to_string(value);
+}
+
 std::string hex(std::uint32_t value, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));

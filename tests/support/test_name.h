@@ -13,6 +13,9 @@ namespace linetrail::test_support {
 // stands alone, as a key does ("!", "Ctrl--", "Shift-'"), is spelled out.
 std::string test_name(std::string_view text);
 
+// An integer as part of a name: "5", or "minus_5".
+std::string number_name(long long value);
+
 // A number in upper-case hexadecimal of at least `digits` digits, as the
 // tests write BIOS words and colours ("1E61", "00AA00").
 std::string hex(std::uint32_t value, int digits);
