@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{{"..", "..", "..", "rg"}, U'\u28C0', kRed}),
     [](const auto& info) {
         // The rows as they are drawn, with 0 for an unlit pixel.
-        std::string name = "U" + test_support::hex(info.param.character, 4) + "_from";
+        std::string name = "U";
+        name += test_support::hex(info.param.character, 4);
+        name += "_from";
         for (const char* row : info.param.rows) {
             name += '_';
             for (const char* c = row; *c != 0; ++c) name += *c == '.' ? '0' : *c;
