@@ -1,32 +1,23 @@
 #include "dosbox_machine.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "file_contents.h"
+#include "wait_until.h"
 
 namespace linetrail::dos_test {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ProcessOptions;
+using test_support::read_file;
+using test_support::read_png;
+using test_support::wait_until;
 
 constexpr std::chrono::milliseconds kToolTimeOut{30'000};
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path make_scratch_folder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/linetrail-dosbox-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
-    return pattern;
-}
 
 std::set<fs::path> files_in(const fs::path& folder) {
     std::set<fs::path> names;
@@ -55,7 +46,7 @@ std::string configuration(const fs::path& captures, const std::vector<std::strin
 
 }  // namespace
 
-DosboxMachine::DosboxMachine() : root_(make_scratch_folder()) {
+DosboxMachine::DosboxMachine() : root_(scratch_.path()) {
     drive_ = root_ / "drive";
     captures_ = root_ / "captures";
     fs::create_directories(drive_);
@@ -64,19 +55,20 @@ DosboxMachine::DosboxMachine() : root_(make_scratch_folder()) {
 
     // The server picks a free display number itself and writes it to
     // descriptor 3 once it accepts clients.
-    ChildProcess::Options options;
-    options.environment = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
-    options.log_file = (root_ / "xvfb.log").string();
-    options.descriptor_3_file = (root_ / "display").string();
+    ProcessOptions server_options;
+    server_options.added_environment = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+    server_options.inherit_environment = false;
+    server_options.log_file = (root_ / "xvfb.log").string();
+    server_options.descriptor_3_file = (root_ / "display").string();
     x_server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "800x600x24",
                                  "-nolisten", "tcp"},
-        options);
+        server_options);
     const bool ready = wait_until(
         [&] {
             const std::string text = read_file(root_ / "display");
             if (text.empty() || text.back() != '\n') return false;
-            display_ = ":" + text.substr(0, text.size() - 1);
+            display_ = std::string(":").append(text, 0, text.size() - 1);
             return true;
         },
         kStartTimeOut);
@@ -84,22 +76,23 @@ DosboxMachine::DosboxMachine() : root_(make_scratch_folder()) {
 }
 
 DosboxMachine::~DosboxMachine() {
+    // Ended before their scratch directory goes.
     dosbox_.reset();
     x_server_.reset();
-    if (::testing::Test::HasFailure()) {
-        std::cout << "DOSBox scratch folder kept: " << root_ << "\n";
-    } else {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
 }
 
-Environment DosboxMachine::environment() const {
-    return {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
-            {"HOME", (root_ / "home").string()},
-            {"DISPLAY", display_},
-            {"SDL_VIDEODRIVER", "x11"},
-            {"SDL_AUDIODRIVER", "dummy"}};
+// Only what DOSBox and xdotool need: nothing of the desktop the tests run
+// on, nor its settings, reaches them.
+ProcessOptions DosboxMachine::options(const std::string& log_file) const {
+    ProcessOptions options;
+    options.added_environment = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                                 {"HOME", (root_ / "home").string()},
+                                 {"DISPLAY", display_},
+                                 {"SDL_VIDEODRIVER", "x11"},
+                                 {"SDL_AUDIODRIVER", "dummy"}};
+    options.inherit_environment = false;
+    options.log_file = log_file;
+    return options;
 }
 
 void DosboxMachine::copy_to_drive(const std::string& source, const std::string& dos_name) {
@@ -113,14 +106,12 @@ fs::path DosboxMachine::drive_file(const std::string& dos_name) const {
 bool DosboxMachine::xdotool(const std::vector<std::string>& arguments, std::string* output) {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    ChildProcess::Options options;
-    options.environment = environment();
     const fs::path out = root_ / "xdotool.out";
     fs::remove(out);
-    options.log_file = out.string();
-    const std::optional<int> status = run_to_end(command, options, kToolTimeOut);
+    const test_support::RunResult run =
+        test_support::run_to_end(command, options(out.string()), kToolTimeOut);
     if (output) *output = read_file(out);
-    return status == 0;
+    return run.finished && run.exit_status == 0;
 }
 
 bool DosboxMachine::boot(const std::vector<std::string>& autoexec, std::string& problem) {
@@ -129,11 +120,8 @@ bool DosboxMachine::boot(const std::vector<std::string>& autoexec, std::string& 
     const fs::path conf = root_ / "dosbox.conf";
     std::ofstream(conf) << configuration(captures_, lines);
 
-    ChildProcess::Options options;
-    options.environment = environment();
-    options.log_file = (root_ / "dosbox.log").string();
-    dosbox_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{"dosbox", "-conf", conf.string()}, options);
+    dosbox_ = std::make_unique<ChildProcess>(std::vector<std::string>{"dosbox", "-conf", conf.string()},
+                                             options((root_ / "dosbox.log").string()));
 
     // With no window manager the keyboard goes to the window that has the
     // input focus, and xdotool's key events follow it. The window may be

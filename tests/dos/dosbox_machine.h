@@ -2,8 +2,8 @@
 // (a CGA machine at fixed cycles, no sound, no scaling), a scratch folder
 // mounted as drive C and another for DOSBox's screenshots. Keys are typed
 // with xdotool. Everything it started is ended when it goes away; its
-// scratch folder is removed too, unless the test failed, so the logs can be
-// read.
+// scratch directory is removed too, unless the test failed, so the logs can
+// be read.
 #pragma once
 
 #include <chrono>
@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "child_process.h"
-#include "png_pixels.h"
+#include "png_picture.h"
+#include "scratch_directory.h"
 
 namespace linetrail::dos_test {
+
+using test_support::ChildProcess;
+using test_support::Picture;
 
 // DOSBox runs this many emulated instructions a millisecond.
 constexpr int kDosboxCycles = 20000;
@@ -63,8 +67,9 @@ class DosboxMachine {
 
   private:
     bool xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr);
-    Environment environment() const;
+    test_support::ProcessOptions options(const std::string& log_file) const;
 
+    test_support::ScratchDirectory scratch_;
     std::filesystem::path root_;
     std::filesystem::path drive_;
     std::filesystem::path captures_;

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "dosbox_machine.h"
+#include "wait_until.h"
 
 namespace linetrail::dos_test {
 namespace {
 
+using test_support::wait_until;
 using Record = std::map<std::string, std::string>;
 
 // "name=value name=value ...\r\n" as the checker writes it.

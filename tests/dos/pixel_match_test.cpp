@@ -21,21 +21,21 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "dosbox_machine.h"
+#include "file_contents.h"
 
 namespace linetrail::dos_test {
 namespace {
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::ProcessOptions;
+using test_support::read_file;
+using test_support::read_png;
+using test_support::run_to_end;
+using test_support::RunResult;
 
 // The seconds-th run on the virtual PC, stopped after the key test of step
 // `steps`: the picture `linetrail --display=none --snapshot` saves.
@@ -45,15 +45,16 @@ std::optional<Picture> virtual_pc_snapshot(int seconds, int steps, const std::fi
     std::snprintf(clock, sizeof clock, "00:00:%02d", seconds);
     const std::filesystem::path png =
         folder / ("virtual_pc_" + std::to_string(seconds) + "_" + std::to_string(steps) + ".png");
-    ChildProcess::Options options;
-    options.environment = {{"PATH", "/usr/bin:/bin"}};
+    ProcessOptions options;
+    options.added_environment = {{"PATH", "/usr/bin:/bin"}};
+    options.inherit_environment = false;
     options.log_file = (folder / "linetrail.log").string();
-    const std::optional<int> status =
+    const RunResult run =
         run_to_end({LINETRAIL_HOST_BINARY, "--display=none", std::string("--clock=") + clock,
                     "--stop-after=" + std::to_string(steps), "--snapshot=" + png.string()},
                    options, kRunTimeOut);
-    if (status != 0) {
-        problem = "linetrail failed: " + read_text(folder / "linetrail.log");
+    if (!run.finished || run.exit_status != 0) {
+        problem = "linetrail failed: " + read_file(folder / "linetrail.log");
         return std::nullopt;
     }
     std::optional<Picture> picture = read_png(png.string());
@@ -82,15 +83,16 @@ TEST_P(HeldRunInDosbox, ShowsTheVirtualPcScreenAfterEachHeldStep) {
     const std::vector<int>& held_steps = GetParam().steps;
     DosboxMachine machine;
     machine.copy_to_drive(LINETRAIL_HELD_RUN_COM, "HELDRUN.COM");
-    std::string command = "HELDRUN " + std::to_string(seconds);
-    for (const int step : held_steps) command += " " + std::to_string(step);
+    std::string command = "HELDRUN ";
+    command += std::to_string(seconds);
+    for (const int step : held_steps) command.append(" ").append(std::to_string(step));
     std::string problem;
     ASSERT_TRUE(machine.boot({command, "exit"}, problem)) << problem;
 
     for (std::size_t i = 0; i < held_steps.size(); ++i) {
         const int step = held_steps[i];
-        SCOPED_TRACE("seconds " + std::to_string(seconds) + ", step " + std::to_string(step));
-        const std::string hold_file = "H" + std::to_string(step) + ".TXT";
+        SCOPED_TRACE(::testing::Message() << "seconds " << seconds << ", step " << step);
+        const std::string hold_file = std::string("H").append(std::to_string(step)).append(".TXT");
         const std::optional<std::string> ticks = machine.wait_for_text(hold_file, kRunTimeOut);
         ASSERT_TRUE(ticks) << "the run never reached the hold\n" << machine.log_tail();
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -93,7 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{{"gr", "r.", "..", ".."}, U'\u280B', kRed},    // two red, one green
                     BlockCase{{"bg", "gb", "b.", ".."}, U'\u281F', kBrown},  // three brown, two green
                     BlockCase{{"gr", "..", "..", ".."}, U'\u2809', kGreen},  // a tie: the first seen
-                    BlockCase{{"..", "..", "..", "rg"}, U'\u28C0', kRed}));
+                    BlockCase{{"..", "..", "..", "rg"}, U'\u28C0', kRed}),
+    [](const auto& info) {
+        // The rows as they are drawn, with 0 for an unlit pixel.
+        std::string name = "U";
+        name += test_support::hex(info.param.character, 4);
+        name += "_from";
+        for (const char* row : info.param.rows) {
+            name += '_';
+            for (const char* c = row; *c != 0; ++c) name += *c == '.' ? '0' : *c;
+        }
+        return name;
+    });
 
 TEST(BrailleImage, TakesTheMostCommonColourAsTheBackground) {
     pc::Screen screen = blank_screen(320, 200, 0x0000AA);  // a blue background
@@ -143,7 +156,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DotsForTerminal,
                          testing::Values(TerminalCase{160, 50, {320, 200}}, TerminalCase{250, 80, {320, 200}},
                                          TerminalCase{159, 50, {318, 199}}, TerminalCase{160, 49, {313, 196}},
                                          TerminalCase{80, 24, {153, 96}}, TerminalCase{40, 12, {76, 48}},
-                                         TerminalCase{39, 50, {0, 0}}, TerminalCase{160, 11, {0, 0}}));
+                                         TerminalCase{39, 50, {0, 0}}, TerminalCase{160, 11, {0, 0}}),
+                         [](const auto& info) {
+                             const TerminalCase& c = info.param;
+                             return std::to_string(c.columns) + "x" + std::to_string(c.rows) +
+                                    "_cells_hold_" + std::to_string(c.dots.width) + "x" +
+                                    std::to_string(c.dots.height) + "_dots";
+                         });
 
 // Every single lit pixel, wherever it is, still lights a dot when the picture
 // is scaled down, and the dot is the one in its place.
@@ -180,7 +199,13 @@ TEST_P(ScaledDown, LosesNoLitPixel) {
 INSTANTIATE_TEST_SUITE_P(Pictures, ScaledDown,
                          testing::Values(ScaledCase{320, 200, {76, 48}}, ScaledCase{320, 200, {153, 96}},
                                          ScaledCase{640, 200, {320, 200}}, ScaledCase{720, 350, {320, 200}},
-                                         ScaledCase{720, 350, {76, 48}}));
+                                         ScaledCase{720, 350, {76, 48}}),
+                         [](const auto& info) {
+                             const ScaledCase& c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_in_" +
+                                    std::to_string(c.dots.width) + "x" + std::to_string(c.dots.height) +
+                                    "_dots";
+                         });
 
 TEST(BrailleImage, AScaledDotIsLitWhenAnyPixelUnderItIs) {
     // 640x200 into 320x200 dots: pixels 0 and 1 of a row share the dot.

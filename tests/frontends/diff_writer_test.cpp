@@ -9,12 +9,13 @@
 #include <string>
 
 #include "terminal_model.h"
+#include "test_name.h"
 
 namespace linetrail::host {
 namespace {
 
-using testing_support::shows;
-using testing_support::TerminalModel;
+using test_support::shows;
+using test_support::TerminalModel;
 
 constexpr char32_t kDot1 = U'\u2801';
 constexpr char32_t kAllDots = U'\u28FF';
@@ -88,6 +89,18 @@ TEST_P(SmallChanges, CostTheFewestBytes) {
         << c.what;
 }
 
+std::string depth_name(ColourDepth depth) {
+    switch (depth) {
+        case ColourDepth::direct:
+            return "direct";
+        case ColourDepth::indexed256:
+            return "indexed256";
+        case ColourDepth::ansi16:
+            return "ansi16";
+    }
+    return "unknown";
+}
+
 const TerminalCell kGreenDot = cell(kDot1, 0x00AA00, 0x000000);
 const TerminalCell kBrownDots = cell(kAllDots, 0xAA5500, 0x000000);
 const TerminalCell kBlackSpace = cell(U' ', kDefaultColour, 0x000000);
@@ -129,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{4, cell(kDot1, 34, 16)}},
                    "\x1b[2;5H\x1b[38;5;34m\xe2\xa0\x81"},
         ChangeCase{
-            "16 colours", ColourDepth::ansi16, {{4, cell(kDot1, 2, 0)}}, "\x1b[2;5H\x1b[32m\xe2\xa0\x81"}));
+            "16 colours", ColourDepth::ansi16, {{4, cell(kDot1, 2, 0)}}, "\x1b[2;5H\x1b[32m\xe2\xa0\x81"}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
 
 TEST(DiffWriter, StartsWithTheColourTheTerminalIsAlreadySetTo) {
     DiffWriter writer(ColourDepth::direct);
@@ -193,7 +207,8 @@ TEST_P(RandomFrames, AlwaysLeaveTheTerminalShowingTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, RandomFrames,
-                         testing::Values(ColourDepth::direct, ColourDepth::indexed256, ColourDepth::ansi16));
+                         testing::Values(ColourDepth::direct, ColourDepth::indexed256, ColourDepth::ansi16),
+                         [](const auto& info) { return depth_name(info.param); });
 
 }  // namespace
 }  // namespace linetrail::host

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -104,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"keys back to back",
                      "\x1b[A\x1b[B"
                      "q\x1bOP",
-                     {0x4800, 0x5000, 0x1071, 0x3B00}}));
+                     {0x4800, 0x5000, 0x1071, 0x3B00}}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
 
 TEST(LoneEscape, IsTheEscKeyOnceNothingFollowsFor50Milliseconds) {
     InputDecoder decoder;

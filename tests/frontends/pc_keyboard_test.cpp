@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"pad +", 0x4E, kShift, kPad, 0x4E2B}, KeyCase{"pad /", 0x35, kShift, kPad, 0x352F},
         KeyCase{"pad Enter", 0x1C, kPlain, kPad, 0x1C0D},
         KeyCase{"a lone Shift", 0x2A, kShift, kMain, std::nullopt},
-        KeyCase{"F11 has no word here", 0x57, kPlain, kMain, std::nullopt}));
+        KeyCase{"F11 has no word here", 0x57, kPlain, kMain, std::nullopt}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
 
 struct ByteCase {
     std::uint8_t byte;
@@ -109,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ByteCase{0x0D, 0x1C0D}, ByteCase{0x09, 0x0F09}, ByteCase{0x7F, 0x0E08},
                     ByteCase{0x08, 0x0E08}, ByteCase{0x1B, 0x011B}, ByteCase{0x00, 0x0300},
                     ByteCase{0x1C, 0x2B1C}, ByteCase{0x1D, 0x1B1D}, ByteCase{0x1E, 0x071E},
-                    ByteCase{0x1F, 0x0C1F}, ByteCase{0x80, std::nullopt}, ByteCase{0xE9, std::nullopt}));
+                    ByteCase{0x1F, 0x0C1F}, ByteCase{0x80, std::nullopt}, ByteCase{0xE9, std::nullopt}),
+    [](const auto& info) { return "byte_" + test_support::hex(info.param.byte, 2); });
 
 // The US keyboard, row by row: the keys' scan codes, what each types, and
 // what it types with Shift.

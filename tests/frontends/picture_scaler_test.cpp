@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -61,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Scaling,
                                          ScaleCase{320, 200, {500, 400}, {0, 12, 500, 375}},
                                          ScaleCase{640, 200, {960, 720}, {0, 0, 960, 720}},
                                          ScaleCase{720, 350, {640, 480}, {0, 0, 640, 480}},
-                                         ScaleCase{320, 200, {320, 240}, {0, 0, 320, 240}}));
+                                         ScaleCase{320, 200, {320, 240}, {0, 0, 320, 240}}),
+                         [](const auto& info) {
+                             const ScaleCase& c = info.param;
+                             return std::to_string(c.source_width) + "x" + std::to_string(c.source_height) +
+                                    "_in_" + std::to_string(c.window.width) + "x" +
+                                    std::to_string(c.window.height);
+                         });
 
 TEST(Scaling, EachSourceRowGetsItsShareOfWindowRowsWithNoGapOrOverlap) {
     const PictureRect place{0, 0, 960, 720};

@@ -5,8 +5,22 @@
 
 #include <string>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
+
+std::string depth_name(ColourDepth depth) {
+    switch (depth) {
+        case ColourDepth::direct:
+            return "direct";
+        case ColourDepth::indexed256:
+            return "indexed256";
+        case ColourDepth::ansi16:
+            return "ansi16";
+    }
+    return "unknown";
+}
 
 struct DepthCase {
     const char* colorterm;
@@ -28,7 +42,14 @@ INSTANTIATE_TEST_SUITE_P(Environments, DepthFromEnvironment,
                                          DepthCase{"", "tmux-256color", ColourDepth::indexed256},
                                          DepthCase{"yes", "screen", ColourDepth::ansi16},
                                          DepthCase{"", "xterm", ColourDepth::ansi16},
-                                         DepthCase{"", "", ColourDepth::ansi16}));
+                                         DepthCase{"", "", ColourDepth::ansi16}),
+                         [](const auto& info) {
+                             const DepthCase& c = info.param;
+                             const auto value = [](const char* text) {
+                                 return *text == 0 ? std::string("empty") : test_support::test_name(text);
+                             };
+                             return "COLORTERM_" + value(c.colorterm) + "_TERM_" + value(c.term);
+                         });
 
 struct ReductionCase {
     std::uint32_t rgb;
@@ -61,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReductionCase{0x808080, ColourDepth::indexed256, 244},
         ReductionCase{0xAAAAAA, ColourDepth::indexed256, 248},
         ReductionCase{0x00AA00, ColourDepth::direct, 0x00AA00},
-        ReductionCase{0xFF123456, ColourDepth::direct, 0x123456}));
+        ReductionCase{0xFF123456, ColourDepth::direct, 0x123456}),
+    [](const auto& info) {
+        return test_support::hex(info.param.rgb, 6) + "_in_" + depth_name(info.param.depth);
+    });
 
 struct ParameterCase {
     TerminalColour colour;
@@ -89,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Codes, Parameters,
                                          ParameterCase{10, ColourDepth::ansi16, false, "92"},
                                          ParameterCase{15, ColourDepth::ansi16, true, "107"},
                                          ParameterCase{kDefaultColour, ColourDepth::direct, false, "39"},
-                                         ParameterCase{kDefaultColour, ColourDepth::ansi16, true, "49"}));
+                                         ParameterCase{kDefaultColour, ColourDepth::ansi16, true, "49"}),
+                         [](const auto& info) {
+                             const ParameterCase& c = info.param;
+                             return depth_name(c.depth) + (c.background ? "_background_" : "_foreground_") +
+                                    test_support::test_name(c.parameters);
+                         });
 
 }  // namespace
 }  // namespace linetrail::host

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace linetrail::host::testing_support {
+namespace linetrail::test_support {
+
+using host::TerminalCell;
 namespace {
 
 std::vector<int> numbers_of(std::string_view parameters) {
@@ -185,4 +187,4 @@ bool shows(const CellFrame& model, const CellFrame& frame, std::string& differen
     return true;
 }
 
-}  // namespace linetrail::host::testing_support
+}  // namespace linetrail::test_support

@@ -10,7 +10,12 @@
 #include "host/terminal/cell_frame.h"
 #include "host/terminal/terminal_colours.h"
 
-namespace linetrail::host::testing_support {
+namespace linetrail::test_support {
+
+using host::CellFrame;
+using host::ColourDepth;
+using host::kDefaultColour;
+using host::TerminalColour;
 
 class TerminalModel {
   public:
@@ -45,4 +50,4 @@ class TerminalModel {
 // True when every cell of `model` looks like the same cell of `frame`.
 bool shows(const CellFrame& model, const CellFrame& frame, std::string& difference);
 
-}  // namespace linetrail::host::testing_support
+}  // namespace linetrail::test_support

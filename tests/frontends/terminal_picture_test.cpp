@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -56,7 +58,12 @@ TEST_P(TerminalSizes, FitThePictureFrom40By12) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSizes,
                          testing::Values(SizeCase{{40, 12}, true}, SizeCase{{160, 50}, true},
                                          SizeCase{{39, 12}, false}, SizeCase{{40, 11}, false},
-                                         SizeCase{{0, 0}, false}));
+                                         SizeCase{{0, 0}, false}),
+                         [](const auto& info) {
+                             const SizeCase& c = info.param;
+                             return std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows) +
+                                    (c.fits ? "_fits" : "_is_too_small");
+                         });
 
 TEST(TooSmall, SaysHowLargeTheTerminalMustBeOnOneLine) {
     EXPECT_EQ(too_small_message({120, 5}),

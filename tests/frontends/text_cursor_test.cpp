@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"monochrome, lines 11 to 12 of 14", 720, 350, cursor_at(1, 0, 11, 12, 9, 14),
                    "...........##."},
         CursorCase{"hidden", 640, 200, hidden(), "........"},
-        CursorCase{"off the screen", 640, 200, cursor_at(25, 0, 6, 7), "........"}));
+        CursorCase{"off the screen", 640, 200, cursor_at(25, 0, 6, 7), "........"}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
 
 TEST(TextCursor, BlinksEvery16FramesOfTheAdaptersPicture) {
     EXPECT_TRUE(cursor_lit_at(0ms));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/window/sdl_key_map.h"
+#include "test_name.h"
 
 namespace linetrail::host {
 namespace {
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowKeyCase{"Alt+pad Enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, kToggle},
                     WindowKeyCase{"Ctrl+Pause", SDL_SCANCODE_PAUSE, KMOD_LCTRL, kBreak},
                     WindowKeyCase{"Ctrl+Scroll Lock", SDL_SCANCODE_SCROLLLOCK, KMOD_RCTRL, kBreak},
-                    WindowKeyCase{"Pause alone", SDL_SCANCODE_PAUSE, KMOD_NONE, kNothing}));
+                    WindowKeyCase{"Pause alone", SDL_SCANCODE_PAUSE, KMOD_NONE, kNothing}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
 
 }  // namespace
 }  // namespace linetrail::host

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -25,7 +27,12 @@ INSTANTIATE_TEST_SUITE_P(
                     InitialCase{0, {1024, 700}, {640, 480}}, InitialCase{0, {800, 600}, {640, 480}},
                     InitialCase{0, {600, 400}, {320, 240}}, InitialCase{0, {200, 100}, {320, 240}},
                     InitialCase{0, {0, 0}, {960, 720}}, InitialCase{2, {1920, 1050}, {640, 480}},
-                    InitialCase{5, {800, 600}, {1600, 1200}}));
+                    InitialCase{5, {800, 600}, {1600, 1200}}),
+    [](const auto& info) {
+        const InitialCase& c = info.param;
+        return "scale_" + std::to_string(c.scale) + "_on_" + std::to_string(c.usable.width) + "x" +
+               std::to_string(c.usable.height);
+    });
 
 struct RectCase {
     WindowSize window;
@@ -46,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, PictureRects,
                                          RectCase{{800, 800}, 0, {0, 100, 800, 600}},
                                          RectCase{{1000, 720}, 0, {20, 0, 960, 720}},
                                          RectCase{{1920, 1080}, 2, {640, 300, 640, 480}},
-                                         RectCase{{500, 400}, 2, {0, 12, 500, 375}}));
+                                         RectCase{{500, 400}, 2, {0, 12, 500, 375}}),
+                         [](const auto& info) {
+                             const RectCase& c = info.param;
+                             return std::to_string(c.window.width) + "x" + std::to_string(c.window.height) +
+                                    "_scale_" + std::to_string(c.scale);
+                         });
 
 }  // namespace
 }  // namespace linetrail::host

@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "linetrail_binary.h"
+#include "png_picture.h"
+#include "scratch_directory.h"
 
 namespace linetrail {
 namespace {
 
 namespace fs = std::filesystem;
-using host::testing_support::read_png;
-using host::testing_support::run_linetrail;
-using host::testing_support::ScratchDirectory;
+using test_support::read_png;
+using test_support::run_linetrail;
+using test_support::ScratchDirectory;
 
 std::vector<std::string> case_names() {
     std::vector<std::string> names;
@@ -52,26 +54,11 @@ TEST_P(GoldenScreenTest, MatchesItsBaseline) {
     ASSERT_EQ(run.exit_status, 0) << run.err;
 
     std::string problem;
-    const auto expected = read_png((folder / "baseline.png").string(), problem);
-    ASSERT_GT(expected.width, 0) << problem;
-    const auto actual = read_png(scratch.file("actual.png"), problem);
-    ASSERT_GT(actual.width, 0) << problem;
-    ASSERT_EQ(actual.width, expected.width);
-    ASSERT_EQ(actual.height, expected.height);
-    long differing = 0;
-    std::string first;
-    for (int y = 0; y < expected.height; ++y) {
-        for (int x = 0; x < expected.width; ++x) {
-            if (actual.at(x, y) == expected.at(x, y)) continue;
-            if (differing++ == 0) {
-                char text[96];
-                std::snprintf(text, sizeof text, "first at (%d, %d): %06X, expected %06X", x, y,
-                              actual.at(x, y), expected.at(x, y));
-                first = text;
-            }
-        }
-    }
-    EXPECT_EQ(differing, 0) << first;
+    const auto expected = read_png((folder / "baseline.png").string(), &problem);
+    ASSERT_TRUE(expected) << problem;
+    const auto actual = read_png(scratch.file("actual.png"), &problem);
+    ASSERT_TRUE(actual) << problem;
+    EXPECT_EQ(describe_difference(*actual, *expected), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenScreenTest, ::testing::ValuesIn(case_names()),

@@ -5,17 +5,23 @@
 #include <algorithm>
 #include <set>
 
+#include "file_contents.h"
 #include "first_line.h"
-#include "test_support.h"
+#include "linetrail_binary.h"
+#include "png_picture.h"
+#include "scratch_directory.h"
 
 namespace linetrail::host {
 namespace {
 
-using testing_support::kBlack;
-using testing_support::kFirstLinePixels;
-using testing_support::kGreen;
-using testing_support::run_linetrail;
-using testing_support::ScratchDirectory;
+using test_support::kBlack;
+using test_support::kFirstLinePixels;
+using test_support::kGreen;
+using test_support::read_bytes;
+using test_support::read_png;
+using test_support::run_linetrail;
+using test_support::ScratchDirectory;
+using test_support::start_linetrail;
 
 TEST(Binary, HeadlessRunWritesTheFirstLineAsASnapshot) {
     ScratchDirectory scratch;
@@ -28,16 +34,17 @@ TEST(Binary, HeadlessRunWritesTheFirstLineAsASnapshot) {
     EXPECT_EQ(run.out, "");
 
     std::string problem;
-    const auto picture = testing_support::read_png(shot, problem);
-    ASSERT_EQ(picture.width, 320) << problem;
-    ASSERT_EQ(picture.height, 200);
-    EXPECT_EQ(picture.bit_depth, 8);
-    EXPECT_EQ(picture.colour_type, 2);
+    const auto picture = read_png(shot, &problem);
+    ASSERT_TRUE(picture) << problem;
+    ASSERT_EQ(picture->width, 320) << problem;
+    ASSERT_EQ(picture->height, 200);
+    EXPECT_EQ(picture->bit_depth, 8);
+    EXPECT_EQ(picture->colour_type, 2);
     const std::set<std::pair<int, int>> line(kFirstLinePixels.begin(), kFirstLinePixels.end());
     std::set<std::pair<int, int>> lit;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            const std::uint32_t pixel = picture.at(x, y);
+            const std::uint32_t pixel = picture->at(x, y);
             if (pixel != kBlack) {
                 EXPECT_EQ(pixel, kGreen) << "at (" << x << ", " << y << ")";
                 lit.insert({x, y});
@@ -55,11 +62,12 @@ TEST(Binary, ALongRunDrawsOnlyInThePaletteColours) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     std::string problem;
-    const auto picture = testing_support::read_png(shot, problem);
-    ASSERT_EQ(picture.width, 320) << problem;
+    const auto picture = read_png(shot, &problem);
+    ASSERT_TRUE(picture) << problem;
+    ASSERT_EQ(picture->width, 320) << problem;
     const std::set<std::uint32_t> palette{kBlack, kGreen, 0xAA0000, 0xAA5500};
     std::size_t lit = 0;
-    for (const std::uint32_t pixel : picture.pixels) {
+    for (const std::uint32_t pixel : picture->pixels) {
         EXPECT_TRUE(palette.count(pixel)) << std::hex << pixel;
         lit += pixel != kBlack;
     }
@@ -107,19 +115,20 @@ TEST(Binary, AStopSignalEndsAHeadlessRunAndItsFilesAreStillWritten) {
         SCOPED_TRACE(signal_number);
         ScratchDirectory scratch;
         // No --stop-after: the run would go on for ever.
-        testing_support::RunningLinetrail child({"--display=none", "--clock=12:00:00",
-                                                 "--snapshot=" + scratch.file("shot.png"),
-                                                 "--vram=" + scratch.file("screen.bin")});
-        ASSERT_TRUE(child.wait_until_catching(signal_number, std::chrono::seconds(60)));
-        child.signal(signal_number);
-        const auto run = child.wait(std::chrono::seconds(60));
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exit_status, 128 + signal_number) << run.err;
-        EXPECT_EQ(run.err, "");
+        const auto child =
+            start_linetrail({"--display=none", "--clock=12:00:00", "--snapshot=" + scratch.file("shot.png"),
+                             "--vram=" + scratch.file("screen.bin")});
+        ASSERT_TRUE(child->wait_until_catching(signal_number, std::chrono::seconds(60))) << child->errors();
+        child->send_signal(signal_number);
+        const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, 128 + signal_number) << child->errors();
+        EXPECT_EQ(child->errors(), "");
         std::string problem;
-        const auto picture = testing_support::read_png(scratch.file("shot.png"), problem);
-        EXPECT_EQ(picture.width, 320) << problem;
-        EXPECT_EQ(testing_support::read_bytes(scratch.file("screen.bin")).size(), 16384u);
+        const auto picture = read_png(scratch.file("shot.png"), &problem);
+        ASSERT_TRUE(picture) << problem;
+        EXPECT_EQ(picture->width, 320) << problem;
+        EXPECT_EQ(read_bytes(scratch.file("screen.bin")).size(), 16384u);
     }
 }
 

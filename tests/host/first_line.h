@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace linetrail::host::testing_support {
+namespace linetrail::test_support {
 
 // Worked by hand from the line rule: 26 rows down and 7 columns across, so
 // y is the major axis; the error starts at 13, grows by 7 at every pixel and
@@ -20,4 +20,4 @@ inline constexpr std::array<std::pair<int, int>, 27> kFirstLinePixels{{
 inline constexpr std::uint32_t kGreen = 0x00AA00;
 inline constexpr std::uint32_t kBlack = 0x000000;
 
-}  // namespace linetrail::host::testing_support
+}  // namespace linetrail::test_support

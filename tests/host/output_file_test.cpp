@@ -6,12 +6,14 @@
 
 #include <fstream>
 
-#include "test_support.h"
+#include "file_contents.h"
+#include "scratch_directory.h"
 
 namespace linetrail::host {
 namespace {
 
-using testing_support::ScratchDirectory;
+using test_support::read_bytes;
+using test_support::ScratchDirectory;
 
 TEST(OutputFile, WritesTheWholeFileAndLeavesNothingElse) {
     ScratchDirectory scratch;
@@ -19,13 +21,13 @@ TEST(OutputFile, WritesTheWholeFileAndLeavesNothingElse) {
     std::vector<std::uint8_t> bytes(16384);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
     ASSERT_EQ(write_whole_file(path, bytes), "");
-    EXPECT_EQ(testing_support::read_bytes(path), bytes);
+    EXPECT_EQ(read_bytes(path), bytes);
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"vram.bin"});
 
     // Writing again replaces it.
     const std::vector<std::uint8_t> shorter{1, 2, 3};
     ASSERT_EQ(write_whole_file(path, shorter), "");
-    EXPECT_EQ(testing_support::read_bytes(path), shorter);
+    EXPECT_EQ(read_bytes(path), shorter);
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"vram.bin"});
 }
 
@@ -36,9 +38,11 @@ TEST(OutputFile, ChecksWhereAFileCanGoWithoutCreatingIt) {
     EXPECT_EQ(check_writable(scratch.file("new.png")), "");
     EXPECT_EQ(check_writable(scratch.file("existing.png")), "");
     EXPECT_EQ(check_writable(scratch.file("folder/new.png")), "");
-    EXPECT_EQ(check_writable(scratch.file("folder")), "'" + scratch.file("folder") + "' is a directory");
-    EXPECT_EQ(check_writable(scratch.file("missing/new.png")),
-              "no directory '" + scratch.file("missing") + "' for '" + scratch.file("missing/new.png") + "'");
+    const std::string folder = scratch.file("folder");
+    EXPECT_EQ(check_writable(folder), "'" + folder + "' is a directory");
+    const std::string missing = scratch.file("missing");
+    const std::string in_missing = scratch.file("missing/new.png");
+    EXPECT_EQ(check_writable(in_missing), "no directory '" + missing + "' for '" + in_missing + "'");
     EXPECT_EQ(check_writable(""), "no file name given");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"existing.png", "folder"}));
 }

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "host/output_file.h"
-#include "test_support.h"
+#include "png_picture.h"
+#include "scratch_directory.h"
 
 namespace linetrail::host {
 namespace {
 
-using testing_support::PngPicture;
-using testing_support::ScratchDirectory;
+using test_support::Picture;
+using test_support::read_png;
+using test_support::ScratchDirectory;
 
 // Every size the monitor shows, filled with a pattern in which each pixel
 // differs from its neighbours, so a swapped channel or row shows.
@@ -34,12 +36,13 @@ TEST(PngEncoder, WritesEightBitRgbThatReadsBackPixelForPixel) {
         ScratchDirectory scratch;
         const std::string path = scratch.file("screen.png");
         ASSERT_EQ(write_whole_file(path, *png), "");
-        const PngPicture picture = testing_support::read_png(path, problem);
-        ASSERT_EQ(picture.width, width) << problem;
-        EXPECT_EQ(picture.height, height);
-        EXPECT_EQ(picture.bit_depth, 8);
-        EXPECT_EQ(picture.colour_type, 2);  // RGB, no alpha, no palette
-        EXPECT_EQ(picture.pixels, screen.pixels);
+        const auto picture = read_png(path, &problem);
+        ASSERT_TRUE(picture) << problem;
+        ASSERT_EQ(picture->width, width) << problem;
+        EXPECT_EQ(picture->height, height);
+        EXPECT_EQ(picture->bit_depth, 8);
+        EXPECT_EQ(picture->colour_type, 2);  // RGB, no alpha, no palette
+        EXPECT_EQ(picture->pixels, screen.pixels);
     }
 }
 
@@ -54,7 +57,7 @@ TEST(PngEncoder, KeepsTheExactAdapterColours) {
     ASSERT_TRUE(png.has_value()) << problem;
     ScratchDirectory scratch;
     ASSERT_EQ(write_whole_file(scratch.file("colours.png"), *png), "");
-    EXPECT_EQ(testing_support::read_png(scratch.file("colours.png"), problem).pixels, colours);
+    EXPECT_EQ(read_png(scratch.file("colours.png"), &problem).value_or(Picture{}).pixels, colours);
 }
 
 TEST(PngEncoder, RefusesAScreenWithoutAPicture) {

@@ -7,18 +7,21 @@
 #include <set>
 #include <sstream>
 
+#include "file_contents.h"
 #include "first_line.h"
 #include "host/clock_text.h"
-#include "test_support.h"
+#include "png_picture.h"
+#include "scratch_directory.h"
 
 namespace linetrail::host {
 namespace {
 
-using testing_support::kBlack;
-using testing_support::kFirstLinePixels;
-using testing_support::kGreen;
-using testing_support::PngPicture;
-using testing_support::ScratchDirectory;
+using test_support::kBlack;
+using test_support::kFirstLinePixels;
+using test_support::kGreen;
+using test_support::read_bytes;
+using test_support::read_png;
+using test_support::ScratchDirectory;
 
 Options headless(const char* clock) {
     Options options;
@@ -57,20 +60,21 @@ TEST(Session, StopAfterTheFirstStepLeavesTheFirstLineOnTheScreen) {
     EXPECT_EQ(errors.str(), "");
 
     std::string problem;
-    const PngPicture picture = testing_support::read_png(options.snapshot, problem);
-    ASSERT_EQ(picture.width, 320) << problem;
-    ASSERT_EQ(picture.height, 200);
+    const auto picture = read_png(options.snapshot, &problem);
+    ASSERT_TRUE(picture) << problem;
+    ASSERT_EQ(picture->width, 320) << problem;
+    ASSERT_EQ(picture->height, 200);
     const std::set<std::pair<int, int>> line(kFirstLinePixels.begin(), kFirstLinePixels.end());
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            ASSERT_EQ(picture.at(x, y), line.count({x, y}) ? kGreen : kBlack)
+            ASSERT_EQ(picture->at(x, y), line.count({x, y}) ? kGreen : kBlack)
                 << "at (" << x << ", " << y << ")";
         }
     }
 
     // The same picture in video memory: two bits a pixel, leftmost in bits
     // 7-6, even rows from 0000h and odd rows from 2000h, 80 bytes a row.
-    const std::vector<std::uint8_t> memory = testing_support::read_bytes(options.vram);
+    const std::vector<std::uint8_t> memory = read_bytes(options.vram);
     ASSERT_EQ(memory.size(), 16384u);
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -113,10 +117,11 @@ TEST(Session, EscTypedBehindTwoKeysEndsTheProgramInTheThirdStep) {
 
     // Back in 80x25 text: a blank screen at the text mode's resolution.
     std::string problem;
-    const PngPicture picture = testing_support::read_png(options.snapshot, problem);
-    ASSERT_EQ(picture.width, 640) << problem;
-    EXPECT_EQ(picture.height, 200);
-    EXPECT_EQ(picture.pixels, std::vector<std::uint32_t>(640 * 200, kBlack));
+    const auto picture = read_png(options.snapshot, &problem);
+    ASSERT_TRUE(picture) << problem;
+    ASSERT_EQ(picture->width, 640) << problem;
+    EXPECT_EQ(picture->height, 200);
+    EXPECT_EQ(picture->pixels, std::vector<std::uint32_t>(640 * 200, kBlack));
 }
 
 TEST(Session, IgnoredKeysReachTheProgramAndTheRunGoesOn) {
@@ -157,9 +162,10 @@ TEST(Session, TheSnapshotTakesTheResolutionOfTheModeTheProgramLeaves) {
         std::ostringstream errors;
         EXPECT_EQ(run_session(options, errors), 0);
         std::string problem;
-        const PngPicture picture = testing_support::read_png(options.snapshot, problem);
-        EXPECT_EQ(picture.width, c.width) << problem;
-        EXPECT_EQ(picture.height, c.height);
+        const auto picture = read_png(options.snapshot, &problem);
+        ASSERT_TRUE(picture) << problem;
+        EXPECT_EQ(picture->width, c.width) << problem;
+        EXPECT_EQ(picture->height, c.height);
     }
 }
 

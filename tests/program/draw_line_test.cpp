@@ -7,6 +7,7 @@
 
 #include "display/display_services.h"
 #include "machine_run.h"
+#include "test_name.h"
 
 namespace linetrail {
 namespace {
@@ -40,7 +41,7 @@ PixelSet lit_pixels(const pc::VirtualPc& machine, int colour = -1) {
     PixelSet lit;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            const int c = testing::pixel_index(machine, x, y);
+            const int c = test_support::pixel_index(machine, x, y);
             if (c != 0 && (colour < 0 || c == colour)) lit.insert({x, y});
         }
     }
@@ -136,13 +137,17 @@ TEST_P(DrawLineColourTest, LowByteChoosesAndAboveThreeKeepsThePrevious) {
         s.draw_line(0, 0, 0, 0, c.first);
         s.draw_line(10, 10, 10, 10, c.second);
     });
-    EXPECT_EQ(testing::pixel_index(*machine, 10, 10), c.expected);
+    EXPECT_EQ(test_support::pixel_index(*machine, 10, 10), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, DrawLineColourTest,
                          ::testing::Values(ColourCase{2, 1, 1}, ColourCase{2, 4, 2}, ColourCase{1, 255, 1},
                                            ColourCase{3, 256 + 2, 2}, ColourCase{3, -255, 1},
-                                           ColourCase{2, -1, 2}, ColourCase{1, 3, 3}));
+                                           ColourCase{2, -1, 2}, ColourCase{1, 3, 3}),
+                         [](const auto& info) {
+                             return "colour_" + test_support::number_name(info.param.first) + "_then_" +
+                                    test_support::number_name(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace linetrail

@@ -10,10 +10,10 @@
 namespace linetrail {
 namespace {
 
-using testing::kEsc;
-using testing::key;
-using testing::MachineSetup;
-using testing::run_machine;
+using test_support::kEsc;
+using test_support::key;
+using test_support::MachineSetup;
+using test_support::run_machine;
 
 struct GivenBackCase {
     const char* name;

@@ -12,16 +12,16 @@
 namespace linetrail {
 namespace {
 
-using testing::ctrl_break;
-using testing::key;
-using testing::MachineSetup;
-using testing::run_machine;
+using test_support::ctrl_break;
+using test_support::key;
+using test_support::MachineSetup;
+using test_support::run_machine;
 
 constexpr std::uint32_t kSteps = 60;
 
 struct IgnoredCase {
     const char* name;
-    std::vector<testing::TypedKey> keys;  // typed before the key test of step 5
+    std::vector<test_support::TypedKey> keys;  // typed before the key test of step 5
 };
 
 class IgnoredKeysTest : public ::testing::TestWithParam<IgnoredCase> {};
@@ -77,8 +77,8 @@ TEST(IgnoredKeysTest, SixteenthKeyOfAFullBufferIsDroppedAndEscBehindItNeverArriv
     // The buffer holds fifteen words: a sixteenth key typed at once is lost,
     // so an Esc typed sixteenth does not end the program.
     MachineSetup setup;
-    std::vector<testing::TypedKey> keys(15, key(0x1E61));
-    keys.push_back(key(testing::kEsc));
+    std::vector<test_support::TypedKey> keys(15, key(0x1E61));
+    keys.push_back(key(test_support::kEsc));
     setup.keys[3] = keys;
     setup.stop_after = 40;
     const auto run = run_machine(setup);

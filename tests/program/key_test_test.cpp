@@ -7,11 +7,11 @@
 namespace linetrail {
 namespace {
 
-using testing::ctrl_break;
-using testing::kEsc;
-using testing::key;
-using testing::MachineSetup;
-using testing::run_machine;
+using test_support::ctrl_break;
+using test_support::kEsc;
+using test_support::key;
+using test_support::MachineSetup;
+using test_support::run_machine;
 
 struct KeyCase {
     const char* name;

@@ -1,6 +1,6 @@
 #include "machine_run.h"
 
-namespace linetrail::testing {
+namespace linetrail::test_support {
 namespace {
 
 void enter_program() {
@@ -61,4 +61,4 @@ int pixel_index(const pc::VirtualPc& pc, int x, int y) {
     return (pc.cga().memory()[offset] >> shift) & 3;
 }
 
-}  // namespace linetrail::testing
+}  // namespace linetrail::test_support

@@ -12,7 +12,7 @@
 #include "app/program.h"
 #include "pc/virtual_pc.h"
 
-namespace linetrail::testing {
+namespace linetrail::test_support {
 
 // A key typed by the test: a BIOS key word, or Ctrl-Break.
 struct TypedKey {
@@ -56,4 +56,4 @@ Line recorded_line(const AnimationState& state, int slot);
 // Colour index 0..3 of a pixel of the 320x200 four-colour screen.
 int pixel_index(const pc::VirtualPc& pc, int x, int y);
 
-}  // namespace linetrail::testing
+}  // namespace linetrail::test_support

@@ -6,6 +6,7 @@
 
 #include "animation/random_source.h"
 #include "machine_run.h"
+#include "test_name.h"
 
 namespace linetrail {
 namespace {
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {2814644, 2987687, 9123534, 7451225, 3156920, 5176219, 13883378, 13721325,
                                   10778108},
                                  {54, 36, 6, 5, 61, 62, 10, 9, 161}},
-                      StartDraws{59, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {268, 31, 8, 11, 26, 75, 5, 7, 118}}));
+                      StartDraws{59, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {268, 31, 8, 11, 26, 75, 5, 7, 118}}),
+    [](const auto& info) { return "second_" + std::to_string(info.param.seconds); });
 
 struct RoundingCase {
     std::uint32_t state_after;
@@ -87,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundingTest,
                              // Bounds the program never passes still follow the floor rule:
                              // -5 x (1 - 2^-24) rounds to -4.9999995, whose floor is -5.
                              RoundingCase{16777215, -5, -4}, RoundingCase{16777215, -1, 0},
-                             RoundingCase{0, -1, 1}, RoundingCase{16777215, 0, 1}));
+                             RoundingCase{0, -1, 1}, RoundingCase{16777215, 0, 1}),
+                         [](const auto& info) {
+                             return "state_" + test_support::hex(info.param.state_after, 6) + "_n_" +
+                                    test_support::number_name(info.param.n);
+                         });
 
 TEST(RandomIntegerTest, OneAlwaysGivesOneAndStillAdvances) {
     RandomSource source;
@@ -148,7 +154,8 @@ TEST_P(FullPeriodTest, DistributionAndRounding) {
 
 INSTANTIATE_TEST_SUITE_P(ProgramBounds, FullPeriodTest,
                          ::testing::Values(PeriodCase{320, 114}, PeriodCase{200, 74}, PeriodCase{11, 4},
-                                           PeriodCase{250, 86}));
+                                           PeriodCase{250, 86}),
+                         [](const auto& info) { return "n_" + std::to_string(info.param.n); });
 
 }  // namespace
 }  // namespace linetrail

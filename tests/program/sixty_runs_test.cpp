@@ -8,10 +8,10 @@
 namespace linetrail {
 namespace {
 
-using testing::Line;
-using testing::MachineSetup;
-using testing::recorded_line;
-using testing::run_machine;
+using test_support::Line;
+using test_support::MachineSetup;
+using test_support::recorded_line;
+using test_support::run_machine;
 
 // Each of the 60 seconds seeds its own run: the first line is the first four
 // draws of the source seeded with those seconds, whatever the hour and

@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "machine_run.h"
+#include "test_name.h"
 
 namespace linetrail {
 namespace {
 
-using testing::kEsc;
-using testing::key;
-using testing::MachineSetup;
-using testing::run_machine;
+using test_support::kEsc;
+using test_support::key;
+using test_support::MachineSetup;
+using test_support::run_machine;
 
 // The BIOS modes the program set, in order, from its trace.
-std::vector<int> mode_sets(const testing::MachineRun& run, bool before_first_step_only) {
+std::vector<int> mode_sets(const test_support::MachineRun& run, bool before_first_step_only) {
     std::vector<int> modes;
     for (const std::string& line : run.trace_lines()) {
         const auto at = line.find(" int10 00");
@@ -117,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(StartModes, StartModeTest,
                                            StartModeCase{5, {0, 2, 0, 4, 0, 4}},
                                            StartModeCase{6, {2, 0, 4, 0, 4}},
                                            // monochrome: widths change nothing, graphics only sets 7 again
-                                           StartModeCase{7, {7, 2, 4}}));
+                                           StartModeCase{7, {7, 2, 4}}),
+                         [](const auto& info) { return "mode_" + std::to_string(info.param.start_mode); });
 
 struct EndCase {
     const char* name;
@@ -194,7 +196,10 @@ TEST_P(EquipmentByteTest, DisplayBitsBecomeColour80) {
 INSTANTIATE_TEST_SUITE_P(Bytes, EquipmentByteTest,
                          ::testing::Values(EquipmentCase{0x003D, "2D"}, EquipmentCase{0x0041, "61"},
                                            EquipmentCase{0x006D, "6D"}, EquipmentCase{0x00FF, "EF"},
-                                           EquipmentCase{0xC23D, "2D"}));
+                                           EquipmentCase{0xC23D, "2D"}),
+                         [](const auto& info) {
+                             return "equipment_" + test_support::hex(info.param.word, 4);
+                         });
 
 TEST(SeedTest, SecondsOfTheClockAloneChooseTheRun) {
     struct Case {

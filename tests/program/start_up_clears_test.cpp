@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "machine_run.h"
+#include "test_name.h"
 
 namespace linetrail {
 namespace {
 
-using testing::MachineSetup;
-using testing::run_machine;
+using test_support::MachineSetup;
+using test_support::run_machine;
 
 // BX and DX of every whole-window clear (INT 10h AX = 0600h) made before the
 // first key test.
-std::vector<std::string> clears_before_first_step(const testing::MachineRun& run) {
+std::vector<std::string> clears_before_first_step(const test_support::MachineRun& run) {
     std::vector<std::string> clears;
     for (const std::string& line : run.trace_lines()) {
         if (line.rfind("0 ", 0) != 0) break;
@@ -58,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(StartModes, StartUpClearsTest,
                                            ClearsCase{5, 0x0020, {k40, k40, k40, k40}},
                                            ClearsCase{6, 0x0020, {k80, k80, k80, k40}},
                                            // monochrome: the selection ends in mode 2, at 80 columns
-                                           ClearsCase{7, 0x0030, {k80, k80, k80, k80}}));
+                                           ClearsCase{7, 0x0030, {k80, k80, k80, k80}}),
+                         [](const auto& info) {
+                             return "mode_" + std::to_string(info.param.start_mode) + "_equipment_" +
+                                    test_support::hex(info.param.equipment, 4);
+                         });
 
 TEST(StartUpClearsTest, MonochromeStartEndsTheSelectionInModeTwoWithTheStandardCursor) {
     // Steps 3 and 6 of the selection change nothing on the monochrome

@@ -6,18 +6,19 @@
 #include <cstdlib>
 
 #include "machine_run.h"
+#include "test_name.h"
 
 namespace linetrail {
 namespace {
 
-using testing::Line;
-using testing::MachineSetup;
-using testing::pixel_index;
-using testing::recorded_line;
-using testing::run_machine;
+using test_support::Line;
+using test_support::MachineSetup;
+using test_support::pixel_index;
+using test_support::recorded_line;
+using test_support::run_machine;
 
 // The run seeded with seconds 00, powered off after `steps` steps.
-testing::MachineRun worked_run(std::uint32_t steps) {
+test_support::MachineRun worked_run(std::uint32_t steps) {
     MachineSetup setup;
     setup.clock = pc::TimeOfDay{9, 41, 0, 0};
     setup.stop_after = steps;
@@ -183,7 +184,13 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, MoveRuleTest,
                                            MoveCase{0, -1, 199, 0, 1}, MoveCase{2, -5, 199, 2, 5},
                                            MoveCase{196, 3, 199, 199, 3}, MoveCase{199, 3, 199, 199, -3},
                                            MoveCase{100, 0, 319, 100, 0}, MoveCase{0, 0, 319, 0, 0},
-                                           MoveCase{160, 5, 319, 165, 5}));
+                                           MoveCase{160, 5, 319, 165, 5}),
+                         [](const auto& info) {
+                             const MoveCase& m = info.param;
+                             return "at_" + test_support::number_name(m.c) + "_by_" +
+                                    test_support::number_name(m.v) + "_up_to_" +
+                                    test_support::number_name(m.bound);
+                         });
 
 }  // namespace
 }  // namespace linetrail

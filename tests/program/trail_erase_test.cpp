@@ -39,7 +39,7 @@ PixelSet lit_pixels(const pc::VirtualPc& machine) {
     PixelSet lit;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            if (testing::pixel_index(machine, x, y) != 0) lit.insert({x, y});
+            if (test_support::pixel_index(machine, x, y) != 0) lit.insert({x, y});
         }
     }
     return lit;
@@ -85,8 +85,8 @@ TEST(TrailEraseTest, StillEndpointsVanishFromTheHundredAndFiftyFirstStep) {
         if (c.line_shown) {
             // x leads (190 > 100): one pixel per column.
             EXPECT_EQ(lit.size(), 191u) << c.steps << " steps";
-            EXPECT_EQ(testing::pixel_index(*machine, 10, 20), 2);
-            EXPECT_EQ(testing::pixel_index(*machine, 200, 120), 2);
+            EXPECT_EQ(test_support::pixel_index(*machine, 10, 20), 2);
+            EXPECT_EQ(test_support::pixel_index(*machine, 200, 120), 2);
         } else {
             EXPECT_TRUE(lit.empty()) << c.steps << " steps";
         }
@@ -111,16 +111,16 @@ TEST(TrailEraseTest, ErasingClearsPixelsTheNewLineSharesWithIt) {
     PixelSet expected;
     for (int x = 21; x <= 30; ++x) expected.insert({x, 0});
     EXPECT_EQ(lit_pixels(*machine), expected);
-    EXPECT_EQ(testing::pixel_index(*machine, 21, 0), 2);
+    EXPECT_EQ(test_support::pixel_index(*machine, 21, 0), 2);
     EXPECT_EQ(s.slot, 1);
-    EXPECT_EQ(testing::recorded_line(s, 1), (testing::Line{10, 0, 30, 0}));
+    EXPECT_EQ(test_support::recorded_line(s, 1), (test_support::Line{10, 0, 30, 0}));
 }
 
 TEST(TrailEraseTest, OldLineIsErasedWithItsEndpointsInTheOrderItWasDrawn) {
     // (0,0)-(2,1) covers (0,0), (1,1), (2,1); the same endpoints the other
     // way round would cover (2,1), (1,0), (0,0) and leave (1,1) lit.
     struct Case {
-        testing::Line old_line;
+        test_support::Line old_line;
     };
     for (const Case c :
          {Case{{0, 0, 2, 1}}, Case{{2, 1, 0, 0}}, Case{{100, 50, 103, 51}}, Case{{7, 9, 8, 11}}}) {
@@ -160,9 +160,9 @@ TEST(TrailEraseTest, CrossingLinesShowTheColourDrawnLast) {
         s.colour = 3;
         animation_step(s, services);  // (10,0)-(10,20) in colour 3
     });
-    EXPECT_EQ(testing::pixel_index(*machine, 10, 10), 3);
-    EXPECT_EQ(testing::pixel_index(*machine, 9, 10), 1);
-    EXPECT_EQ(testing::pixel_index(*machine, 10, 9), 3);
+    EXPECT_EQ(test_support::pixel_index(*machine, 10, 10), 3);
+    EXPECT_EQ(test_support::pixel_index(*machine, 9, 10), 1);
+    EXPECT_EQ(test_support::pixel_index(*machine, 10, 9), 3);
     EXPECT_EQ(lit_pixels(*machine).size(), 21u + 20u);
 }
 

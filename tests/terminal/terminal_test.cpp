@@ -10,9 +10,15 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "file_contents.h"
+#include "linetrail_binary.h"
+#include "scratch_directory.h"
+#include "wait_until.h"
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The shell's prompt is "ready> "; a pane's lines come without trailing spaces.
 constexpr const char* kPrompt = "ready>";
@@ -35,10 +41,9 @@ class TmuxPane {
 
     std::optional<std::string> run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
-        int status = 0;
-        auto output = run_tool(arguments, &status);
-        if (status != 0) return std::nullopt;
-        return output;
+        const RunResult result = run_to_end(arguments);
+        if (!result.finished || result.exit_status != 0) return std::nullopt;
+        return result.out;
     }
 
     std::string screen() { return run({"capture-pane", "-p", "-t", "main"}).value_or(""); }
@@ -104,7 +109,7 @@ class RealTerminal : public testing::Test {
         ASSERT_TRUE(wait_until([&] { return !read_file(file("before")).empty(); }, 30s));
     }
 
-    std::string file(const std::string& name) const { return directory_.path() + "/" + name; }
+    std::string file(const std::string& name) const { return directory_.file(name); }
 
     // Starts the program from the shell, noting its process id and, when it
     // ends, its status on the screen.
@@ -133,7 +138,7 @@ class RealTerminal : public testing::Test {
         EXPECT_FALSE(shows_braille(pane_->screen()));
     }
 
-    TemporaryDirectory directory_;
+    ScratchDirectory directory_;
     std::unique_ptr<TmuxPane> pane_;
     pid_t pid_ = 0;
 };
@@ -215,26 +220,21 @@ TEST_F(RealTerminal, ACrashSignalStillGivesTheTerminalBack) {
 
 // Started with no terminal (standard input and output are files here).
 TEST(NoTerminal, TerminalDisplayIsRefusedWithOneLineAndStatus2) {
-    int status = 0;
-    std::string errors;
-    const auto output = run_tool({LINETRAIL_BINARY, "--display=terminal"}, &status, &errors);
-    ASSERT_TRUE(output.has_value());
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(*output, "");
-    EXPECT_EQ(errors, "linetrail: --display=terminal needs a terminal on standard input and output\n");
+    const RunResult run = run_to_end({LINETRAIL_BINARY, "--display=terminal"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "linetrail: --display=terminal needs a terminal on standard input and output\n");
 }
 
 TEST(NoTerminal, AutomaticDisplayWithNoDesktopEitherSaysToUseNone) {
-    int status = 0;
-    std::string errors;
-    const auto output =
-        run_tool({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", LINETRAIL_BINARY}, &status, &errors);
-    ASSERT_TRUE(output.has_value());
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(*output, "");
-    EXPECT_EQ(errors.rfind("linetrail: no display available: use --display=none", 0), 0u) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    const RunResult run = run_linetrail({});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("linetrail: no display available: use --display=none", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 }  // namespace
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 
 bool request_window_close(const std::string& display_name, unsigned long window, std::string& problem) {
     Display* display = XOpenDisplay(display_name.c_str());
@@ -24,4 +24,4 @@ bool request_window_close(const std::string& display_name, unsigned long window,
     return sent != 0;
 }
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

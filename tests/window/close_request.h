@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 
 // False, with the reason in `problem`, when the display or window is not there.
 bool request_window_close(const std::string& display, unsigned long window, std::string& problem);
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

@@ -14,10 +14,14 @@
 
 #include "child_process.h"
 #include "close_request.h"
+#include "linetrail_binary.h"
+#include "wait_until.h"
 #include "xwd_image.h"
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kGreen = 0x00AA00;
@@ -43,7 +47,8 @@ class XDisplay {
             number.append(buffer, static_cast<std::size_t>(got));
         }
         ::close(fds[0]);
-        if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+        if (number.find('\n') != std::string::npos)
+            name_ = std::string(":").append(number, 0, number.find('\n'));
     }
     const std::string& name() const { return name_; }
 
@@ -56,10 +61,11 @@ class XDisplay {
 // at run time, leave allocations behind that cannot be told apart from ours
 // once unloaded: leaks are looked for in the other tests, not in the
 // window's own process.
-std::string without_leak_checks() {
+std::string asan_options_without_leak_checks() {
     const char* options = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (options == nullptr ? "" : std::string(options) + ":") +
-           "detect_leaks=0";
+    std::string setting;
+    if (options != nullptr) setting.append(options).append(":");
+    return setting.append("detect_leaks=0");
 }
 
 class RealWindow : public testing::Test {
@@ -76,21 +82,27 @@ class RealWindow : public testing::Test {
         ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
     }
 
-    std::unique_ptr<ChildProcess> start(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), LINETRAIL_BINARY);
-        return std::make_unique<ChildProcess>(
-            arguments, std::vector<std::string>{"DISPLAY=" + display_->name(), without_leak_checks()});
+    static ProcessOptions on_the_display() {
+        ProcessOptions options;
+        options.added_environment = {{"DISPLAY", display_->name()},
+                                     {"ASAN_OPTIONS", asan_options_without_leak_checks()}};
+        return options;
     }
 
-    std::vector<std::string> xdotool(std::vector<std::string> arguments) {
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments) {
+        return std::make_unique<ChildProcess>(linetrail_command(arguments), on_the_display());
+    }
+
+    // What an X tool printed, once it has ended.
+    std::optional<std::string> x_tool(const std::vector<std::string>& arguments) {
+        const RunResult run = run_to_end(arguments, on_the_display());
+        if (!run.finished) return std::nullopt;
+        return run.out;
+    }
+
+    std::optional<std::string> xdotool(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "xdotool");
-        return with_display(arguments);
-    }
-
-    std::vector<std::string> with_display(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "DISPLAY=" + display_->name());
-        arguments.insert(arguments.begin(), "env");
-        return arguments;
+        return x_tool(arguments);
     }
 
     // The id of the window titled "linetrail", once it is there.
@@ -98,7 +110,7 @@ class RealWindow : public testing::Test {
         std::string id;
         wait_until(
             [&] {
-                const auto found = run_tool(xdotool({"search", "--name", "^linetrail$"}));
+                const auto found = xdotool({"search", "--name", "^linetrail$"});
                 if (!found || found->empty()) return false;
                 id = found->substr(0, found->find('\n'));
                 return true;
@@ -108,7 +120,7 @@ class RealWindow : public testing::Test {
     }
 
     std::optional<XwdImage> screenshot(const std::string& window) {
-        const auto dump = run_tool(with_display({"xwd", "-silent", "-id", window}));
+        const auto dump = x_tool({"xwd", "-silent", "-id", window});
         if (!dump) return std::nullopt;
         std::string problem;
         return read_xwd(*dump, problem);
@@ -130,7 +142,6 @@ TEST_F(RealWindow, ShowsTheAnimationInItsColoursAndEndsWithEscWithinTwoSeconds) 
     // With the clock at 00:00:00 the first phase draws in green for 161
     // steps, the second in brown.
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    ASSERT_TRUE(program->started());
     const std::string window = wait_for_window();
     ASSERT_FALSE(window.empty()) << "no window titled linetrail appeared";
 
@@ -149,10 +160,10 @@ TEST_F(RealWindow, ShowsTheAnimationInItsColoursAndEndsWithEscWithinTwoSeconds) 
         wait_until([&] { return (shot = screenshot(window)) && shows_colour(*shot, kBrown); }, 30s, 100ms))
         << "the second phase's brown never came";
 
-    run_tool(xdotool({"mousemove", "--window", window, "100", "100"}));
-    run_tool(xdotool({"windowfocus", "--sync", window}));
-    run_tool(xdotool({"key", "Escape"}));
-    const auto status = program->wait_for_exit(2s);
+    xdotool({"mousemove", "--window", window, "100", "100"});
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "Escape"});
+    const auto status = program->wait_for(2s);
     ASSERT_TRUE(status.has_value()) << "still running 2 seconds after Esc";
     EXPECT_EQ(*status, 0);
 }
@@ -163,7 +174,7 @@ TEST_F(RealWindow, ClosingTheWindowEndsItWithStatusZero) {
     ASSERT_FALSE(window.empty());
     std::string problem;
     ASSERT_TRUE(request_window_close(display_->name(), std::stoul(window), problem)) << problem;
-    const auto status = program->wait_for_exit(20s);
+    const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after the close request";
     EXPECT_EQ(*status, 0);
 }
@@ -173,10 +184,10 @@ TEST_F(RealWindow, SigtermClosesTheWindowAndExitsWith143) {
     const std::string window = wait_for_window();
     ASSERT_FALSE(window.empty());
     program->send_signal(SIGTERM);
-    const auto status = program->wait_for_exit(20s);
+    const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
     EXPECT_EQ(*status, 128 + SIGTERM);
-    const auto found = run_tool(xdotool({"search", "--name", "^linetrail$"}));
+    const auto found = xdotool({"search", "--name", "^linetrail$"});
     EXPECT_TRUE(!found || found->empty()) << "the window is still there";
 }
 
@@ -190,7 +201,7 @@ TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {
     EXPECT_EQ(shot->width, 320);
     EXPECT_EQ(shot->height, 240);
     program->send_signal(SIGINT);
-    const auto status = program->wait_for_exit(20s);
+    const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 128 + SIGINT);
 }
@@ -199,23 +210,21 @@ TEST_F(RealWindow, AutomaticDisplayOpensTheWindowWhenThereIsADesktop) {
     const auto program = start({});
     ASSERT_FALSE(wait_for_window().empty()) << "no window with the display left to choose";
     program->send_signal(SIGTERM);
-    const auto status = program->wait_for_exit(20s);
+    const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 128 + SIGTERM);
 }
 
 TEST(NoDesktop, AWindowOnADisplayThatIsNotThereIsRefusedWithOneLineAndStatus2) {
-    int status = 0;
-    std::string errors;
-    const auto output =
-        run_tool({"env", "DISPLAY=:9876", without_leak_checks(), LINETRAIL_BINARY, "--display=window"},
-                 &status, &errors);
-    ASSERT_TRUE(output.has_value());
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(*output, "");
-    EXPECT_EQ(errors.rfind("linetrail: cannot open a window on display :9876: ", 0), 0u) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    ProcessOptions options;
+    options.added_environment = {{"DISPLAY", ":9876"}, {"ASAN_OPTIONS", asan_options_without_leak_checks()}};
+    const RunResult run = run_to_end(linetrail_command({"--display=window"}), options);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("linetrail: cannot open a window on display :9876: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 }  // namespace
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

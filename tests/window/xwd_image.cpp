@@ -2,7 +2,7 @@
 
 #include <bit>
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 namespace {
 
 // Header fields, each a 32-bit big-endian number, in file order.
@@ -98,4 +98,4 @@ std::optional<XwdImage> read_xwd(std::string_view bytes, std::string& problem) {
     return image;
 }
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 
 struct XwdImage {
     int width = 0;
@@ -20,4 +20,4 @@ struct XwdImage {
 // Nullopt, with the reason in `problem`, for any other kind of dump.
 std::optional<XwdImage> read_xwd(std::string_view bytes, std::string& problem);
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

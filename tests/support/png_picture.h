@@ -1,4 +1,5 @@
-// Reading a PNG file as RGB pixels, and comparing two pictures.
+// Reading a PNG back as RGB pixels, with what its header says, and comparing
+// two pictures.
 #pragma once
 
 #include <cstdint>
@@ -6,18 +7,22 @@
 #include <string>
 #include <vector>
 
-namespace linetrail::dos_test {
+namespace linetrail::test_support {
 
 struct Picture {
     int width = 0;
     int height = 0;
+    int bit_depth = 0;                  // from the IHDR chunk
+    int colour_type = 0;                // from the IHDR chunk: 2 is RGB
     std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     bool operator==(const Picture&) const = default;
 };
 
-// nullopt when the file is missing, incomplete or not a PNG.
-std::optional<Picture> read_png(const std::string& path);
+// The picture as libpng decodes it; nullopt when the file is missing,
+// incomplete or not a PNG, or its header and picture disagree on the size,
+// with `problem` (when given) saying which.
+std::optional<Picture> read_png(const std::string& path, std::string* problem = nullptr);
 
 // The distinct colours of a picture, in ascending order.
 std::vector<std::uint32_t> colours_of(const Picture& picture);
@@ -28,4 +33,4 @@ std::vector<std::uint32_t> colours_of(const Picture& picture);
 // always where one colour of the other is).
 std::string describe_difference(const Picture& actual, const Picture& expected);
 
-}  // namespace linetrail::dos_test
+}  // namespace linetrail::test_support

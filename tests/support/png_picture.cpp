@@ -1,32 +1,66 @@
-#include "png_pixels.h"
+#include "png_picture.h"
 
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
 
-namespace linetrail::dos_test {
+#include "file_contents.h"
 
-std::optional<Picture> read_png(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
+namespace linetrail::test_support {
+namespace {
+
+std::uint32_t big_endian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+std::optional<Picture> failed(std::string* problem, const std::string& why) {
+    if (problem != nullptr) *problem = why;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Picture> read_png(const std::string& path, std::string* problem) {
+    // The header as the file format lays it out, read apart from libpng: 8
+    // signature bytes, then the IHDR chunk (length, type, width, height, bit
+    // depth, colour type, ...).
+    const std::vector<std::uint8_t> file = read_bytes(path);
+    static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < 33 || !std::equal(kSignature.begin(), kSignature.end(), file.begin()) ||
+        std::string(file.begin() + 12, file.begin() + 16) != "IHDR") {
+        return failed(problem, "not a PNG file: " + path);
     }
     Picture picture;
+    const int header_width = static_cast<int>(big_endian32(file, 16));
+    const int header_height = static_cast<int>(big_endian32(file, 20));
+    picture.bit_depth = file[24];
+    picture.colour_type = file[25];
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return failed(problem, image.message);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        return failed(problem, why);
+    }
     picture.width = static_cast<int>(image.width);
     picture.height = static_cast<int>(image.height);
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        picture.pixels[i] =
-            (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+    if (picture.width != header_width || picture.height != header_height) {
+        return failed(problem, "header and picture disagree on the size");
+    }
+    picture.pixels.reserve(rgb.size() / 3);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        picture.pixels.push_back(std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
     }
     return picture;
 }
@@ -81,4 +115,4 @@ std::string describe_difference(const Picture& actual, const Picture& expected) 
     return out.str();
 }
 
-}  // namespace linetrail::dos_test
+}  // namespace linetrail::test_support
