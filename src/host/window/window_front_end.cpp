@@ -80,6 +80,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     }
     // Typing is read from physical keys; no input method in between.
     SDL_StopTextInput();
+    // A line trail is a screensaver's kind of picture: it must never be the
+    // reason the desktop's own screensaver stays away.
+    SDL_EnableScreenSaver();
     return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options.scale));
 }
 
