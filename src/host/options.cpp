@@ -97,13 +97,16 @@ std::optional<Refusal> read_values(const std::map<std::string, std::string>& giv
 
 // Screensaver mode (--root, --window-id): the picture goes into a window
 // that is not ours, so nothing that belongs to a window of our own or to
-// another display goes with it.
+// another display goes with it. A settings dialog's preview adds
+// --window-id to the command the daemon runs with --root; the window it
+// names wins, as in every X screensaver program.
 std::optional<Refusal> settle_screensaver_mode(bool root, Options& options) {
     const bool window_id = options.front_end.foreign_window.has_value();
-    if (root && window_id) return Refusal{"linetrail: --root and --window-id cannot be used together"};
-    if (root) options.front_end.foreign_window = ForeignWindow{ForeignWindow::Source::daemon_or_root, 0};
+    if (root && !window_id) {
+        options.front_end.foreign_window = ForeignWindow{ForeignWindow::Source::daemon_or_root, 0};
+    }
     if (!options.front_end.foreign_window) return std::nullopt;
-    const char* const mode = root ? "--root" : "--window-id";
+    const char* const mode = window_id ? "--window-id" : "--root";
     if (options.display != DisplayKind::automatic && options.display != DisplayKind::window) {
         return Refusal{std::string("linetrail: ") + mode +
                        " draws in a window; it cannot be used with --display=" +
@@ -231,11 +234,11 @@ Screensaver:
                      XSCREENSAVER_WINDOW, or into the root window when it is
                      unset
   --window-id=ID     draw into the existing X window ID (decimal, or hex as
-                     0x...), such as a settings dialog's preview
-                     In both the picture follows the window's size, the
-                     keyboard and mouse are left alone, and the run ends with
-                     status 0 on SIGTERM, SIGINT or SIGHUP or when the window
-                     is destroyed.
+                     0x...), such as a settings dialog's preview; it wins
+                     over --root.
+                     In both the picture follows the window's size, keyboard
+                     and mouse are left alone, and the run ends with status 0
+                     on SIGTERM, SIGINT or SIGHUP or when the window is gone.
 
 The machine:
   --clock=HH:MM:SS[.CC]  time of day when the machine starts (default: the
