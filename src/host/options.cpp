@@ -268,8 +268,9 @@ Scripted runs:
   --version          show the version and exit
 
 Exit status: the program's exit code (0 after Esc or --stop-after); 2 for a
-bad option or value, or when no display is available; 1 when a file could not
-be written after the run; 128+N when signal N ended the run.
+bad option or value, a window id that names no window, or when no display is
+available; 1 when a file could not be written after the run; 128+N when
+signal N ended a run in a window or terminal (a screensaver run ends with 0).
 )";
 }
 
