@@ -64,12 +64,14 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
     }
     auto errors = std::make_unique<XErrorTrap>(display);
     XWindowAttributes attributes{};
-    // Structure events bring the window's new sizes and its end. Exposure
-    // brings the need to draw it again. No key or pointer events: those are
-    // the daemon's.
-    const bool found =
-        XGetWindowAttributes(display, window, &attributes) != 0 &&
-        (XSelectInput(display, window, StructureNotifyMask | ExposureMask), errors->sync_and_check() == 0);
+    bool found = XGetWindowAttributes(display, window, &attributes) != 0;
+    if (found) {
+        // Structure events bring the window's new sizes and its end,
+        // exposure the need to draw it again. No key or pointer events:
+        // those are the daemon's.
+        XSelectInput(display, window, StructureNotifyMask | ExposureMask);
+        found = errors->sync_and_check() == 0;
+    }
     if (!found) {
         error = std::string(option) + ": no window " + hex(window) + " on display " + display_name();
         errors.reset();

@@ -14,6 +14,7 @@ int note_error(Display*, XErrorEvent* event) {
 
 XErrorTrap::XErrorTrap(Display* display) : display_(display) {
     XSync(display_, False);  // errors of earlier requests are not ours to catch
+    noted_before_ = g_noted_error;
     g_noted_error = 0;
     previous_ = XSetErrorHandler(note_error);
 }
@@ -21,6 +22,7 @@ XErrorTrap::XErrorTrap(Display* display) : display_(display) {
 XErrorTrap::~XErrorTrap() {
     XSync(display_, False);
     XSetErrorHandler(previous_);
+    g_noted_error = noted_before_;
 }
 
 int XErrorTrap::sync_and_check() {

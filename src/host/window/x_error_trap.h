@@ -7,12 +7,14 @@
 
 namespace linetrail::host {
 
+// Traps nest: an inner one sees only its own errors, and the outer one
+// finds what it had noted when the inner one ends.
 class XErrorTrap {
   public:
     explicit XErrorTrap(Display* display);
     XErrorTrap(const XErrorTrap&) = delete;
     XErrorTrap& operator=(const XErrorTrap&) = delete;
-    ~XErrorTrap();  // puts back the handler that was there
+    ~XErrorTrap();  // puts back the handler, and the errors, that were there
 
     // Waits for the server to answer everything sent so far; the first error
     // code noted since the trap was set (or last cleared), or 0.
@@ -23,6 +25,7 @@ class XErrorTrap {
   private:
     Display* display_;
     int (*previous_)(Display*, XErrorEvent*);
+    int noted_before_;
 };
 
 }  // namespace linetrail::host
