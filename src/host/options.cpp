@@ -225,9 +225,10 @@ Display:
                      screen at 4:3), N from 1 to 16; default: 960x720, or the
                      largest multiple of 320x240 that fits the desktop
   --fullscreen       window: start in full screen (F11 or Alt+Enter toggle it)
-  --speed=N|max      animation steps per second. A window or terminal runs at
-                     300, a pace like the original hardware; without a display
-                     the run goes as fast as it can (max).
+  --speed=N|max      animation steps per second. A window, terminal or
+                     screensaver runs at 300, a pace like the original
+                     hardware; without a display the run goes as fast as it
+                     can (max).
 
 Screensaver:
   --root             draw into the window the screensaver daemon names in

@@ -132,6 +132,32 @@ TEST_F(ForeignWindow, EndsQuietlyWithStatusZeroWhenTheWindowIsDestroyed) {
     EXPECT_EQ(errors(), "");
 }
 
+TEST(ForeignWindowServer, EndsQuietlyWithStatusZeroWhenTheXServerGoesAway) {
+    if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    TemporaryDirectory scratch;
+    const std::string errors = scratch.path() + "/errors";
+    PlainWindow window(server.connection(), 320, 240);
+    const std::string id = window.id_text();
+    ChildProcess program(
+        {"sh", "-c", "exec \"$0\" \"$@\" 2>" + errors, LINETRAIL_BINARY, "--window-id=" + id},
+        {"DISPLAY=" + server.name(), without_leak_checks()});
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto shot = screenshot(server.name(), id);
+            return shot && !lit_box(*shot).empty();
+        },
+        30s, 100ms))
+        << read_file(errors);
+    window.forget();
+    server.stop();
+    const auto status = program.wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after the X server ended";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(read_file(errors), "");
+}
+
 class StopSignal : public ForeignWindow, public testing::WithParamInterface<int> {};
 
 TEST_P(StopSignal, EndsQuietlyWithStatusZeroAndLeavesTheWindowAlone) {

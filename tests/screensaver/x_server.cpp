@@ -31,7 +31,13 @@ XServer::XServer() {
 }
 
 XServer::~XServer() {
+    stop();
+}
+
+void XServer::stop() {
     if (connection_ != nullptr) XCloseDisplay(connection_);
+    connection_ = nullptr;
+    server_.reset();
 }
 
 PlainWindow::PlainWindow(Display* display, int width, int height)

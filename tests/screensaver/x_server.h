@@ -22,6 +22,8 @@ class XServer {
     ~XServer();
     const std::string& name() const { return name_; }
     Display* connection() const { return connection_; }
+    // Ends the server, as when the desktop's session ends.
+    void stop();
 
   private:
     std::unique_ptr<ChildProcess> server_;
@@ -41,6 +43,8 @@ class PlainWindow {
     std::string id_text() const;  // as 0x... hex
     void resize(int width, int height);
     void destroy();
+    // The server ended and took the window with it: nothing left to destroy.
+    void forget() { window_ = 0; }
     // The events all clients together have asked for on the window.
     long all_event_masks() const;
 

@@ -15,6 +15,12 @@ namespace {
 // the daemon's doing, not a failure.
 constexpr int kQuietEnd = 0;
 
+// The X server gone takes the window with it: the same quiet end. Xlib
+// does not let the process go on after this handler.
+int end_quietly_without_the_display(Display*) {
+    std::exit(kQuietEnd);
+}
+
 std::string hex(unsigned long id) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%lx", id);
@@ -80,6 +86,7 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
     }
     auto front_end = std::unique_ptr<ForeignWindowFrontEnd>(
         new ForeignWindowFrontEnd(display, window, attributes, options.scale));
+    front_end->previous_io_error_handler_ = XSetIOErrorHandler(end_quietly_without_the_display);
     front_end->errors_ = std::move(errors);
     const std::string layout = front_end->buffer_->unsupported_layout();
     if (!layout.empty()) {
@@ -110,6 +117,7 @@ void ForeignWindowFrontEnd::close() {
     errors_.reset();
     // The window stays as it is: it was never ours.
     XCloseDisplay(display_);
+    XSetIOErrorHandler(previous_io_error_handler_);
 }
 
 void ForeignWindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {

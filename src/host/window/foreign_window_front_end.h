@@ -43,6 +43,7 @@ class ForeignWindowFrontEnd : public FrontEnd {
     Display* display_;
     Window window_;
     std::unique_ptr<XErrorTrap> errors_;
+    int (*previous_io_error_handler_)(Display*) = nullptr;
     std::unique_ptr<XPictureBuffer> buffer_;
     int scale_;
     int window_width_;
