@@ -125,7 +125,7 @@ TEST_F(DebianPackage, TheUnpackedProgramRunsThroughTheDaemonsLinkAndDrawsTheKnow
 
 TEST_F(DebianPackage, LintianFindsNoError) {
     if (!tool_exists("lintian")) GTEST_SKIP() << "needs lintian";
-    const auto report = run_tool({"lintian", "--no-tag-display-limit", package_path()});
+    const auto report = run_tool({"lintian", "--tag-display-limit", "0", package_path()});
     ASSERT_TRUE(report.has_value());
     std::string errors;
     for (const std::string& line : lines_of(*report)) {
