@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps build run test test-fast test-asan bench dos format clean
+.PHONY: all deps build run test test-fast test-asan bench dos deb format clean
 
 all: build
 
@@ -35,6 +35,11 @@ dos: deps
 	cmake -S src/dos -B build-dos
 	cmake --build build-dos -j $(JOBS)
 	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
+
+# The Debian package: build/linetrail_<version>_<arch>.deb.
+deb: build
+	cd build && cpack -G DEB
+	@ls build/linetrail_*.deb
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

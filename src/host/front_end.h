@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pc/virtual_pc.h"
@@ -11,9 +12,22 @@ namespace linetrail::host {
 
 enum class DisplayKind { automatic, window, terminal, none };
 
+// Screensaver mode: the picture goes into a window someone else made (the
+// screensaver daemon's, a settings dialog's preview), never into one of ours.
+struct ForeignWindow {
+    enum class Source {
+        daemon_or_root,  // --root: $XSCREENSAVER_WINDOW, else the root window
+        given,           // --window-id=ID
+    };
+    Source source = Source::daemon_or_root;
+    unsigned long id = 0;  // for `given`
+    bool operator==(const ForeignWindow&) const = default;
+};
+
 struct FrontEndOptions {
     int scale = 0;  // 0: the largest size that fits (window only)
     bool fullscreen = false;
+    std::optional<ForeignWindow> foreign_window;  // empty: a window of our own
 };
 
 class FrontEnd {
@@ -31,7 +45,8 @@ class FrontEnd {
 
 // Makes the front end for `kind` (automatic already resolved), or returns
 // nullptr with a one-line reason in `error`.
-std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options, std::string& error);
+std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options,
+                                         std::string& error);
 
 // Resolves `automatic` to window, terminal or none-available (returned as
 // DisplayKind::none with `error` set).

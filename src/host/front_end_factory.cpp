@@ -3,6 +3,7 @@
 
 #include "host/front_end.h"
 #include "host/terminal/terminal_front_end.h"
+#include "host/window/foreign_window_front_end.h"
 #include "host/window/window_front_end.h"
 
 namespace linetrail::host {
@@ -22,6 +23,7 @@ std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions
                                          std::string& error) {
     switch (kind) {
         case DisplayKind::window:
+            if (options.foreign_window) return ForeignWindowFrontEnd::open(options, error);
             return WindowFrontEnd::open(options, error);
         case DisplayKind::terminal:
             return TerminalFrontEnd::open(error);

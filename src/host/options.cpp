@@ -5,6 +5,7 @@
 
 #include "host/clock_text.h"
 #include "host/number_text.h"
+#include "host/window_id.h"
 
 namespace linetrail::host {
 namespace {
@@ -77,6 +78,10 @@ std::optional<Refusal> read_values(const std::map<std::string, std::string>& giv
             const auto scale = parse_unsigned(text, kLargestScale, NumberBase::decimal);
             if (!scale || *scale == 0) return expected(name, "a whole number from 1 to 16", text);
             options.front_end.scale = static_cast<int>(*scale);
+        } else if (name == "--window-id") {
+            const auto id = parse_window_id(text);
+            if (!id) return expected(name, "an X window id (decimal, or hex as 0x...)", text);
+            options.front_end.foreign_window = ForeignWindow{ForeignWindow::Source::given, *id};
         } else if (text.empty()) {  // --snapshot, --vram, --trace
             return expected(name, "a file name", text);
         } else if (name == "--snapshot") {
@@ -87,6 +92,31 @@ std::optional<Refusal> read_values(const std::map<std::string, std::string>& giv
             options.trace = text;
         }
     }
+    return std::nullopt;
+}
+
+// Screensaver mode (--root, --window-id): the picture goes into a window
+// that is not ours, so nothing that belongs to a window of our own or to
+// another display goes with it. A settings dialog's preview adds
+// --window-id to the command the daemon runs with --root; the window it
+// names wins, as in every X screensaver program.
+std::optional<Refusal> settle_screensaver_mode(bool root, Options& options) {
+    const bool window_id = options.front_end.foreign_window.has_value();
+    if (root && !window_id) {
+        options.front_end.foreign_window = ForeignWindow{ForeignWindow::Source::daemon_or_root, 0};
+    }
+    if (!options.front_end.foreign_window) return std::nullopt;
+    const char* const mode = window_id ? "--window-id" : "--root";
+    if (options.display != DisplayKind::automatic && options.display != DisplayKind::window) {
+        return Refusal{std::string("linetrail: ") + mode +
+                       " draws in a window; it cannot be used with --display=" +
+                       (options.display == DisplayKind::terminal ? "terminal" : "none")};
+    }
+    if (options.front_end.fullscreen) {
+        return Refusal{std::string("linetrail: ") + mode +
+                       " draws in a window that is not its own; --fullscreen cannot be used with it"};
+    }
+    options.display = DisplayKind::window;
     return std::nullopt;
 }
 
@@ -127,12 +157,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 
     const char* const names[] = {"--display", "--clock",      "--start-mode", "--equipment",
                                  "--keys",    "--stop-after", "--snapshot",   "--vram",
-                                 "--trace",   "--speed",      "--scale"};
+                                 "--trace",   "--speed",      "--scale",      "--window-id"};
     std::map<std::string, std::string> given;
     std::vector<CLI::Option*> valued;
     for (const char* name : names) valued.push_back(app.add_option(name, given[name]));
     bool fullscreen = false;
     CLI::Option* fullscreen_flag = app.add_flag("--fullscreen", fullscreen);
+    bool root = false;
+    CLI::Option* root_flag = app.add_flag("--root", root);
 
     CommandLine result;
     try {
@@ -165,6 +197,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         return result;
     }
     result.options.front_end.fullscreen = fullscreen_flag->count() > 0 && fullscreen;
+    if (auto refusal = settle_screensaver_mode(root_flag->count() > 0 && root, result.options)) {
+        result.action = CommandLine::Action::refuse;
+        result.message = refusal->message;
+        return result;
+    }
     return result;
 }
 
@@ -188,9 +225,21 @@ Display:
                      screen at 4:3), N from 1 to 16; default: 960x720, or the
                      largest multiple of 320x240 that fits the desktop
   --fullscreen       window: start in full screen (F11 or Alt+Enter toggle it)
-  --speed=N|max      animation steps per second. A window or terminal runs at
-                     300, a pace like the original hardware; without a display
-                     the run goes as fast as it can (max).
+  --speed=N|max      animation steps per second. A window, terminal or
+                     screensaver runs at 300, a pace like the original
+                     hardware; without a display the run goes as fast as it
+                     can (max).
+
+Screensaver:
+  --root             draw into the window the screensaver daemon names in
+                     XSCREENSAVER_WINDOW, or into the root window when it is
+                     unset
+  --window-id=ID     draw into the existing X window ID (decimal, or hex as
+                     0x...), such as a settings dialog's preview; it wins
+                     over --root.
+                     In both the picture follows the window's size, keyboard
+                     and mouse are left alone, and the run ends with status 0
+                     on SIGTERM, SIGINT or SIGHUP or when the window is gone.
 
 The machine:
   --clock=HH:MM:SS[.CC]  time of day when the machine starts (default: the
@@ -220,8 +269,9 @@ Scripted runs:
   --version          show the version and exit
 
 Exit status: the program's exit code (0 after Esc or --stop-after); 2 for a
-bad option or value, or when no display is available; 1 when a file could not
-be written after the run; 128+N when signal N ended the run.
+bad option or value, a window id that names no window, or when no display is
+available; 1 when a file could not be written after the run; 128+N when
+signal N ended a run in a window or terminal (a screensaver run ends with 0).
 )";
 }
 

@@ -31,6 +31,7 @@ TEST(CommandLine, NoOptionsGiveTheDefaults) {
     EXPECT_FALSE(options.speed.has_value());
     EXPECT_EQ(options.front_end.scale, 0);
     EXPECT_FALSE(options.front_end.fullscreen);
+    EXPECT_FALSE(options.front_end.foreign_window.has_value());
 }
 
 TEST(CommandLine, GoodValuesAreRead) {
@@ -85,6 +86,37 @@ TEST(CommandLine, GoodValuesAreRead) {
              EXPECT_TRUE(o.front_end.fullscreen);
          }},
         {{"--scale=16"}, [](const Options& o) { EXPECT_EQ(o.front_end.scale, 16); }},
+        // Screensaver mode: always a window, never one of our own.
+        {{"--root"},
+         [](const Options& o) {
+             EXPECT_EQ(o.display, DisplayKind::window);
+             EXPECT_EQ(o.front_end.foreign_window, ForeignWindow{});
+         }},
+        {{"--window-id=0x1c00007"},
+         [](const Options& o) {
+             EXPECT_EQ(o.display, DisplayKind::window);
+             EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 0x1C00007}));
+         }},
+        {{"--window-id", "29360135"},
+         [](const Options& o) {
+             EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 29360135}));
+         }},
+        {{"--window-id=0xFFFFFFFF", "--display=window", "--scale=2"},
+         [](const Options& o) {
+             EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 0xFFFFFFFF}));
+             EXPECT_EQ(o.front_end.scale, 2);
+         }},
+        // A settings dialog's preview adds --window-id to the daemon's
+        // command line, --root and all: the window it names wins.
+        {{"--root", "--window-id", "0x400008"},
+         [](const Options& o) {
+             EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 0x400008}));
+         }},
+        {{"--root", "--speed=1000"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.front_end.foreign_window.has_value());
+             EXPECT_EQ(o.speed, 1000u);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -134,6 +166,21 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
         {{"shot.png"}, "linetrail: unexpected argument 'shot.png' (linetrail takes options only)"},
         {{"--clock=12:00:00", "--clock=13:00:00"}, "linetrail: --clock given more than once"},
         {{"--keys=1:a", "--keys=2:b"}, "linetrail: --keys given more than once"},
+        {{"--window-id=0"},
+         "linetrail: --window-id: expected an X window id (decimal, or hex as 0x...), got '0'"},
+        {{"--window-id=0x100000000"},
+         "linetrail: --window-id: expected an X window id (decimal, or hex as 0x...), got '0x100000000'"},
+        {{"--window-id=window"},
+         "linetrail: --window-id: expected an X window id (decimal, or hex as 0x...), got 'window'"},
+        {{"--window-id=-5"},
+         "linetrail: --window-id: expected an X window id (decimal, or hex as 0x...), got '-5'"},
+        {{"--window-id=1", "--window-id=2"}, "linetrail: --window-id given more than once"},
+        {{"--root", "--display=terminal"},
+         "linetrail: --root draws in a window; it cannot be used with --display=terminal"},
+        {{"--window-id=0x1", "--display=none"},
+         "linetrail: --window-id draws in a window; it cannot be used with --display=none"},
+        {{"--root", "--fullscreen"},
+         "linetrail: --root draws in a window that is not its own; --fullscreen cannot be used with it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -144,7 +191,7 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
 }
 
 TEST(CommandLine, AMissingValueIsRefusedInOneLine) {
-    for (const char* option : {"--clock", "--snapshot", "--keys", "--speed"}) {
+    for (const char* option : {"--clock", "--snapshot", "--keys", "--speed", "--window-id"}) {
         SCOPED_TRACE(option);
         const CommandLine line = parse({option});
         EXPECT_EQ(line.action, CommandLine::Action::refuse);
@@ -172,7 +219,8 @@ TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = help_text();
     for (const char* option :
          {"--display", "--clock", "--start-mode", "--equipment", "--keys", "--stop-after", "--snapshot",
-          "--vram", "--trace", "--speed", "--scale", "--fullscreen", "--help", "--version", "300"}) {
+          "--vram", "--trace", "--speed", "--scale", "--fullscreen", "--root", "--window-id",
+          "XSCREENSAVER_WINDOW", "--help", "--version", "300"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -23,6 +23,9 @@ bool environment_names_a_display() {
 // button's exit status; the front end handles them itself.
 bool start_video(std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL keeps the desktop awake by default, as for a film; an animation
+    // like this one is a screensaver's kind of picture and must never be the
+    // reason the desktop's own screensaver stays away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The picture is scaled by us into the window's own pixels; a renderer
     // under the window surface would only add a copy, and without graphics

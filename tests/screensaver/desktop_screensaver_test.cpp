@@ -1,0 +1,62 @@
+// The program in a window of its own must not keep the desktop awake: the X
+// server's own screensaver still comes on while it runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "child_process.h"
+#include "x_server.h"
+
+// After the tests' own headers: the X headers' macros (None, Bool) would
+// trip over the test framework's names.
+#include <X11/extensions/scrnsaver.h>
+
+namespace linetrail::testing_support {
+namespace {
+
+bool screensaver_on(Display* display) {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (info == nullptr) return false;
+    const bool on =
+        XScreenSaverQueryInfo(display, DefaultRootWindow(display), info) != 0 && info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
+}
+
+TEST(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (!tool_exists(tool)) GTEST_SKIP() << "needs " << tool;
+    }
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    Display* const display = server.connection();
+    int event_base = 0;
+    int error_base = 0;
+    if (!XScreenSaverQueryExtension(display, &event_base, &error_base)) {
+        GTEST_SKIP() << "the X server has no screen saver extension";
+    }
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ChildProcess program(
+        {LINETRAIL_BINARY, "--display=window"},
+        {"DISPLAY=" + server.name(),
+         std::string("ASAN_OPTIONS=") + (asan == nullptr ? "" : std::string(asan) + ":") + "detect_leaks=0"});
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto found =
+                run_tool({"env", "DISPLAY=" + server.name(), "xdotool", "search", "--name", "^linetrail$"});
+            return found && !found->empty();
+        },
+        30s, 100ms))
+        << "no window titled linetrail appeared";
+
+    // Idle from now, and a screensaver due after a second of it.
+    XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
+    XResetScreenSaver(display);
+    XSync(display, False);
+    EXPECT_TRUE(wait_until([&] { return screensaver_on(display); }, 30s, 100ms))
+        << "the X server's screensaver never came on while the window ran";
+    EXPECT_FALSE(program.wait_for_exit(0ms).has_value()) << "the window ended by itself";
+}
+
+}  // namespace
+}  // namespace linetrail::testing_support

@@ -1,0 +1,239 @@
+// Screensaver mode against a real X server: the program draws into a window
+// the test made, as a settings dialog's preview or the daemon's window,
+// follows its size, leaves its keys and pointer alone, and ends quietly.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "child_process.h"
+#include "picture_checks.h"
+#include "x_server.h"
+
+namespace linetrail::testing_support {
+namespace {
+
+// Sanitizer builds: the desktop's libraries leave allocations behind that
+// are none of ours (see the window tests).
+std::string without_leak_checks() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options == nullptr ? "" : std::string(options) + ":") +
+           "detect_leaks=0";
+}
+
+class ForeignWindow : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (tool_exists("Xvfb") && tool_exists("xwd")) server_ = new XServer();
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        if (server_ == nullptr) GTEST_SKIP() << "needs Xvfb and xwd";
+        ASSERT_FALSE(server_->name().empty()) << "Xvfb did not start";
+    }
+
+    // The program with its standard error kept in a file, to tell a quiet
+    // end from a noisy one.
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,
+                                        std::vector<std::string> environment = {}) {
+        std::vector<std::string> argv{"sh", "-c", "exec \"$0\" \"$@\" 2>" + errors_file(), LINETRAIL_BINARY};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        environment.push_back("DISPLAY=" + server_->name());
+        environment.push_back(without_leak_checks());
+        return std::make_unique<ChildProcess>(argv, environment);
+    }
+    std::string errors_file() const { return scratch_.path() + "/errors"; }
+    std::string errors() const { return read_file(errors_file()); }
+
+    // Waits for a screenshot of `window` that `good` accepts; the last one.
+    std::optional<XwdImage> wait_for_picture(const std::string& window,
+                                             const std::function<bool(const XwdImage&)>& good) {
+        std::optional<XwdImage> shot;
+        const bool seen = wait_until(
+            [&] { return (shot = screenshot(server_->name(), window)) && good(*shot); }, 30s, 100ms);
+        return seen ? shot : std::nullopt;
+    }
+
+    Display* connection() const { return server_->connection(); }
+
+    static XServer* server_;
+    TemporaryDirectory scratch_;
+};
+
+XServer* ForeignWindow::server_ = nullptr;
+
+bool shows_lines(const XwdImage& image) {
+    return !lit_box(image).empty();
+}
+
+TEST_F(ForeignWindow, DrawsTheAnimationIntoTheGivenWindowInItsColours) {
+    PlainWindow window(connection(), 640, 480);
+    const auto program = start({"--window-id=" + window.id_text(), "--clock=00:00:00"});
+    const auto shot = wait_for_picture(window.id_text(), [](const XwdImage& image) {
+        return std::find(image.pixels.begin(), image.pixels.end(), kGreen) != image.pixels.end();
+    });
+    ASSERT_TRUE(shot) << "no green line in the window; the program said: " << errors();
+    EXPECT_EQ(shot->width, 640);
+    EXPECT_EQ(shot->height, 480);
+    EXPECT_EQ(colour_outside_palette(*shot), "");
+    EXPECT_TRUE(program->wait_for_exit(0ms) == std::nullopt) << "it ended by itself";
+}
+
+TEST_F(ForeignWindow, FollowsTheWindowsSizeAtFourToThreeCentredOnBlack) {
+    PlainWindow window(connection(), 640, 480);
+    const auto program = start({"--window-id", window.id_text(), "--clock=00:00:37"});
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << errors();
+
+    struct Size {
+        int width, height;
+        LitBox picture;  // where the 4:3 picture goes in it
+    };
+    for (const Size size : {Size{800, 300, {200, 0, 599, 299}}, Size{200, 600, {0, 225, 199, 374}},
+                            Size{1000, 750, {0, 0, 999, 749}}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        window.resize(size.width, size.height);
+        const auto shot = wait_for_picture(window.id_text(), [&](const XwdImage& image) {
+            const LitBox lit = lit_box(image);
+            return image.width == size.width && image.height == size.height && !lit.empty() &&
+                   lit.left >= size.picture.left && lit.right <= size.picture.right &&
+                   lit.top >= size.picture.top && lit.bottom <= size.picture.bottom;
+        });
+        ASSERT_TRUE(shot) << "no picture inside the 4:3 place after the resize";
+        EXPECT_EQ(colour_outside_palette(*shot), "");
+    }
+}
+
+TEST_F(ForeignWindow, AsksForNoKeyboardOrPointerEvents) {
+    PlainWindow window(connection(), 320, 240);
+    const auto program = start({"--window-id=" + window.id_text()});
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << errors();
+    const long masks = window.all_event_masks();
+    EXPECT_NE(masks & StructureNotifyMask, 0) << "it does not follow the window's size and end";
+    const long input = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                       PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                       KeymapStateMask;
+    EXPECT_EQ(masks & input, 0) << std::hex << "input events asked for: " << (masks & input);
+}
+
+TEST_F(ForeignWindow, EndsQuietlyWithStatusZeroWhenTheWindowIsDestroyed) {
+    PlainWindow window(connection(), 320, 240);
+    const auto program = start({"--window-id=" + window.id_text()});
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << errors();
+    window.destroy();
+    const auto status = program->wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after its window was destroyed";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST(ForeignWindowServer, EndsQuietlyWithStatusZeroWhenTheXServerGoesAway) {
+    if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    TemporaryDirectory scratch;
+    const std::string errors = scratch.path() + "/errors";
+    PlainWindow window(server.connection(), 320, 240);
+    const std::string id = window.id_text();
+    ChildProcess program(
+        {"sh", "-c", "exec \"$0\" \"$@\" 2>" + errors, LINETRAIL_BINARY, "--window-id=" + id},
+        {"DISPLAY=" + server.name(), without_leak_checks()});
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto shot = screenshot(server.name(), id);
+            return shot && !lit_box(*shot).empty();
+        },
+        30s, 100ms))
+        << read_file(errors);
+    window.forget();
+    server.stop();
+    const auto status = program.wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after the X server ended";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(read_file(errors), "");
+}
+
+class StopSignal : public ForeignWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(StopSignal, EndsQuietlyWithStatusZeroAndLeavesTheWindowAlone) {
+    PlainWindow window(connection(), 320, 240);
+    const auto program = start({"--window-id=" + window.id_text()});
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << errors();
+    program->send_signal(GetParam());
+    const auto status = program->wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(errors(), "");
+    EXPECT_TRUE(screenshot(server_->name(), window.id_text()).has_value()) << "the window is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screensaver, StopSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "Sigterm"
+                                                : info.param == SIGINT ? "Sigint"
+                                                                       : "Sighup");
+                         });
+
+TEST_F(ForeignWindow, RootDrawsIntoTheWindowTheDaemonNames) {
+    PlainWindow window(connection(), 400, 300);
+    const auto program = start({"--root"}, {"XSCREENSAVER_WINDOW=" + std::to_string(window.id())});
+    const auto shot = wait_for_picture(window.id_text(), shows_lines);
+    ASSERT_TRUE(shot) << "nothing drawn in XSCREENSAVER_WINDOW; the program said: " << errors();
+    EXPECT_EQ(colour_outside_palette(*shot), "");
+}
+
+struct Refused {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string environment;  // NAME=value, or empty
+    std::string message_start;
+    friend void PrintTo(const Refused& refused, std::ostream* out) { *out << refused.name; }
+};
+
+class RefusedWindow : public ForeignWindow, public testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedWindow, GetsOneLineAndStatusTwoBeforeAnythingRuns) {
+    std::vector<std::string> command{"env", "DISPLAY=" + server_->name(), without_leak_checks()};
+    if (!GetParam().environment.empty()) command.push_back(GetParam().environment);
+    command.push_back(LINETRAIL_BINARY);
+    command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    int status = -1;
+    std::string said;
+    const auto output = run_tool(command, &status, &said);
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(*output, "");
+    EXPECT_EQ(said.rfind(GetParam().message_start, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screensaver, RefusedWindow,
+    testing::Values(
+        Refused{"WindowIdOfNoWindow",
+                {"--window-id=0x3fffff0"},
+                "",
+                "linetrail: --window-id: no window 0x3fffff0"},
+        Refused{"DaemonWindowOfNoWindow",
+                {"--root"},
+                "XSCREENSAVER_WINDOW=0x3fffff0",
+                "linetrail: --root: no window 0x3fffff0"},
+        Refused{
+            "DaemonWindowThatIsNoNumber",
+            {"--root"},
+            "XSCREENSAVER_WINDOW=screensaver",
+            "linetrail: --root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), got "
+            "'screensaver'"},
+        Refused{"DisplayThatIsNotThere",
+                {"--root"},
+                "DISPLAY=:9876",
+                "linetrail: --root: cannot open X display :9876"}),
+    [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace linetrail::testing_support

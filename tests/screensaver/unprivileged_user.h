@@ -1,0 +1,28 @@
+// The screensaver daemon refuses to run as root, and so does the program it
+// is meant to run under it: tests run as root (as CI does) start both as an
+// unprivileged user, made for the purpose when there is none yet.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace linetrail::testing_support {
+
+struct UnprivilegedUser {
+    bool switch_needed = false;  // false: we are not root, and run as ourselves
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+// Ourselves when not root; else the user "linetrail-saver", made when
+// missing, or "nobody". Empty, with the reason, when none can be had.
+std::optional<UnprivilegedUser> unprivileged_user(std::string& problem);
+
+// `argv` run as `user` with only `environment` ("NAME=value" each).
+std::vector<std::string> as_user(const UnprivilegedUser& user, const std::vector<std::string>& environment,
+                                 const std::vector<std::string>& argv);
+
+}  // namespace linetrail::testing_support

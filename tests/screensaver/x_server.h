@@ -1,0 +1,59 @@
+// A virtual X display of the tests' own (Xvfb), open to every local user so
+// that a screensaver daemon running as another user can reach it, and plain
+// windows on it that the tests make, resize and destroy as a daemon or a
+// settings dialog would.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "xwd_image.h"
+
+namespace linetrail::testing_support {
+
+class XServer {
+  public:
+    XServer();  // name() is empty when Xvfb did not start
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer();
+    const std::string& name() const { return name_; }
+    Display* connection() const { return connection_; }
+    // Ends the server, as when the desktop's session ends.
+    void stop();
+
+  private:
+    std::unique_ptr<ChildProcess> server_;
+    std::string name_;
+    Display* connection_ = nullptr;
+};
+
+// A black, mapped top-level window; destroyed with the object unless the
+// test destroyed it first.
+class PlainWindow {
+  public:
+    PlainWindow(Display* display, int width, int height);
+    PlainWindow(const PlainWindow&) = delete;
+    PlainWindow& operator=(const PlainWindow&) = delete;
+    ~PlainWindow();
+    Window id() const { return window_; }
+    std::string id_text() const;  // as 0x... hex
+    void resize(int width, int height);
+    void destroy();
+    // The server ended and took the window with it: nothing left to destroy.
+    void forget() { window_ = 0; }
+    // The events all clients together have asked for on the window.
+    long all_event_masks() const;
+
+  private:
+    Display* display_;
+    Window window_;
+};
+
+// A dump of `window` ("root" for the root window) on `display`.
+std::optional<XwdImage> screenshot(const std::string& display, const std::string& window);
+
+}  // namespace linetrail::testing_support
