@@ -31,7 +31,8 @@ class FrontEnd {
 
 // Makes the front end for `kind` (automatic already resolved), or returns
 // nullptr with a one-line reason in `error`.
-std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options, std::string& error);
+std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options,
+                                         std::string& error);
 
 // Resolves `automatic` to window, terminal or none-available (returned as
 // DisplayKind::none with `error` set).
