@@ -32,6 +32,7 @@ struct Destination {
     bool direct = false;  // written in place: not a regular file, or reached through /proc
     bool append = false;  // direct to a regular file: after what is there, as the shell's >> does
     std::string target;   // the file replaced, or the name opened when direct
+    int descriptor = -1;  // direct to one of our own open files (/dev/stdout): its number
     bool exists = false;
     struct stat status {};  // of the target, when it exists
     std::string problem;
@@ -42,6 +43,20 @@ struct Destination {
 bool is_on_procfs(const std::string& directory) {
     struct statfs about {};
     return ::statfs(directory.c_str(), &about) == 0 && about.f_type == PROC_SUPER_MAGIC;
+}
+
+// N when `link` is /proc/self/fd/N (or the same by another name): a file
+// this process has open already, to be written through that descriptor. Its
+// inode may not let us open it again (a pipe made by another user), and the
+// shell's >> wants the writes where that descriptor is.
+int own_descriptor(const std::string& link) {
+    const std::filesystem::path path(link);
+    std::error_code error;
+    const auto directory = std::filesystem::canonical(path.parent_path(), error);
+    if (error || directory != std::filesystem::path("/proc/" + std::to_string(::getpid()) + "/fd")) return -1;
+    const std::string name = path.filename().string();
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(name);
 }
 
 Destination find_destination(const std::string& path) {
@@ -75,6 +90,7 @@ Destination find_destination(const std::string& path) {
                     destination.problem = in_quotes(path) + " is a directory";
                 }
                 destination.direct = true;
+                destination.descriptor = own_descriptor(current);
                 destination.append = S_ISREG(status.st_mode);
                 destination.target = current;
                 destination.exists = true;
@@ -113,6 +129,12 @@ std::string check_destination(const Destination& destination, const std::string&
         if (::access(directory.c_str(), W_OK) != 0) {
             return "cannot write in " + in_quotes(directory) + ": " + std::strerror(errno);
         }
+    }
+    if (destination.descriptor >= 0) {
+        const int flags = ::fcntl(destination.descriptor, F_GETFL);
+        if (flags < 0) return cannot_write(path, errno);
+        if ((flags & O_ACCMODE) == O_RDONLY) return cannot_write(path, EBADF);
+        return {};
     }
     // A replaced file that the user may not write is kept, as cp would keep it.
     if (destination.exists && ::access(destination.target.c_str(), W_OK) != 0) {
@@ -157,6 +179,12 @@ std::string OutputFile::open(const std::string& path) {
     if (std::string problem = check_destination(destination, path); !problem.empty()) return problem;
     path_ = path;
     error_ = 0;
+    if (destination.descriptor >= 0) {
+        fd_ = ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) return cannot_write(path, errno);
+        state_ = State::direct;
+        return {};
+    }
     if (destination.direct) {
         // Without O_NONBLOCK a FIFO nobody reads would hang the run before it
         // starts; with it, that FIFO answers ENXIO.
