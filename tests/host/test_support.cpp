@@ -96,9 +96,20 @@ PngPicture read_png(const std::string& path, std::string& problem) {
     return picture;
 }
 
-RunningLinetrail::RunningLinetrail(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words{LINETRAIL_BINARY};
-    words.insert(words.end(), arguments.begin(), arguments.end());
+RunningLinetrail::RunningLinetrail(const std::vector<std::string>& arguments)
+    : RunningLinetrail(
+          [&arguments] {
+              std::vector<std::string> words{LINETRAIL_BINARY};
+              words.insert(words.end(), arguments.begin(), arguments.end());
+              return words;
+          }(),
+          false) {}
+
+RunningLinetrail RunningLinetrail::through_shell(const std::string& script) {
+    return RunningLinetrail({"/bin/sh", "-c", script}, true);
+}
+
+RunningLinetrail::RunningLinetrail(std::vector<std::string> words, bool named_in_environment) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -123,6 +134,8 @@ RunningLinetrail::RunningLinetrail(const std::vector<std::string>& arguments) {
         if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=")) continue;
         environment.push_back(*variable);
     }
+    std::string binary_variable = std::string("LINETRAIL=") + LINETRAIL_BINARY;
+    if (named_in_environment) environment.push_back(binary_variable.data());
     environment.push_back(nullptr);
     const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -224,6 +237,10 @@ ProcessResult RunningLinetrail::wait(std::chrono::seconds time_out) {
 ProcessResult run_linetrail(const std::vector<std::string>& arguments, std::chrono::seconds time_out) {
     RunningLinetrail child(arguments);
     return child.wait(time_out);
+}
+
+ProcessResult run_shell_with_linetrail(const std::string& script, std::chrono::seconds time_out) {
+    return RunningLinetrail::through_shell(script).wait(time_out);
 }
 
 }  // namespace linetrail::host::testing_support

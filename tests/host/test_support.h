@@ -54,6 +54,9 @@ struct ProcessResult {
 class RunningLinetrail {
   public:
     explicit RunningLinetrail(const std::vector<std::string>& arguments);
+    // `/bin/sh -c script` instead, with the binary's path in $LINETRAIL: for
+    // runs that need a shell around them (ulimit, redirections, another user).
+    static RunningLinetrail through_shell(const std::string& script);
     RunningLinetrail(const RunningLinetrail&) = delete;
     RunningLinetrail& operator=(const RunningLinetrail&) = delete;
     ~RunningLinetrail();
@@ -66,6 +69,7 @@ class RunningLinetrail {
     ProcessResult wait(std::chrono::seconds time_out);
 
   private:
+    RunningLinetrail(std::vector<std::string> words, bool named_in_environment);
     pid_t pid_ = -1;
     int out_ = -1;
     int err_ = -1;
@@ -75,5 +79,9 @@ class RunningLinetrail {
 // Runs the built `linetrail` as above and waits for it to end.
 ProcessResult run_linetrail(const std::vector<std::string>& arguments,
                             std::chrono::seconds time_out = std::chrono::seconds(120));
+
+// Runs a shell script around it (see RunningLinetrail::through_shell).
+ProcessResult run_shell_with_linetrail(const std::string& script,
+                                       std::chrono::seconds time_out = std::chrono::seconds(120));
 
 }  // namespace linetrail::host::testing_support
