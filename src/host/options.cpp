@@ -21,12 +21,21 @@ const OptionDefinition* find_definition(std::string_view name) {
 }
 
 // CLI11 reads "--snapshot=" as a value still to come and takes the next
-// argument for it, and answers "--fullscreen=maybe" in its own words: both
-// are refused here first, in ours.
+// argument for it, answers "--fullscreen=maybe" in its own words and takes
+// "-h=3" for -h: all are refused here first, in ours.
 std::string refuse_attached_values(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") break;
+        if (argument.size() > 2 && argument[0] == '-' && argument[1] != '-') {
+            // "-h=3", "-hx": a short flag run together with more.
+            const OptionDefinition* flag = find_definition(argument.substr(0, 2));
+            if (flag == nullptr || flag->kind == OptionDefinition::Kind::value) continue;
+            std::string_view rest = argument.substr(2);
+            if (rest.starts_with('=')) rest.remove_prefix(1);
+            return "linetrail: " + std::string(argument.substr(0, 2)) + ": expected no value, got " +
+                   in_quotes(rest);
+        }
         const std::size_t equals = argument.find('=');
         if (!argument.starts_with("--") || equals == std::string_view::npos) continue;
         const std::string_view name = argument.substr(0, equals);

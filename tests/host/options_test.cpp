@@ -231,6 +231,12 @@ INSTANTIATE_TEST_SUITE_P(Every, Flag, ::testing::ValuesIn(options_that(false)),
                              return test_name_of(info.param);
                          });
 
+TEST(CommandLine, TheShortHelpFlagTakesNoValueEither) {
+    EXPECT_EQ(parse({"-h=3"}).message, "linetrail: -h: expected no value, got '3'");
+    EXPECT_EQ(parse({"-hx"}).message, "linetrail: -h: expected no value, got 'x'");
+    EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::show_help);
+}
+
 TEST(CommandLine, ValuesInMessagesAreEscapedOnOneLine) {
     struct Case {
         std::vector<std::string> arguments;
