@@ -9,11 +9,16 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "host/message_text.h"
 
 namespace linetrail::host {
 namespace {
+
+// The temporary's name, when it has one, beside the target.
+constexpr const char* kTemporaryPattern = ".linetrail-XXXXXX";
+constexpr std::size_t kRandomLetters = 6;  // the X's
 
 // Links are followed no further than the kernel follows them.
 constexpr int kMostLinksFollowed = 40;
@@ -55,7 +60,8 @@ int own_descriptor(const std::string& link) {
     const auto directory = std::filesystem::canonical(path.parent_path(), error);
     if (error || directory != std::filesystem::path("/proc/" + std::to_string(::getpid()) + "/fd")) return -1;
     const std::string name = path.filename().string();
-    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
     return std::stoi(name);
 }
 
@@ -219,18 +225,28 @@ std::string OutputFile::open(const std::string& path) {
 }
 
 bool OutputFile::make_temporary() {
-    // A name of our own making, never one an attacker could have planted:
-    // mkstemp creates it, and fails rather than follow anything there.
-    std::string name = directory_of(target_) + "/.linetrail-XXXXXX";
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) {
+    const std::string directory = directory_of(target_);
+    // Unnamed until it is whole, so a run that dies leaves nothing behind.
+    fd_ = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
         error_ = errno;
         return false;
     }
-    temporary_ = name;
+    if (fd_ < 0) {
+        // A file system without unnamed files: a name of our own making,
+        // never one an attacker could have planted, since mkstemp creates it
+        // and fails rather than follow anything there.
+        std::string name = directory + "/" + kTemporaryPattern;
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            return false;
+        }
+        temporary_ = name;
+    }
     if (keep_owner_) {
         // Only root can give a file away; anyone else keeps their own, and
-        // the mode below is then theirs.
+        // then without the set-id bits that were the other owner's.
         if (::fchown(fd_, owner_, group_) != 0) mode_ &= ~mode_t{S_ISUID | S_ISGID};
     }
     if (::fchmod(fd_, mode_) != 0) {
@@ -240,9 +256,34 @@ bool OutputFile::make_temporary() {
     return true;
 }
 
+bool OutputFile::name_temporary() {
+    if (!temporary_.empty()) return true;
+    const std::string directory = directory_of(target_);
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+    std::random_device random;
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = directory + "/" + kTemporaryPattern;
+        for (std::size_t at = name.size() - kRandomLetters; at < name.size(); ++at) {
+            name[at] = kLetters[random() % (sizeof kLetters - 1)];
+        }
+        // Through /proc, as linking an open file by its descriptor alone
+        // (AT_EMPTY_PATH) takes a privilege.
+        int linked = ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        if (linked == 0) {
+            temporary_ = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    error_ = errno;
+    return false;
+}
+
 bool OutputFile::write(std::span<const std::uint8_t> bytes) {
     if (state_ == State::closed || error_ != 0) return false;
-    if (state_ == State::replace && temporary_.empty() && !make_temporary()) return false;
+    if (state_ == State::replace && fd_ < 0 && !make_temporary()) return false;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
@@ -265,8 +306,9 @@ std::string OutputFile::failure() const {
 
 std::string OutputFile::finish() {
     if (state_ == State::closed) return {};
-    if (error_ == 0 && state_ == State::replace && temporary_.empty()) make_temporary();
+    if (error_ == 0 && state_ == State::replace && fd_ < 0) make_temporary();
     if (error_ == 0 && state_ == State::replace && ::fsync(fd_) != 0) error_ = errno;
+    if (error_ == 0 && state_ == State::replace) name_temporary();
     if (error_ == 0) {
         const int fd = fd_;
         fd_ = -1;

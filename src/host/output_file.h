@@ -1,10 +1,9 @@
 // Files the host writes (--snapshot, --vram, --trace), written the way a
 // careful tool writes them: a regular file is replaced whole, through a
-// temporary beside it that takes the old file's mode and is synced before it
-// is renamed into place; a symbolic link is followed and its target replaced,
-// so the link stays a link; anything else (a device, a FIFO, /dev/stdout) is
-// written directly. A failed or short write is an error, never success, and
-// nothing half-written ever carries the target's name.
+// temporary beside it (unnamed where the file system allows) that takes the
+// old file's mode and is synced before it is renamed into place; a symbolic link is followed and its target
+// replaced, so the link stays a link; anything else (a device, a FIFO, /dev/stdout) is written directly. A
+// failed or short write is an error, never success, and nothing half-written ever carries the target's name.
 #pragma once
 
 #include <sys/types.h>
@@ -55,12 +54,13 @@ class OutputFile {
   private:
     enum class State { closed, replace, direct };
     bool make_temporary();
+    bool name_temporary();
     std::string failure() const;
 
     State state_ = State::closed;
     std::string path_;       // as the user gave it, for messages
     std::string target_;     // replace: the file renamed over, links followed
-    std::string temporary_;  // replace: empty until the first write
+    std::string temporary_;  // replace: its name, while it has one
     mode_t mode_ = 0;        // replace: the mode the file gets
     uid_t owner_ = 0;
     gid_t group_ = 0;

@@ -164,6 +164,18 @@ const Case kCases[] = {
      "nothing is reading from '%s'",
      [](const ScratchDirectory&) {},
      {"fifo"}},
+    {"FolderNamedLikeATemporaryPattern",
+     [](const ScratchDirectory& s) {
+         fs::create_directory(s.file("XXXXXX"));
+         return std::string();
+     },
+     "XXXXXX/out.bin",
+     "",
+     [](const ScratchDirectory& s) {
+         EXPECT_EQ(read_bytes(s.file("XXXXXX/out.bin")), video_memory_like());
+         EXPECT_EQ(fs::directory_iterator(s.file("XXXXXX"))->path().filename(), "out.bin");
+     },
+     {"XXXXXX"}},
     {"DirectoryIsRefused",
      [](const ScratchDirectory& s) {
          fs::create_directory(s.file("folder"));
@@ -213,7 +225,7 @@ TEST(OutputFileStreaming, AnAbandonedOutputLeavesTheOldFileAndNoTemporary) {
     ASSERT_EQ(output.open(scratch.file("trace.txt")), "");
     const std::vector<std::uint8_t> half{'0', ' ', 'i', 'n'};
     ASSERT_TRUE(output.write(half));
-    EXPECT_EQ(scratch.names().size(), 2u);  // the temporary, beside it
+    EXPECT_EQ(text_of(scratch.file("trace.txt")), "old trace");
     output.abandon();
     EXPECT_EQ(text_of(scratch.file("trace.txt")), "old trace");
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"trace.txt"});
