@@ -35,6 +35,12 @@ const std::string kRun = "\"$LINETRAIL\" --display=none --clock=00:00:00 --stop-
 const std::string kLongTraceRun =
     "\"$LINETRAIL\" --display=none --clock=00:00:00 --stop-after=300 " + many_keys();
 
+// Runs what follows as the user nobody, when root can and nobody may run the
+// binary where it was built.
+const std::string kAsNobody =
+    "[ \"$(id -u)\" = 0 ] && command -v runuser >/dev/null || exit 77; chmod 755 .; "
+    "runuser -u nobody -- test -x \"$LINETRAIL\" || exit 77; runuser -u nobody -- ";
+
 struct Case {
     const char* name;
     std::string script;  // run in the scratch folder
@@ -109,14 +115,14 @@ const Case kCases[] = {
     {"NameTooLongIsRefusedBeforeTheRun", kRun + " --vram=" + std::string(256, 'x'), 2,
      "linetrail: --vram: cannot write '" + std::string(256, 'x') + "': File name too long\n",
      [](const ScratchDirectory& s, const ProcessResult&) { EXPECT_TRUE(s.names().empty()); }},
-    {"TraceToStandardOutputAsANormalUser",
-     "[ \"$(id -u)\" = 0 ] && command -v runuser >/dev/null || exit 77; chmod 755 .; "
-     "runuser -u nobody -- " +
-         kRun + " --trace=/dev/stdout",
-     0, "",
+    {"TraceToStandardOutputAsANormalUser", kAsNobody + kRun + " --trace=/dev/stdout", 0, "",
      [](const ScratchDirectory&, const ProcessResult& run) {
          EXPECT_EQ(run.out.substr(0, 27), "0 int10 0F00 0000 0000 0000");
      }},
+    {"FolderNobodyMayWriteInIsRefusedBeforeTheRun",
+     "mkdir locked; chmod 755 locked; " + kAsNobody + kRun + " --vram=locked/v.bin", 2,
+     "linetrail: --vram: cannot write in 'locked': Permission denied\n",
+     [](const ScratchDirectory& s, const ProcessResult&) { EXPECT_TRUE(fs::is_empty(s.file("locked"))); }},
     {"HelpToAFullDevice", "\"$LINETRAIL\" --help >/dev/full", 1,
      "linetrail: --help: cannot write to standard output: No space left on device\n", nullptr},
     {"VersionToAFullDevice", "\"$LINETRAIL\" --version >/dev/full", 1,
