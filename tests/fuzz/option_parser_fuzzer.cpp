@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto line = linetrail::host::parse_command_line(static_cast<int>(argv.size()), argv.data());
     if (line.action == linetrail::host::CommandLine::Action::refuse) {
         require(line.message.rfind("linetrail: ", 0) == 0, "a refusal starts with the program's name");
-        require(linetrail::fuzz::is_one_clean_line(line.message), "a refusal is one line with no control bytes");
+        require(linetrail::fuzz::is_one_clean_line(line.message),
+                "a refusal is one line with no control bytes");
     } else {
         require(line.message.empty(), "only a refusal has a message");
     }
