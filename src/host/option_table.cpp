@@ -1,4 +1,7 @@
-// Every option of the command line, each in one entry: add an option here.
+// Every option of the command line, each in one entry. To add one, add its
+// entry below (name, what --help shows, its reader) and the setting it fills
+// in to Options: the parser, the refusals of empty values and of values
+// given to flags, and --help all follow from the entry.
 #include <limits>
 
 #include "host/clock_text.h"
