@@ -1,8 +1,10 @@
 # Task runner around CMake. `make run` and `make test` work on a fresh machine.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+FUZZ_SECONDS ?= 60
+FUZZERS := option_parser key_list input_decoder
 
-.PHONY: all deps build run test test-fast test-asan bench dos deb format clean
+.PHONY: all deps build run test test-fast test-asan bench fuzz dos deb format clean
 
 all: build
 
@@ -30,6 +32,16 @@ bench: build
 	build/bench/linetrail_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
 		--benchmark_report_aggregates_only=true
 	bench/count-instructions build/bench/linetrail_bench
+
+# Each harness for FUZZ_SECONDS, growing its own corpus in build/fuzz/corpus;
+# an input that breaks one is left as build/fuzz/crash-* (or leak-*, ...).
+fuzz: build
+	@test -x build/fuzz/option_parser_fuzzer || { echo "make fuzz: the harnesses need clang and libFuzzer (scripts/install-deps)" >&2; exit 1; }
+	@for h in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus/$$h && \
+	  build/fuzz/$${h}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=512 -artifact_prefix=build/fuzz/ \
+	    build/fuzz/corpus/$$h tests/fuzz/corpus/$$h || exit 1; \
+	done
 
 dos: deps
 	cmake -S src/dos -B build-dos

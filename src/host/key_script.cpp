@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "host/message_text.h"
 #include "host/number_text.h"
 
 namespace linetrail::host {
@@ -16,19 +17,18 @@ std::optional<std::vector<ScriptedKey>> parse_key_list(std::string_view list, st
             list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const std::size_t colon = item.find(':');
         if (colon == std::string_view::npos || colon == 0 || colon + 1 == item.size()) {
-            problem = "expected STEP:KEY, got '" + std::string(item) + "'";
+            problem = "expected STEP:KEY, got " + in_quotes(item);
             return std::nullopt;
         }
         const auto step = parse_unsigned(item.substr(0, colon), std::numeric_limits<std::uint32_t>::max(),
                                          NumberBase::decimal);
         if (!step || *step == 0) {
-            problem = "step must be a whole number from 1, got '" + std::string(item) + "'";
+            problem = "step must be a whole number from 1, got " + in_quotes(item);
             return std::nullopt;
         }
         const auto key = key_from_name(item.substr(colon + 1));
         if (!key) {
-            problem =
-                "unknown key '" + std::string(item.substr(colon + 1)) + "' in '" + std::string(item) + "'";
+            problem = "unknown key " + in_quotes(item.substr(colon + 1)) + " in " + in_quotes(item);
             return std::nullopt;
         }
         keys.push_back(ScriptedKey{static_cast<std::uint32_t>(*step), *key});

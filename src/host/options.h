@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 
 namespace linetrail::host {
 
-inline constexpr const char* kVersionLine = "linetrail 1.0.0";
+// The version is the project's, from the build.
+inline constexpr const char* kVersionLine = "linetrail " LINETRAIL_VERSION;
 // The pace of a run a person watches: about what the original hardware made.
 inline constexpr std::uint32_t kWatchedStepsPerSecond = 300;
 
@@ -31,7 +33,31 @@ struct Options {
     // (as fast as it goes without a display, else kWatchedStepsPerSecond).
     std::optional<std::uint32_t> speed;
     FrontEndOptions front_end;
+    // --root: draw into the screensaver daemon's window (or the root
+    // window); settled into front_end.foreign_window after parsing.
+    bool root = false;
 };
+
+// One option, whole: its name, what --help says of it, and how its value is
+// read. The parser and --help are both made from the list of these, so an
+// option is added by adding its entry (and the setting it fills in above).
+struct OptionDefinition {
+    enum class Kind { value, flag, help, version };
+    Kind kind = Kind::value;
+    const char* names = "";    // as CLI11 takes them: "--clock", "-h,--help"
+    const char* value = "";    // what --help shows after '=': "HH:MM:SS[.CC]"
+    const char* section = "";  // the heading it is listed under in --help
+    const char* help = "";     // one paragraph; --help wraps it
+    // Sets `options` from the option's text (a flag's is empty). Empty when
+    // the text is accepted, else what follows "linetrail: --name: " in the
+    // refusal, as "expected ..., got '...'".
+    std::string (*read)(const std::string& text, Options& options) = nullptr;
+
+    std::string long_name() const;  // "--help" of "-h,--help"
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionDefinition> option_definitions();
 
 struct CommandLine {
     enum class Action { run, show_help, show_version, refuse };

@@ -1,5 +1,12 @@
-// Files the host writes when a run ends (--snapshot, --vram).
+// Files the host writes (--snapshot, --vram, --trace), written the way a
+// careful tool writes them: a regular file is replaced whole, through a
+// temporary beside it (unnamed where the file system allows) that takes the
+// old file's mode and is synced before it is renamed into place; a symbolic link is followed and its target
+// replaced, so the link stays a link; anything else (a device, a FIFO, /dev/stdout) is written directly. A
+// failed or short write is an error, never success, and nothing half-written ever carries the target's name.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <span>
@@ -8,13 +15,65 @@
 namespace linetrail::host {
 
 // Why `path` could not be written (its directory is missing or not
-// writable, or it is a directory), or empty when it looks writable. Creates
-// nothing: a bad path is refused before the machine runs.
+// writable, it is a directory, its name is too long), or empty when it looks
+// writable. Creates nothing: a bad path is refused before the machine runs.
 std::string check_writable(const std::string& path);
 
-// Writes `bytes` to `path` whole: first to a temporary file beside it, then
-// renamed into place, so no reader ever sees half a file. Empty on success,
-// else the reason.
+// What two outputs compare by: the file their bytes end up in, links
+// followed. Empty for outputs that are not files replaced whole (devices,
+// FIFOs, /dev/stdout), which may well be shared.
+std::string replaced_file_identity(const std::string& path);
+
+class OutputFile {
+  public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();  // abandons an output not finished
+
+    // Gets `path` ready to be written: checks it as check_writable does and
+    // opens it at once when it is written directly (without blocking: a
+    // FIFO nobody reads is refused). A replaced file's temporary is made at
+    // the first write. Empty on success, else the reason.
+    std::string open(const std::string& path);
+    bool is_open() const { return state_ != State::closed; }
+    const std::string& path() const { return path_; }
+
+    // Appends `bytes`. False once any write has failed; the reason is kept
+    // for finish().
+    bool write(std::span<const std::uint8_t> bytes);
+
+    // Puts the whole output in place: syncs the temporary and renames it over
+    // the target, or closes the direct output. Empty on success, else the
+    // reason, and then the target is as it was before.
+    std::string finish();
+
+    // Drops what was written to a temporary, and closes.
+    void abandon();
+
+  private:
+    enum class State { closed, replace, direct };
+    bool make_temporary();
+    bool name_temporary();
+    std::string failure() const;
+
+    State state_ = State::closed;
+    std::string path_;       // as the user gave it, for messages
+    std::string target_;     // replace: the file renamed over, links followed
+    std::string temporary_;  // replace: its name, while it has one
+    mode_t mode_ = 0;        // replace: the mode the file gets
+    uid_t owner_ = 0;
+    gid_t group_ = 0;
+    bool keep_owner_ = false;
+    int fd_ = -1;
+    int error_ = 0;  // the first errno that went wrong
+};
+
+// Writes `bytes` as the whole of the output `path`, as OutputFile does.
+// Empty on success, else the reason.
 std::string write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Writes `bytes` as the whole of an output already opened, and finishes it.
+std::string write_whole_file(OutputFile& output, std::span<const std::uint8_t> bytes);
 
 }  // namespace linetrail::host

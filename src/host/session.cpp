@@ -1,15 +1,18 @@
 #include "host/session.h"
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/program.h"
 #include "host/clock_text.h"
 #include "host/front_ends/stop_signals.h"
 #include "host/key_script.h"
+#include "host/message_text.h"
 #include "host/output_file.h"
+#include "host/output_stream.h"
 #include "host/pacer.h"
 #include "host/png_encoder.h"
 #include "pc/virtual_pc.h"
@@ -42,12 +45,47 @@ class FrontEndCloser {
     FrontEnd* front_end_;
 };
 
-// Refuses an output path before anything runs.
-bool refuse_unwritable(const char* option, const std::string& path, std::ostream& errors) {
-    if (path.empty()) return false;
-    const std::string problem = check_writable(path);
-    if (problem.empty()) return false;
-    errors << "linetrail: " << option << ": " << problem << '\n';
+// The files a run leaves behind, each opened before the run starts.
+struct Outputs {
+    OutputFile snapshot;
+    OutputFile vram;
+    OutputFile trace;
+};
+
+// Refuses, before anything runs or the front end takes the screen, every
+// output that could not be written and two outputs that would end up in the
+// same file. False (with one line on `errors`) when one is refused.
+bool open_outputs(const Options& options, Outputs& outputs, std::ostream& errors) {
+    struct Named {
+        const char* option;
+        const std::string& path;
+        OutputFile& file;
+    };
+    const Named named[] = {{"--snapshot", options.snapshot, outputs.snapshot},
+                           {"--vram", options.vram, outputs.vram},
+                           {"--trace", options.trace, outputs.trace}};
+    std::vector<std::pair<std::string, const char*>> files;
+    for (const Named& output : named) {
+        if (output.path.empty()) continue;
+        const std::string identity = replaced_file_identity(output.path);
+        if (identity.empty()) continue;
+        for (const auto& [other_identity, other_option] : files) {
+            if (identity == other_identity) {
+                errors << "linetrail: " << output.option << ": " << in_quotes(output.path)
+                       << " is the same file as " << other_option << "'s\n";
+                return false;
+            }
+        }
+        files.emplace_back(identity, output.option);
+    }
+    for (const Named& output : named) {
+        if (output.path.empty()) continue;
+        const std::string problem = output.file.open(output.path);
+        if (!problem.empty()) {
+            errors << "linetrail: " << output.option << ": " << problem << '\n';
+            return false;
+        }
+    }
     return true;
 }
 
@@ -61,23 +99,27 @@ pc::VirtualPc::Config machine_config(const Options& options) {
 
 // Both files describe the machine as the run left it. False (with a line on
 // `errors`) when one could not be written.
-bool write_outputs(const Options& options, const pc::VirtualPc& pc, std::ostream& errors) {
+bool write_outputs(const pc::VirtualPc& pc, Outputs& outputs, std::ostream& errors) {
     bool written = true;
-    if (!options.snapshot.empty()) {
+    if (outputs.snapshot.is_open()) {
         pc::Screen screen;
         pc.render(screen);
         std::string problem;
         const auto png = encode_png(screen, problem);
-        if (png) problem = write_whole_file(options.snapshot, *png);
+        if (png) {
+            problem = write_whole_file(outputs.snapshot, *png);
+        } else {
+            outputs.snapshot.abandon();
+        }
         if (!problem.empty()) {
             errors << "linetrail: --snapshot: " << problem << '\n';
             written = false;
         }
     }
-    if (!options.vram.empty()) {
+    if (outputs.vram.is_open()) {
         const auto& memory = pc.cga().memory();
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(memory.data());
-        const std::string problem = write_whole_file(options.vram, std::span(bytes, memory.size()));
+        const std::string problem = write_whole_file(outputs.vram, std::span(bytes, memory.size()));
         if (!problem.empty()) {
             errors << "linetrail: --vram: " << problem << '\n';
             written = false;
@@ -95,11 +137,8 @@ int run_session(const Options& options, std::ostream& errors) {
         errors << "linetrail: " << problem << '\n';
         return 2;
     }
-    if (refuse_unwritable("--snapshot", options.snapshot, errors) ||
-        refuse_unwritable("--vram", options.vram, errors) ||
-        refuse_unwritable("--trace", options.trace, errors)) {
-        return 2;
-    }
+    Outputs outputs;
+    if (!open_outputs(options, outputs, errors)) return 2;
     std::unique_ptr<FrontEnd> front_end;
     if (display != DisplayKind::none) {
         front_end = make_front_end(display, options.front_end, problem);
@@ -111,15 +150,8 @@ int run_session(const Options& options, std::ostream& errors) {
     }
     FrontEndCloser closer(front_end.get());
 
-    std::ofstream trace;
-    if (!options.trace.empty()) {
-        trace.open(options.trace, std::ios::out | std::ios::trunc);
-        if (!trace) {
-            closer.close();
-            errors << "linetrail: --trace: cannot write '" << options.trace << "'\n";
-            return 2;
-        }
-    }
+    std::optional<OutputStream> trace;
+    if (outputs.trace.is_open()) trace.emplace(outputs.trace);
 
     pc::VirtualPc pc(machine_config(options));
     KeyScript keys(options.keys);
@@ -167,7 +199,7 @@ int run_session(const Options& options, std::ostream& errors) {
     }
     pc.set_hooks(std::move(hooks));
     if (stop_after != 0) pc.call_key_test_done_from(stop_after);
-    if (trace.is_open()) pc.set_trace(&trace);
+    if (trace) pc.set_trace(&*trace);
 
     const pc::VirtualPc::RunResult result = pc.run(&enter_program);
     stop_signals.reset();
@@ -175,15 +207,16 @@ int run_session(const Options& options, std::ostream& errors) {
     // The terminal comes back first, so any message below is seen.
     closer.close();
     int status = result.exit_code;
-    if (trace.is_open()) {
+    if (trace) {
         pc.set_trace(nullptr);
-        trace.close();
-        if (trace.fail()) {
-            errors << "linetrail: --trace: cannot write '" << options.trace << "'\n";
+        // A trace cut short (a full disk, a file-size limit) is dropped whole
+        // and the file it would have replaced is left as it was.
+        if (const std::string trace_problem = trace->finish(); !trace_problem.empty()) {
+            errors << "linetrail: --trace: " << trace_problem << '\n';
             status = 1;
         }
     }
-    if (!write_outputs(options, pc, errors)) status = 1;
+    if (!write_outputs(pc, outputs, errors)) status = 1;
     return status;
 }
 

@@ -213,6 +213,7 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
     EXPECT_EQ(parse({"--clock=12:00:00", "--help"}).action, CommandLine::Action::show_help);
     EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::show_version);
     EXPECT_STREQ(kVersionLine, "linetrail 1.0.0");
+    EXPECT_EQ(std::string(kVersionLine), std::string("linetrail ") + LINETRAIL_VERSION);
 }
 
 TEST(CommandLine, HelpNamesEveryOption) {
@@ -222,6 +223,101 @@ TEST(CommandLine, HelpNamesEveryOption) {
           "--vram", "--trace", "--speed", "--scale", "--fullscreen", "--root", "--window-id",
           "XSCREENSAVER_WINDOW", "--help", "--version", "300"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+// "--start-mode" -> "start_mode": a test name.
+std::string test_name_of(const std::string& option) {
+    std::string name;
+    for (const char c : option.substr(2)) name += c == '-' ? '_' : c;
+    return name;
+}
+
+class ValuedOption : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ValuedOption, RefusesAnEmptyValueAndNeverTakesTheNextArgumentForIt) {
+    const std::string name = GetParam();
+    for (const char* next : {"--vram=x.bin", "--help", "--scale=2", "more"}) {
+        SCOPED_TRACE(next);
+        const CommandLine line = parse({name + "=", next});
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        EXPECT_EQ(line.message.rfind("linetrail: " + name + ": ", 0), 0u) << line.message;
+        EXPECT_EQ(line.message.find('\n'), std::string::npos);
+        EXPECT_EQ(line.message.find(next), std::string::npos) << line.message;
+    }
+}
+
+std::vector<std::string> options_that(bool take_a_value) {
+    std::vector<std::string> chosen;
+    for (const OptionDefinition& definition : option_definitions()) {
+        if ((definition.kind == OptionDefinition::Kind::value) == take_a_value) {
+            chosen.push_back(definition.long_name());
+        }
+    }
+    return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, ValuedOption, ::testing::ValuesIn(options_that(true)),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return test_name_of(info.param);
+                         });
+
+class Flag : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Flag, TakesNoValue) {
+    const std::string name = GetParam();
+    for (const std::string value : {"maybe", "3", "", "a\nb"}) {
+        const CommandLine line = parse({name + "=" + value});
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        std::string shown = value == "a\nb" ? "a\\nb" : value;
+        EXPECT_EQ(line.message, "linetrail: " + name + ": expected no value, got '" + shown + "'");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, Flag, ::testing::ValuesIn(options_that(false)),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return test_name_of(info.param);
+                         });
+
+TEST(CommandLine, TheShortHelpFlagTakesNoValueEither) {
+    EXPECT_EQ(parse({"-h=3"}).message, "linetrail: -h: expected no value, got '3'");
+    EXPECT_EQ(parse({"-hx"}).message, "linetrail: -h: expected no value, got 'x'");
+    EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::show_help);
+}
+
+TEST(CommandLine, ValuesInMessagesAreEscapedOnOneLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--clock=1\n2\x1b[31m"}, "linetrail: --clock: expected HH:MM:SS[.CC], got '1\\n2\\e[31m'"},
+        {{"--keys=1:a\nb"}, "linetrail: --keys: unknown key 'a\\nb' in '1:a\\nb'"},
+        {{"--keys=\x1b:esc"}, "linetrail: --keys: step must be a whole number from 1, got '\\e:esc'"},
+        {{"--bo\ngus"}, "linetrail: unknown option '--bo\\ngus' (see --help)"},
+        {{"\x1b]0;title\x07"},
+         "linetrail: unexpected argument '\\e]0;title\\x07' (linetrail takes options only)"},
+        {{"--display", "\r"}, "linetrail: --display: expected auto, window, terminal or none, got '\\r'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        EXPECT_EQ(line.message, c.message);
+    }
+}
+
+TEST(CommandLine, HelpListsEveryDefinedOptionWithinEightyColumns) {
+    const std::string help = help_text();
+    for (const OptionDefinition& definition : option_definitions()) {
+        EXPECT_NE(help.find(" " + definition.long_name()), std::string::npos) << definition.long_name();
+    }
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the help ends with a newline";
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+        start = end + 1;
     }
 }
 

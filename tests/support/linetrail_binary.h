@@ -39,4 +39,14 @@ inline RunResult run_linetrail(const std::vector<std::string>& arguments,
     return run_to_end(linetrail_command(arguments), without_a_desktop(), time_out);
 }
 
+// Runs `/bin/sh -c script` to its end, with the program's path in
+// $LINETRAIL: for runs that need a shell around them (ulimit, redirections,
+// another user).
+inline RunResult run_shell_with_linetrail(const std::string& script,
+                                          std::chrono::milliseconds time_out = std::chrono::minutes(2)) {
+    ProcessOptions options = without_a_desktop();
+    options.added_environment["LINETRAIL"] = LINETRAIL_BINARY;
+    return run_to_end({"/bin/sh", "-c", script}, options, time_out);
+}
+
 }  // namespace linetrail::test_support

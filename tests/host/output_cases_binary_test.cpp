@@ -1,0 +1,164 @@
+// The built `linetrail` writing its outputs over what a user (or someone
+// else) left in the folder, each case a small fixture made by a shell script.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "file_contents.h"
+#include "linetrail_binary.h"
+#include "scratch_directory.h"
+
+namespace linetrail::host {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
+// A script that exits with this status could not make its fixture here.
+constexpr int kCannotMakeFixture = 77;
+
+std::string text_of(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string many_keys() {
+    std::string keys = "--keys=";
+    for (int step = 1; step <= 200; ++step) keys += (step > 1 ? "," : "") + std::to_string(step) + ":a";
+    return keys;
+}
+
+const std::string kRun = "\"$LINETRAIL\" --display=none --clock=00:00:00 --stop-after=1";
+// About 5 KB of trace: a line for each of 200 key reads, and more.
+const std::string kLongTraceRun =
+    "\"$LINETRAIL\" --display=none --clock=00:00:00 --stop-after=300 " + many_keys();
+
+// Runs what follows as the user nobody, when root can and nobody may run the
+// binary where it was built.
+const std::string kAsNobody =
+    "[ \"$(id -u)\" = 0 ] && command -v runuser >/dev/null || exit 77; chmod 755 .; "
+    "runuser -u nobody -- test -x \"$LINETRAIL\" || exit 77; runuser -u nobody -- ";
+
+struct Case {
+    const char* name;
+    std::string script;  // run in the scratch folder
+    int exit_status;
+    std::string errors;  // standard error, whole
+    std::function<void(const ScratchDirectory&, const RunResult&)> check;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const Case kCases[] = {
+    {"PlantedSymlinkAtTheOldTemporaryName",
+     "echo precious > victim; ln -s victim shot.png.tmp; " + kRun + " --snapshot=shot.png", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("victim")), "precious\n");
+         EXPECT_TRUE(fs::is_symlink(s.file("shot.png.tmp")));
+         EXPECT_EQ(text_of(s.file("shot.png")).substr(1, 3), "PNG");
+         EXPECT_EQ(s.names(), (std::vector<std::string>{"shot.png", "shot.png.tmp", "victim"}));
+     }},
+    {"SymlinkOutputStaysALink", "echo old > real.bin; ln -s real.bin link.bin; " + kRun + " --vram=link.bin",
+     0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_symlink(s.file("link.bin")));
+         EXPECT_EQ(fs::file_size(s.file("real.bin")), 16384u);
+     }},
+    {"ModeSixHundredFileKeepsItsMode", "echo old > v.bin; chmod 600 v.bin; " + kRun + " --vram=v.bin", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(fs::status(s.file("v.bin")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+         EXPECT_EQ(fs::file_size(s.file("v.bin")), 16384u);
+     }},
+    {"NullLikeDeviceStaysADevice",
+     "mknod null c 1 3 2>/dev/null && echo >null || exit 77; " + kRun + " --vram=null --snapshot=null", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_character_file(s.file("null")));
+         EXPECT_EQ(s.names(), std::vector<std::string>{"null"});
+     }},
+    {"FullLikeDeviceIsAWriteErrorAndStaysADevice",
+     "mknod full c 1 7 2>/dev/null && test -w full || exit 77; " + kRun + " --vram=full", 1,
+     "linetrail: --vram: cannot write 'full': No space left on device\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_character_file(s.file("full")));
+         EXPECT_EQ(s.names(), std::vector<std::string>{"full"});
+     }},
+    {"TwoOutputsOnOnePath", kRun + " --snapshot=a --vram=a", 2,
+     "linetrail: --vram: 'a' is the same file as --snapshot's\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"TwoOutputsOnOnePathThroughALink", "echo old > a; ln -s a b; " + kRun + " --trace=b --snapshot=./a", 2,
+     "linetrail: --trace: 'b' is the same file as --snapshot's\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(text_of(s.file("a")), "old\n"); }},
+    {"TraceCutShortByAFileSizeLimitIsDropped", "ulimit -f 2; " + kLongTraceRun + " --trace=t.txt", 1,
+     "linetrail: --trace: cannot write 't.txt': File too large\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"TraceCutShortLeavesTheOldTrace", "echo old > t.txt; ulimit -f 2; " + kLongTraceRun + " --trace=t.txt",
+     1, "linetrail: --trace: cannot write 't.txt': File too large\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("t.txt")), "old\n");
+         EXPECT_EQ(s.names(), std::vector<std::string>{"t.txt"});
+     }},
+    {"TraceWithinTheFileSizeLimitIsWhole", "ulimit -f 100; " + kLongTraceRun + " --trace=t.txt", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_GT(fs::file_size(s.file("t.txt")), 1024u);
+     }},
+    {"TraceToAFifoWithNoReaderIsRefusedAtOnce", "mkfifo f; " + kRun + " --trace=f", 2,
+     "linetrail: --trace: nothing is reading from 'f'\n", nullptr},
+    {"TraceToAFifoWithAReader", "mkfifo f; cat f > got.txt & " + kRun + " --trace=f; s=$?; wait; exit $s", 0,
+     "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("got.txt")).substr(0, 27), "0 int10 0F00 0000 0000 0000");
+     }},
+    {"NameTooLongIsRefusedBeforeTheRun", kRun + " --vram=" + std::string(256, 'x'), 2,
+     "linetrail: --vram: cannot write '" + std::string(256, 'x') + "': File name too long\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"TraceToStandardOutputAsANormalUser", kAsNobody + kRun + " --trace=/dev/stdout", 0, "",
+     [](const ScratchDirectory&, const RunResult& run) {
+         EXPECT_EQ(run.out.substr(0, 27), "0 int10 0F00 0000 0000 0000");
+     }},
+    {"FolderNobodyMayWriteInIsRefusedBeforeTheRun",
+     "mkdir locked; chmod 755 locked; " + kAsNobody + kRun + " --vram=locked/v.bin", 2,
+     "linetrail: --vram: cannot write in 'locked': Permission denied\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(fs::is_empty(s.file("locked"))); }},
+    {"HelpToAFullDevice", "\"$LINETRAIL\" --help >/dev/full", 1,
+     "linetrail: --help: cannot write to standard output: No space left on device\n", nullptr},
+    {"VersionToAFullDevice", "\"$LINETRAIL\" --version >/dev/full", 1,
+     "linetrail: --version: cannot write to standard output: No space left on device\n", nullptr},
+    {"EmptyValueBeforeAnotherOption", kRun + " --snapshot= --vram=x.bin", 2,
+     "linetrail: --snapshot: expected a file name, got ''\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"EmptyValueBeforeHelp", kRun + " --snapshot= --help", 2,
+     "linetrail: --snapshot: expected a file name, got ''\n",
+     [](const ScratchDirectory& s, const RunResult& run) {
+         EXPECT_TRUE(s.names().empty());
+         EXPECT_EQ(run.out, "");
+     }},
+};
+
+class OutputCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OutputCase, EndsAsACarefulToolWould) {
+    const Case& c = GetParam();
+    ScratchDirectory scratch;
+    const RunResult run =
+        test_support::run_shell_with_linetrail("cd '" + scratch.file("") + "' && { " + c.script + "; }");
+    ASSERT_TRUE(run.finished);
+    if (run.exit_status == kCannotMakeFixture)
+        GTEST_SKIP() << "the fixture cannot be made here (mknod or runuser)";
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
+    EXPECT_EQ(run.err, c.errors);
+    if (c.check) c.check(scratch, run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Binary, OutputCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace linetrail::host
