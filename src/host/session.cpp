@@ -100,6 +100,18 @@ int run_session(const Options& options, std::ostream& errors) {
         refuse_unwritable("--trace", options.trace, errors)) {
         return 2;
     }
+    // The outputs are open before the terminal or window is taken: opening
+    // one may wait (a FIFO nobody reads yet), and that wait must leave the
+    // terminal as it was and any signal its default action.
+    std::ofstream trace;
+    if (!options.trace.empty()) {
+        trace.open(options.trace, std::ios::out | std::ios::trunc);
+        if (!trace) {
+            errors << "linetrail: --trace: cannot write '" << options.trace << "'\n";
+            return 2;
+        }
+    }
+
     std::unique_ptr<FrontEnd> front_end;
     if (display != DisplayKind::none) {
         front_end = make_front_end(display, options.front_end, problem);
@@ -110,16 +122,6 @@ int run_session(const Options& options, std::ostream& errors) {
         }
     }
     FrontEndCloser closer(front_end.get());
-
-    std::ofstream trace;
-    if (!options.trace.empty()) {
-        trace.open(options.trace, std::ios::out | std::ios::trunc);
-        if (!trace) {
-            closer.close();
-            errors << "linetrail: --trace: cannot write '" << options.trace << "'\n";
-            return 2;
-        }
-    }
 
     pc::VirtualPc pc(machine_config(options));
     KeyScript keys(options.keys);

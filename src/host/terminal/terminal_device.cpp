@@ -1,11 +1,14 @@
 #include "host/terminal/terminal_device.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "host/front_ends/signal_death.h"
 
 namespace linetrail::host {
 namespace {
@@ -35,7 +38,7 @@ void write_fully(int fd, const char* bytes, std::size_t length) {
         const ssize_t written = ::write(fd, bytes, length);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return;  // the terminal has gone away; nothing more to do for it
+            return;  // the terminal has gone away (or, dying, will not take it); nothing more to do for it
         }
         bytes += written;
         length -= static_cast<std::size_t>(written);
@@ -77,13 +80,16 @@ void TerminalDevice::take() {
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     g_taken = 1;
+    set_give_back_before_death(&TerminalDevice::give_back_from_signal_handler);
     ::tcsetattr(input_, TCSANOW, &raw);
     write_all(kTakeScreen);
 }
 
 void TerminalDevice::give_back() {
     if (!g_taken) return;
-    give_back_from_signal_handler();
+    g_taken = 0;
+    write_fully(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1);
+    ::tcsetattr(g_saved.input, TCSADRAIN, &g_saved.settings);
 }
 
 bool TerminalDevice::taken() const {
@@ -93,8 +99,14 @@ bool TerminalDevice::taken() const {
 void TerminalDevice::give_back_from_signal_handler() {
     if (!g_taken) return;
     g_taken = 0;
+    // Dying, we must not wait on a terminal that takes no output (scrolled
+    // back, its emulator stopped): what it will not take now is left out, and
+    // the settings come back without waiting for the output to drain.
+    const int flags = ::fcntl(g_saved.output, F_GETFL);
+    if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags | O_NONBLOCK);
     write_fully(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1);
-    ::tcsetattr(g_saved.input, TCSADRAIN, &g_saved.settings);
+    if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags);
+    ::tcsetattr(g_saved.input, TCSANOW, &g_saved.settings);
 }
 
 void TerminalDevice::write_all(std::string_view bytes) {

@@ -21,7 +21,11 @@ namespace linetrail::host {
 
 class TerminalFrontEnd : public FrontEnd {
   public:
-    // Takes the terminal over; null, with a reason, when there is none.
+    // Whether the terminal on standard input and output can show the
+    // picture; false with a one-line reason when there is none or TERM names
+    // one that cannot.
+    static bool available(std::string& error);
+    // Takes the terminal over; null, with a reason, when it cannot.
     static std::unique_ptr<TerminalFrontEnd> open(std::string& error);
     ~TerminalFrontEnd() override;
 

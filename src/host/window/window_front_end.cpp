@@ -1,11 +1,16 @@
 #include "host/window/window_front_end.h"
 
+#include <signal.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/front_ends/text_cursor.h"
 #include "host/window/sdl_key_map.h"
 #include "host/window/window_layout.h"
+#include "host/window/x_connection_watch.h"
+#include "host/window/x_server_probe.h"
 
 namespace linetrail::host {
 namespace {
@@ -17,6 +22,17 @@ bool is_set(const char* name) {
 
 bool environment_names_a_display() {
     return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+}
+
+// SDL would wait for ever on an X server that does not answer; we ask it
+// first, and give up after this long.
+constexpr std::chrono::seconds kXServerAnswerTimeout{3};
+
+// Whether SDL, left to the drivers chosen below, tries X first.
+bool x_server_comes_first() {
+    if (!is_set("DISPLAY")) return false;
+    const char* const driver = std::getenv("SDL_VIDEODRIVER");
+    return driver == nullptr || *driver == 0 || std::strncmp(driver, "x11", 3) == 0;
 }
 
 // SDL would turn SIGINT and SIGTERM into a quit event, which is the close
@@ -40,6 +56,15 @@ bool start_video(std::string& error) {
                                                          : "wayland";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     }
+    if (x_server_comes_first()) {
+        const std::string display = std::getenv("DISPLAY");
+        if (probe_x_server(display, kXServerAnswerTimeout) == XServerAnswer::silent) {
+            error = "cannot open a window on display " + display +
+                    ": the X server does not answer (gave up after " +
+                    std::to_string(kXServerAnswerTimeout.count()) + " seconds)";
+            return false;
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
         error = std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
@@ -60,7 +85,11 @@ WindowSize usable_desktop() {
 bool window_display_reachable() {
     if (!environment_names_a_display()) return false;
     std::string ignored;
-    if (!start_video(ignored)) return false;
+    return WindowFrontEnd::available(ignored);
+}
+
+bool WindowFrontEnd::available(std::string& error) {
+    if (!start_video(error)) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
@@ -80,6 +109,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     }
     // Typing is read from physical keys; no input method in between.
     SDL_StopTextInput();
+    watch_x_connection(window);
     return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options.scale));
 }
 
@@ -92,6 +122,11 @@ WindowFrontEnd::~WindowFrontEnd() {
 void WindowFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
+    if (x_connection_lost()) {
+        const char* const display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "linetrail: lost the connection to display %s\n",
+                     display != nullptr ? display : "");
+    }
     if (converted_ != nullptr) SDL_FreeSurface(converted_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -103,6 +138,8 @@ void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
         pc.power_off(StopSignals::exit_status_for(signal_number));
     if (!frame_due) return;
     handle_events(pc);
+    // The display is gone as surely as on a hang-up.
+    if (x_connection_lost()) pc.power_off(StopSignals::exit_status_for(SIGHUP));
     present(pc);
 }
 

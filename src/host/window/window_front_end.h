@@ -23,6 +23,9 @@ bool window_display_reachable();
 
 class WindowFrontEnd : public FrontEnd {
   public:
+    // Whether the video system starts on the desktop the environment names
+    // (in a few seconds at most); false with a one-line reason when not.
+    static bool available(std::string& error);
     // Opens the window; null, with a reason, when it cannot.
     static std::unique_ptr<WindowFrontEnd> open(const FrontEndOptions& options, std::string& error);
     ~WindowFrontEnd() override;
