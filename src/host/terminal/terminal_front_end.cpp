@@ -51,6 +51,7 @@ void TerminalFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     device_->give_back();
+    stop_signals_.reset();
 }
 
 void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ class TerminalFrontEnd : public FrontEnd {
 
     std::unique_ptr<TerminalDevice> device_;
     ColourDepth depth_;
-    StopSignals stop_signals_;
+    // Dropped when the front end is closed: a stop signal after that (a
+    // file being written that blocks) ends the process at once.
+    std::optional<StopSignals> stop_signals_{std::in_place};
     TerminalSignals terminal_signals_;
     InputDecoder decoder_;
     DiffWriter writer_;

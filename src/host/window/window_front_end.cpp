@@ -122,15 +122,20 @@ WindowFrontEnd::~WindowFrontEnd() {
 void WindowFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
+    if (converted_ != nullptr) SDL_FreeSurface(converted_);
     if (x_connection_lost()) {
+        // Taking the window down waits for the server to say it is gone,
+        // which a lost server never does: the process leaves it to the end.
         const char* const display = std::getenv("DISPLAY");
         std::fprintf(stderr, "linetrail: lost the connection to display %s\n",
                      display != nullptr ? display : "");
+        stop_signals_.reset();
+        return;
     }
-    if (converted_ != nullptr) SDL_FreeSurface(converted_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
+    stop_signals_.reset();
 }
 
 void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
