@@ -192,8 +192,9 @@ TEST_F(RealTerminal, SuspendedFromOutsideGivesTheTerminalBackAndTakesItAgainOnCo
 TEST_F(RealTerminal, ResizingRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     start_program("--display=terminal");
     pane_->resize(30, 10);
+    // Too narrow for the whole line: the shorter one, still with the size.
     ASSERT_TRUE(
-        wait_until([&] { return pane_->screen().rfind("linetrail needs a terminal of", 0) == 0; }, 30s))
+        wait_until([&] { return pane_->screen().rfind("needs 40x12 (this is 30x10)", 0) == 0; }, 30s))
         << pane_->screen();
     EXPECT_FALSE(shows_braille(pane_->screen()));
     pane_->resize(80, 24);
