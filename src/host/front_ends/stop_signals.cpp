@@ -15,7 +15,6 @@ namespace {
 constexpr std::array kStopSignals{SIGTERM, SIGINT, SIGHUP};
 
 volatile sig_atomic_t g_pending = 0;
-std::atomic<bool> g_acted{false};
 std::atomic<bool> g_closing{false};
 // Posted from the handler (sem_post is async-signal-safe) to wake the watcher.
 sem_t g_noted;
@@ -34,16 +33,15 @@ void watch_for_a_blocked_run() {
     }
     if (g_closing) return;
     const auto deadline = std::chrono::steady_clock::now() + StopSignals::kGraceToAct;
-    while (!g_acted && !g_closing && std::chrono::steady_clock::now() < deadline)
+    while (!g_closing && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!g_acted && !g_closing) die_of_signal(g_pending);
+    if (!g_closing) die_of_signal(g_pending);
 }
 
 }  // namespace
 
 StopSignals::StopSignals() {
     g_pending = 0;
-    g_acted = false;
     g_closing = false;
     sem_init(&g_noted, 0, 0);
     // The watcher takes no signals, so they interrupt the program's thread.
@@ -75,9 +73,7 @@ StopSignals::~StopSignals() {
 }
 
 int StopSignals::pending() {
-    const int signal_number = g_pending;
-    if (signal_number != 0) g_acted = true;
-    return signal_number;
+    return g_pending;
 }
 
 }  // namespace linetrail::host

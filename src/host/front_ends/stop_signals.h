@@ -1,10 +1,12 @@
 // SIGTERM, SIGINT and SIGHUP power the machine off. The handlers only note
 // the signal; the run acts on it at its next control point, on the program's
-// thread, where powering off is allowed. A run blocked elsewhere (a write to
-// a pipe nobody reads) never gets there: if it has not acted within a moment,
-// or when a second stop signal comes, the process gives back what it took
-// and dies of the signal. A stop signal ignored when we started (nohup) stays
-// ignored.
+// thread, where powering off is allowed, and gives the terminal or window
+// back, which ends the watch (the handlers are removed). A run blocked
+// elsewhere (a write nobody reads, a display server that stopped answering)
+// never gets that far: if the handlers are still there a moment after the
+// signal, or when a second stop signal comes, the process gives back what it
+// took and dies of the signal. A stop signal ignored when we started (nohup)
+// stays ignored.
 #pragma once
 
 #include <chrono>
@@ -14,7 +16,8 @@ namespace linetrail::host {
 
 class StopSignals {
   public:
-    // How long a noted signal waits for the run to act on it.
+    // How long a noted signal waits for the run to power off and remove the
+    // handlers.
     static constexpr std::chrono::milliseconds kGraceToAct{1000};
 
     // Installs the handlers; the destructor puts back what was there before.
@@ -23,8 +26,7 @@ class StopSignals {
     StopSignals& operator=(const StopSignals&) = delete;
     ~StopSignals();
 
-    // The signal that arrived (the first, if several did), or 0. A signal
-    // seen here counts as acted on: the caller powers the machine off.
+    // The signal that arrived (the first, if several did), or 0.
     static int pending();
 
     // The exit status for a run ended by `signal_number`.
