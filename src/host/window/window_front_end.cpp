@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/front_ends/text_cursor.h"
+#include "host/window/open_deadline.h"
 #include "host/window/sdl_key_map.h"
 #include "host/window/window_layout.h"
 #include "host/window/x_connection_watch.h"
@@ -27,6 +28,17 @@ bool environment_names_a_display() {
 // SDL would wait for ever on an X server that does not answer; we ask it
 // first, and give up after this long.
 constexpr std::chrono::seconds kXServerAnswerTimeout{3};
+
+// Once the server has answered, starting SDL on it and making the window
+// take well under a second; a server that stops answering meanwhile is given
+// up on after this long.
+constexpr std::chrono::seconds kOpenTimeout{10};
+
+std::string stopped_answering(const char* display) {
+    return std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
+           ": the display server stopped answering (gave up after " + std::to_string(kOpenTimeout.count()) +
+           " seconds)";
+}
 
 // Whether SDL, left to the drivers chosen below, tries X first.
 bool x_server_comes_first() {
@@ -65,8 +77,9 @@ bool start_video(std::string& error) {
             return false;
         }
     }
+    const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    const OpenDeadline deadline(kOpenTimeout, stopped_answering(display));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
         error = std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
                 ": " + SDL_GetError();
         return false;
@@ -96,6 +109,7 @@ bool WindowFrontEnd::available(std::string& error) {
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& options, std::string& error) {
     if (!start_video(error)) return nullptr;
+    const OpenDeadline deadline(kOpenTimeout, stopped_answering(std::getenv("DISPLAY")));
     const WindowSize size = initial_window_size(options.scale, usable_desktop());
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
