@@ -49,7 +49,10 @@ std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions
                                          std::string& error);
 
 // Resolves `automatic` to window, terminal or none-available (returned as
-// DisplayKind::none with `error` set).
+// DisplayKind::none with `error` set). A kind named outright is returned as
+// it is, with `error` set when it cannot be shown (no terminal, a terminal
+// type that cannot show the picture, a desktop that does not answer), so the
+// run is refused before any output is opened.
 DisplayKind resolve_display(DisplayKind requested, std::string& error);
 
 }  // namespace linetrail::host

@@ -1,21 +1,40 @@
 // Which front end shows the machine, and making it.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "host/front_end.h"
 #include "host/terminal/terminal_front_end.h"
 #include "host/window/foreign_window_front_end.h"
+#include "host/terminal/terminal_type.h"
 #include "host/window/window_front_end.h"
 
 namespace linetrail::host {
 
 DisplayKind resolve_display(DisplayKind requested, std::string& error) {
-    if (requested != DisplayKind::automatic) return requested;
+    switch (requested) {
+        case DisplayKind::window:
+            WindowFrontEnd::available(error);
+            return requested;
+        case DisplayKind::terminal:
+            TerminalFrontEnd::available(error);
+            return requested;
+        case DisplayKind::none:
+            return requested;
+        case DisplayKind::automatic:
+            break;
+    }
     if (window_display_reachable()) return DisplayKind::window;
-    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return DisplayKind::terminal;
-    error =
-        "no display available: use --display=none (no graphical display, and standard input and output are "
-        "not "
-        "a terminal)";
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        error =
+            "no display available: use --display=none (no graphical display, and standard input and output "
+            "are not a terminal)";
+        return DisplayKind::none;
+    }
+    const char* const term = std::getenv("TERM");
+    const std::string problem = terminal_type_problem(term != nullptr ? term : "");
+    if (problem.empty()) return DisplayKind::terminal;
+    error = "no display available: use --display=none (no graphical display, and " + problem + ")";
     return DisplayKind::none;
 }
 

@@ -1,6 +1,9 @@
 #include "host/pacer.h"
 
+#include <algorithm>
 #include <thread>
+
+#include "host/front_ends/stop_signals.h"
 
 namespace linetrail::host {
 namespace {
@@ -8,7 +11,16 @@ namespace {
 class SystemPacerClock final : public PacerClock {
   public:
     time_point now() override { return std::chrono::steady_clock::now(); }
-    void sleep_until(time_point when) override { std::this_thread::sleep_until(when); }
+    // In short slices, so a stop signal is acted on at once even at one step
+    // a second: the sleep ends early and the run goes on to its check.
+    void sleep_until(time_point when) override {
+        constexpr std::chrono::milliseconds kSlice{20};
+        while (StopSignals::pending() == 0) {
+            const time_point now = std::chrono::steady_clock::now();
+            if (now >= when) return;
+            std::this_thread::sleep_until(std::min<time_point>(when, now + kSlice));
+        }
+    }
 };
 
 }  // namespace

@@ -137,6 +137,9 @@ int run_session(const Options& options, std::ostream& errors) {
         errors << "linetrail: " << problem << '\n';
         return 2;
     }
+    // The outputs are open before the terminal or window is taken: opening
+    // one must never wait with the terminal taken (a FIFO is opened without
+    // blocking), and any signal keeps its default action until then.
     Outputs outputs;
     if (!open_outputs(options, outputs, errors)) return 2;
     std::unique_ptr<FrontEnd> front_end;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_name.h"
 
 namespace linetrail::host {
@@ -72,11 +74,41 @@ TEST(TooSmall, SaysHowLargeTheTerminalMustBeOnOneLine) {
     compose_too_small({39, 11}, frame);
     std::u32string first_row;
     for (int column = 0; column < 39; ++column) first_row += frame.at(column, 0).glyph;
-    EXPECT_EQ(first_row, U"linetrail needs a terminal of at least ");
+    // A 39-column terminal gets the shorter line, padded with blank cells.
+    EXPECT_EQ(first_row, U"needs 40x12 (this is 39x11)" + std::u32string(12, U' '));
     for (int row = 1; row < 11; ++row) {
         for (int column = 0; column < 39; ++column) EXPECT_EQ(frame.at(column, row), TerminalCell{});
     }
 }
+
+// However narrow the terminal, the line fits it and says the size needed
+// for as long as that fits at all.
+struct TooSmallCase {
+    const char* name;
+    TerminalSize size;
+    const char* line;
+};
+
+class TooSmallLine : public testing::TestWithParam<TooSmallCase> {};
+
+TEST_P(TooSmallLine, FitsTheWidthAndSaysTheSizeItNeeds) {
+    const TooSmallCase& c = GetParam();
+    const std::string line = too_small_message(c.size);
+    EXPECT_EQ(line, c.line);
+    EXPECT_LE(line.size(), static_cast<std::size_t>(std::max(c.size.columns, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, TooSmallLine,
+    testing::Values(
+        TooSmallCase{"Wide", {64, 5}, "linetrail needs a terminal of at least 40x12 (this one is 64x5)"},
+        TooSmallCase{"JustTooNarrowForTheLongLine", {62, 5}, "linetrail needs at least 40x12 (this is 62x5)"},
+        TooSmallCase{"ThirtyColumns", {30, 10}, "needs 40x12 (this is 30x10)"},
+        TooSmallCase{"TwelveColumns", {12, 20}, "needs 40x12"},
+        TooSmallCase{"ElevenColumns", {11, 20}, "needs 40x12"}, TooSmallCase{"TenColumns", {10, 20}, "40x12"},
+        TooSmallCase{"FiveColumns", {5, 20}, "40x12"}, TooSmallCase{"ThreeColumns", {3, 20}, "40x"},
+        TooSmallCase{"NoColumns", {0, 20}, ""}, TooSmallCase{"NegativeColumns", {-1, 20}, ""}),
+    [](const testing::TestParamInfo<TooSmallCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace linetrail::host

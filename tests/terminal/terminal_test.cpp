@@ -2,12 +2,17 @@
 // it shows, the keys it gets, and the terminal given back however it ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "child_process.h"
 #include "file_contents.h"
@@ -109,18 +114,55 @@ class RealTerminal : public testing::Test {
         ASSERT_TRUE(wait_until([&] { return !read_file(file("before")).empty(); }, 30s));
     }
 
+    // A program left running by a failed test is ended by its id, so it
+    // does not outlive the pane.
+    void TearDown() override {
+        if (pid_ > 0 && ::kill(pid_, 0) == 0) ::kill(pid_, SIGKILL);
+    }
+
     std::string file(const std::string& name) const { return directory_.file(name); }
 
-    // Starts the program from the shell, noting its process id and, when it
-    // ends, its status on the screen.
-    void start_program(const std::string& arguments) {
-        pane_->type_line("sh -c 'echo $$ > " + file("pid") + "; exec " + LINETRAIL_BINARY + " " + arguments +
-                         "'; echo status=$?; stty -g > " + file("after"));
+    // Types the line that starts the program from the shell, noting its
+    // process id and, when it ends, its status on the screen. `shell_first`
+    // runs in that shell before it becomes the program (a trap, say). No
+    // core files from the signals that make them.
+    void type_program_line(const std::string& arguments, const std::string& shell_first = "") {
+        std::remove(file("pid").c_str());
+        std::remove(file("after").c_str());
+        pane_->type_line("sh -c 'ulimit -c 0; " + shell_first + "echo $$ > " + file("pid") + "; exec " +
+                         LINETRAIL_BINARY + " " + arguments + "'; echo status=$?; stty -g > " +
+                         file("after"));
+        ASSERT_TRUE(wait_until([&] { return !read_file(file("pid")).empty(); }, 30s));
+        pid_ = std::stoi(read_file(file("pid")));
+    }
+
+    // As above, then waits for the picture.
+    void start_program(const std::string& arguments, const std::string& shell_first = "") {
+        type_program_line(arguments, shell_first);
         ASSERT_TRUE(wait_until([&] { return shows_braille(pane_->screen()); }, 30s))
             << "no braille appeared:\n"
             << pane_->screen();
         EXPECT_EQ(pane_->query("#{alternate_on} #{cursor_flag}"), "1 0") << "alternate screen, cursor hidden";
-        pid_ = std::stoi(read_file(file("pid")));
+    }
+
+    // The status the shell printed for the program (a line "status=N" of its
+    // own, not the command line), once it has.
+    std::optional<int> shown_status() {
+        std::optional<int> status;
+        wait_until(
+            [&] {
+                std::istringstream lines(pane_->screen());
+                std::string line;
+                while (std::getline(lines, line)) {
+                    if (line.rfind("status=", 0) == 0 && line.size() > 7 && std::isdigit(line[7])) {
+                        status = std::atoi(line.c_str() + 7);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            30s);
+        return status;
     }
 
     // The shell is back: the status line, the main screen, the cursor
@@ -197,8 +239,8 @@ TEST_F(RealTerminal, SuspendedFromOutsideGivesTheTerminalBackAndTakesItAgainOnCo
 TEST_F(RealTerminal, ResizingRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     start_program("--display=terminal");
     pane_->resize(30, 10);
-    ASSERT_TRUE(
-        wait_until([&] { return pane_->screen().rfind("linetrail needs a terminal of", 0) == 0; }, 30s))
+    // Too narrow for the whole line: the shorter one, still with the size.
+    ASSERT_TRUE(wait_until([&] { return pane_->screen().rfind("needs 40x12 (this is 30x10)", 0) == 0; }, 30s))
         << pane_->screen();
     EXPECT_FALSE(shows_braille(pane_->screen()));
     pane_->resize(80, 24);
@@ -217,6 +259,148 @@ TEST_F(RealTerminal, ACrashSignalStillGivesTheTerminalBack) {
     ASSERT_TRUE(wait_until([&] { return !read_file(file("after")).empty(); }, 30s));
     EXPECT_EQ(read_file(file("after")), read_file(file("before")));
 }
+
+// The pane's lines up to the last that is not empty.
+std::vector<std::string> lines_of(const std::string& screen) {
+    std::vector<std::string> lines;
+    std::istringstream in(screen);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
+    return lines;
+}
+
+// Each signal whose default action ends the process, sent while the picture
+// is shown: the terminal comes back as it was (settings, main screen with
+// what the shell had written, cursor) and the status still says which signal
+// it was. SIGTERM powers the machine off; the others end it as they would.
+// SIGXFSZ is the one the program ignores, so that a write past a file-size
+// limit fails with a reason instead of ending the run: it leaves the run going
+// until Esc.
+struct FatalSignalCase {
+    const char* name;
+    int signal_number;
+    bool ignored = false;
+};
+
+void PrintTo(const FatalSignalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FatalSignalInTerminal : public RealTerminal, public testing::WithParamInterface<FatalSignalCase> {};
+
+TEST_P(FatalSignalInTerminal, GivesTheTerminalAndScreenBackAndEndsWith128PlusTheSignal) {
+    const std::vector<std::string> shell_lines = lines_of(pane_->screen());
+    start_program("--display=terminal");
+    ASSERT_EQ(::kill(pid_, GetParam().signal_number), 0);
+    if (GetParam().ignored) {
+        pane_->keys({"Escape"});
+        expect_shell_back_with(0);
+    } else {
+        expect_shell_back_with(128 + GetParam().signal_number);
+    }
+    // The shell's screen as it was, with the program's line and what the
+    // shell wrote after it below.
+    const std::vector<std::string> now = lines_of(pane_->screen());
+    ASSERT_GE(now.size(), shell_lines.size()) << pane_->screen();
+    for (std::size_t i = 0; i + 1 < shell_lines.size(); ++i)
+        EXPECT_EQ(now[i], shell_lines[i]) << "line " << i;
+    EXPECT_EQ(now[shell_lines.size() - 1].rfind(std::string(kPrompt) + " sh -c ", 0), 0u) << pane_->screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, FatalSignalInTerminal,
+    testing::Values(FatalSignalCase{"Pipe", SIGPIPE}, FatalSignalCase{"User1", SIGUSR1},
+                    FatalSignalCase{"Alarm", SIGALRM}, FatalSignalCase{"FileSizeLimitIgnored", SIGXFSZ, true},
+                    FatalSignalCase{"CpuTimeLimit", SIGXCPU}, FatalSignalCase{"Terminate", SIGTERM},
+                    FatalSignalCase{"User2", SIGUSR2}, FatalSignalCase{"Quit", SIGQUIT},
+                    FatalSignalCase{"FirstRealTime", SIGRTMIN}),
+    [](const testing::TestParamInfo<FatalSignalCase>& info) { return std::string(info.param.name); });
+
+// Opening a FIFO for writing waits until someone reads it. That wait comes
+// before the terminal is taken, so the terminal is never left taken, and a
+// SIGTERM meanwhile ends the run (or the FIFO is refused at once).
+TEST_F(RealTerminal, TraceToAFifoWithNoReaderStillEndsOnSigtermWithTheTerminalGivenBack) {
+    ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0600), 0);
+    type_program_line("--display=terminal --trace=" + file("fifo"));
+    // Waiting, as the program (not the shell it replaced), or already refused.
+    const std::string stat_file = "/proc/" + std::to_string(pid_) + "/stat";
+    const std::string name_file = "/proc/" + std::to_string(pid_) + "/comm";
+    wait_until(
+        [&] {
+            const std::string stat = read_file(stat_file);
+            const std::size_t state = stat.rfind(") ");
+            return stat.empty() || (read_file(name_file) == "linetrail\n" && state != std::string::npos &&
+                                    stat[state + 2] == 'S');
+        },
+        30s);
+    ::kill(pid_, SIGTERM);
+    const std::optional<int> status = shown_status();
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM:\n" << pane_->screen();
+    EXPECT_TRUE(*status == 128 + SIGTERM || *status == 2) << "status " << *status;
+    expect_shell_back_with(*status);
+}
+
+// Under nohup (SIGHUP ignored when it starts) a hang-up does not end it.
+TEST_F(RealTerminal, SighupIgnoredAtStartStaysIgnored) {
+    start_program("--display=terminal", "trap \"\" HUP; ");
+    ASSERT_EQ(::kill(pid_, SIGHUP), 0);
+    // Still drawing after it: the picture changes.
+    const std::string after_hangup = pane_->screen();
+    ASSERT_TRUE(wait_until([&] { return pane_->screen() != after_hangup; }, 30s));
+    EXPECT_TRUE(shows_braille(pane_->screen()));
+    EXPECT_EQ(::kill(pid_, 0), 0) << "ended by the ignored SIGHUP";
+    pane_->keys({"Escape"});
+    expect_shell_back_with(0);
+}
+
+// A terminal that cannot show the picture is refused before it is touched:
+// one line on standard error, status 2, nothing sent to the terminal.
+struct UnusableTerminalCase {
+    const char* name;
+    std::string environment;
+    std::string arguments;
+    std::string error;
+};
+
+void PrintTo(const UnusableTerminalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnusableTerminal : public RealTerminal, public testing::WithParamInterface<UnusableTerminalCase> {};
+
+TEST_P(UnusableTerminal, IsRefusedWithOneLineAndStatus2) {
+    const UnusableTerminalCase& c = GetParam();
+    pane_->type_line("env " + c.environment + " " + LINETRAIL_BINARY + " " + c.arguments + " 2> " +
+                     file("errors") + "; echo status=$?; stty -g > " + file("after"));
+    const std::optional<int> status = shown_status();
+    ASSERT_TRUE(status.has_value()) << pane_->screen();
+    EXPECT_EQ(*status, 2);
+    EXPECT_EQ(read_file(file("errors")), c.error + "\n");
+    // The line after the command is the shell's own: the program wrote nothing.
+    const std::vector<std::string> lines = lines_of(pane_->screen());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "status=2") << pane_->screen();
+    expect_shell_back_with(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, UnusableTerminal,
+    testing::Values(
+        UnusableTerminalCase{
+            "Dumb", "TERM=dumb", "--display=terminal",
+            "linetrail: --display=terminal: TERM=dumb cannot move the cursor, so it cannot show "
+            "the picture"},
+        UnusableTerminalCase{"Unknown", "TERM=no-such-terminal", "--display=terminal",
+                             "linetrail: --display=terminal: TERM=no-such-terminal is a terminal type this "
+                             "system does not know"},
+        UnusableTerminalCase{
+            "Unset", "-u TERM", "--display=terminal",
+            "linetrail: --display=terminal: TERM is not set, so the terminal's type is unknown"},
+        UnusableTerminalCase{"DumbWithTheDisplayLeftToChoose", "-u DISPLAY -u WAYLAND_DISPLAY TERM=dumb", "",
+                             "linetrail: no display available: use --display=none (no graphical display, and "
+                             "TERM=dumb cannot move the cursor, so it cannot show the picture)"}),
+    [](const testing::TestParamInfo<UnusableTerminalCase>& info) { return std::string(info.param.name); });
 
 // Started with no terminal (standard input and output are files here).
 TEST(NoTerminal, TerminalDisplayIsRefusedWithOneLineAndStatus2) {

@@ -14,7 +14,9 @@
 
 #include "child_process.h"
 #include "close_request.h"
+#include "file_contents.h"
 #include "linetrail_binary.h"
+#include "scratch_directory.h"
 #include "wait_until.h"
 #include "xwd_image.h"
 
@@ -51,6 +53,8 @@ class XDisplay {
             name_ = std::string(":").append(number, 0, number.find('\n'));
     }
     const std::string& name() const { return name_; }
+    // The server itself, to stop or kill it.
+    ChildProcess* server() { return server_.get(); }
 
   private:
     std::unique_ptr<ChildProcess> server_;
@@ -212,6 +216,117 @@ TEST_F(RealWindow, AutomaticDisplayOpensTheWindowWhenThereIsADesktop) {
     program->send_signal(SIGTERM);
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
+// An X server of the test's own, which it may stop or kill, and the program
+// run on it with its standard error kept in a file.
+class OwnXServer : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tool_exists("Xvfb") || !tool_exists("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+        display_ = std::make_unique<XDisplay>();
+        ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        // A stopped server must be able to take the signals that end it.
+        if (display_ && display_->server() != nullptr) display_->server()->send_signal(SIGCONT);
+    }
+
+    std::string file(const std::string& name) const { return directory_.file(name); }
+
+    ProcessOptions on_the_display() const {
+        ProcessOptions options;
+        options.added_environment = {{"DISPLAY", display_->name()},
+                                     {"ASAN_OPTIONS", asan_options_without_leak_checks()}};
+        return options;
+    }
+
+    // The program, its standard error in the file "errors".
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments) {
+        ProcessOptions options = on_the_display();
+        options.log_file = file("errors");
+        return std::make_unique<ChildProcess>(linetrail_command(arguments), options);
+    }
+
+    bool window_shown() {
+        return wait_until(
+            [&] {
+                const RunResult found =
+                    run_to_end({"xdotool", "search", "--name", "^linetrail$"}, on_the_display());
+                return found.finished && !found.out.empty();
+            },
+            30s, 100ms);
+    }
+
+    ScratchDirectory directory_;
+    std::unique_ptr<XDisplay> display_;
+};
+
+// A server that accepts the connection but never answers (stopped) is given
+// up on after a few seconds, with one line and status 2; left to choose, the
+// program moves on to the terminal (here there is none either).
+struct SilentServerCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string error_start;  // ":N" stands for the display's name
+};
+
+void PrintTo(const SilentServerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SilentXServer : public OwnXServer, public testing::WithParamInterface<SilentServerCase> {};
+
+TEST_P(SilentXServer, IsGivenUpOnWithOneLineAndStatus2) {
+    display_->server()->send_signal(SIGSTOP);
+    const auto program = start(GetParam().arguments);
+    const auto status = program->wait_for(20s);
+    ASSERT_TRUE(status.has_value()) << "still waiting on the stopped server";
+    EXPECT_EQ(*status, 2);
+    std::string expected = GetParam().error_start;
+    if (const auto at = expected.find(":N"); at != std::string::npos)
+        expected.replace(at, 2, display_->name());
+    const std::string errors = read_file(file("errors"));
+    EXPECT_EQ(errors.rfind(expected, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, SilentXServer,
+    testing::Values(SilentServerCase{"Window",
+                                     {"--display=window"},
+                                     "linetrail: cannot open a window on display :N: the X server does not "
+                                     "answer"},
+                    SilentServerCase{"LeftToChoose",
+                                     {},
+                                     "linetrail: no display available: use --display=none (no graphical "
+                                     "display, and standard input and output are not a terminal)"}),
+    [](const testing::TestParamInfo<SilentServerCase>& info) { return std::string(info.param.name); });
+
+// The server killed under a running window: powered off as on a hang-up,
+// the snapshot written, one line, status 128+1.
+TEST_F(OwnXServer, ALostServerPowersOffAsAHangUpDoesAndWritesTheSnapshot) {
+    const auto program = start({"--display=window", "--snapshot=" + file("end.png")});
+    ASSERT_TRUE(window_shown()) << "no window titled linetrail appeared";
+    display_->server()->send_signal(SIGKILL);
+    const auto status = program->wait_for(20s);
+    ASSERT_TRUE(status.has_value()) << "still running with its server gone";
+    EXPECT_EQ(*status, 128 + SIGHUP);
+    EXPECT_EQ(read_file(file("end.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(read_file(file("errors")),
+              "linetrail: lost the connection to display " + display_->name() + "\n");
+}
+
+// A server that stops answering mid-run leaves the program waiting inside
+// Xlib; SIGTERM still ends it at once.
+TEST_F(OwnXServer, SigtermEndsARunWhoseServerStoppedAnswering) {
+    const auto program = start({"--display=window"});
+    ASSERT_TRUE(window_shown()) << "no window titled linetrail appeared";
+    display_->server()->send_signal(SIGSTOP);
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
     EXPECT_EQ(*status, 128 + SIGTERM);
 }
 

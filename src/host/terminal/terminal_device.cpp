@@ -1,11 +1,17 @@
 #include "host/terminal/terminal_device.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
+
+#include "host/front_ends/signal_death.h"
 
 namespace linetrail::host {
 namespace {
@@ -39,6 +45,34 @@ void write_fully(int fd, const char* bytes, std::size_t length) {
         }
         bytes += written;
         length -= static_cast<std::size_t>(written);
+    }
+}
+
+// How long a dying process waits for the terminal to take its last bytes.
+constexpr int kDyingWriteMilliseconds = 3000;
+
+std::int64_t milliseconds_now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// write_fully on a descriptor that does not block, giving up after
+// `milliseconds`. Async-signal-safe.
+void write_within(int fd, const char* bytes, std::size_t length, int milliseconds) {
+    const std::int64_t deadline = milliseconds_now() + milliseconds;
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written >= 0) {
+            bytes += written;
+            length -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (errno == EINTR) continue;
+        const std::int64_t left = deadline - milliseconds_now();
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || left <= 0) return;
+        pollfd ready{fd, POLLOUT, 0};
+        ::poll(&ready, 1, static_cast<int>(left));
     }
 }
 
@@ -77,13 +111,16 @@ void TerminalDevice::take() {
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     g_taken = 1;
+    set_give_back_before_death(&TerminalDevice::give_back_from_signal_handler);
     ::tcsetattr(input_, TCSANOW, &raw);
     write_all(kTakeScreen);
 }
 
 void TerminalDevice::give_back() {
     if (!g_taken) return;
-    give_back_from_signal_handler();
+    g_taken = 0;
+    write_fully(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1);
+    ::tcsetattr(g_saved.input, TCSADRAIN, &g_saved.settings);
 }
 
 bool TerminalDevice::taken() const {
@@ -93,8 +130,14 @@ bool TerminalDevice::taken() const {
 void TerminalDevice::give_back_from_signal_handler() {
     if (!g_taken) return;
     g_taken = 0;
-    write_fully(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1);
-    ::tcsetattr(g_saved.input, TCSADRAIN, &g_saved.settings);
+    // Dying, we must not wait for ever on a terminal that takes no output
+    // (its emulator stopped): it gets a while to take the sequence, and the
+    // settings come back without waiting for the output to drain.
+    const int flags = ::fcntl(g_saved.output, F_GETFL);
+    if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags | O_NONBLOCK);
+    write_within(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1, kDyingWriteMilliseconds);
+    if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags);
+    ::tcsetattr(g_saved.input, TCSANOW, &g_saved.settings);
 }
 
 void TerminalDevice::write_all(std::string_view bytes) {

@@ -40,7 +40,8 @@ class TerminalDevice {
     std::string_view read_available();
     TerminalSize size() const;
 
-    // For a crash: gives the terminal back with async-signal-safe calls only.
+    // For a signal that ends the process: gives the terminal back with
+    // async-signal-safe calls only, never waiting on it.
     static void give_back_from_signal_handler();
 
   private:

@@ -1,9 +1,12 @@
 #include "host/terminal/terminal_front_end.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "host/front_ends/text_cursor.h"
 #include "host/terminal/terminal_picture.h"
+#include "host/terminal/terminal_type.h"
 
 namespace linetrail::host {
 namespace {
@@ -15,7 +18,19 @@ const char* environment(const char* name) {
 
 }  // namespace
 
+bool TerminalFrontEnd::available(std::string& error) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        error = "--display=terminal needs a terminal on standard input and output";
+        return false;
+    }
+    const std::string problem = terminal_type_problem(environment("TERM"));
+    if (problem.empty()) return true;
+    error = "--display=terminal: " + problem;
+    return false;
+}
+
 std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& error) {
+    if (!available(error)) return nullptr;
     auto device = TerminalDevice::open(error);
     if (!device) return nullptr;
     const ColourDepth depth = colour_depth_for(environment("COLORTERM"), environment("TERM"));
@@ -36,6 +51,7 @@ void TerminalFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     device_->give_back();
+    stop_signals_.reset();
 }
 
 void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {

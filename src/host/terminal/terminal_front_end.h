@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@ namespace linetrail::host {
 
 class TerminalFrontEnd : public FrontEnd {
   public:
-    // Takes the terminal over; null, with a reason, when there is none.
+    // Whether the terminal on standard input and output can show the
+    // picture; false with a one-line reason when there is none or TERM names
+    // one that cannot.
+    static bool available(std::string& error);
+    // Takes the terminal over; null, with a reason, when it cannot.
     static std::unique_ptr<TerminalFrontEnd> open(std::string& error);
     ~TerminalFrontEnd() override;
 
@@ -38,7 +43,9 @@ class TerminalFrontEnd : public FrontEnd {
 
     std::unique_ptr<TerminalDevice> device_;
     ColourDepth depth_;
-    StopSignals stop_signals_;
+    // Dropped when the front end is closed: a stop signal after that (a
+    // file being written that blocks) ends the process at once.
+    std::optional<StopSignals> stop_signals_{std::in_place};
     TerminalSignals terminal_signals_;
     InputDecoder decoder_;
     DiffWriter writer_;

@@ -54,12 +54,22 @@ void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth d
 }
 
 std::string too_small_message(TerminalSize size) {
-    std::string message = "linetrail needs a terminal of at least " + std::to_string(kMinimumColumns) + "x" +
-                          std::to_string(kMinimumRows) + " (this one is " + std::to_string(size.columns) +
-                          "x" + std::to_string(size.rows) + ")";
-    if (size.columns >= 0 && message.size() > static_cast<std::size_t>(size.columns))
-        message.resize(size.columns);
-    return message;
+    const std::string needed = std::to_string(kMinimumColumns) + "x" + std::to_string(kMinimumRows);
+    const std::string actual = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+    // The longest that fits: however narrow the terminal, the size it needs
+    // comes before anything else is left out.
+    const std::string candidates[] = {
+        "linetrail needs a terminal of at least " + needed + " (this one is " + actual + ")",
+        "linetrail needs at least " + needed + " (this is " + actual + ")",
+        "needs " + needed + " (this is " + actual + ")",
+        "needs " + needed,
+        needed,
+    };
+    const std::size_t width = size.columns > 0 ? static_cast<std::size_t>(size.columns) : 0;
+    for (const std::string& candidate : candidates) {
+        if (candidate.size() <= width) return candidate;
+    }
+    return needed.substr(0, width);
 }
 
 void compose_too_small(TerminalSize size, CellFrame& frame) {

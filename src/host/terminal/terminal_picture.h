@@ -19,7 +19,8 @@ bool fits_picture(TerminalSize size);
 // terminal's own colours.
 void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame);
 
-// The line shown in a terminal that is too small, cut to its width.
+// The line shown in a terminal that is too small: as much as fits in its
+// width, always the size it needs while that fits.
 std::string too_small_message(TerminalSize size);
 void compose_too_small(TerminalSize size, CellFrame& frame);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "host/front_ends/signal_death.h"
 #include "host/terminal/terminal_device.h"
 
 namespace linetrail::host {
@@ -13,11 +14,19 @@ volatile sig_atomic_t g_suspend = 0;
 volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_resized = 0;
 
-constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
-std::array<struct sigaction, kCrashSignals.size()> g_previous_crash{};
 struct sigaction g_previous_suspend {};
 struct sigaction g_previous_continue {};
 struct sigaction g_previous_resize {};
+
+// Every signal whose default action ends the process, but for the stop
+// signals, which power the machine off instead (StopSignals). The real-time
+// signals, whose numbers are only known at run time, come after these.
+constexpr std::array kFatalSignals{SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV,
+                                   SIGUSR1, SIGUSR2, SIGPIPE,   SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                   SIGPROF, SIGSYS,  SIGSTKFLT, SIGIO,   SIGPWR};
+constexpr int kSignalSlots = 65;  // signal numbers 1..64
+std::array<struct sigaction, kSignalSlots> g_previous_fatal{};
+std::array<bool, kSignalSlots> g_caught{};
 
 void note_suspend(int) {
     g_suspend = 1;
@@ -34,16 +43,24 @@ bool is_fault(int signal_number) {
            signal_number == SIGILL;
 }
 
-void on_crash(int signal_number, siginfo_t* info, void*) {
+void on_fatal(int signal_number, siginfo_t* info, void*) {
     TerminalDevice::give_back_from_signal_handler();
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-        if (kCrashSignals[i] == signal_number) sigaction(signal_number, &g_previous_crash[i], nullptr);
+    // A fault raised by the processor comes again when the instruction is
+    // retried, to whatever handled it before us (a sanitizer's report, or the
+    // default core dump).
+    if (is_fault(signal_number) && info != nullptr && info->si_code > 0) {
+        sigaction(signal_number, &g_previous_fatal[signal_number], nullptr);
+        return;
     }
-    // A fault raised by the processor comes again, to the previous handler,
-    // when the instruction is retried; any other signal is raised anew. It is
-    // blocked in here, so it arrives as soon as this handler returns.
-    if (is_fault(signal_number) && info != nullptr && info->si_code > 0) return;
-    raise(signal_number);
+    die_of_signal(signal_number);
+}
+
+template <typename Each>
+void for_each_fatal_signal(Each each) {
+    for (const int signal_number : kFatalSignals) each(signal_number);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX && signal_number < kSignalSlots;
+         ++signal_number)
+        each(signal_number);
 }
 
 bool take(volatile sig_atomic_t& flag) {
@@ -69,20 +86,24 @@ TerminalSignals::TerminalSignals() {
     install(SIGTSTP, note_suspend, g_previous_suspend);
     install(SIGCONT, note_continue, g_previous_continue);
     install(SIGWINCH, note_resize, g_previous_resize);
-    struct sigaction crash {};
-    crash.sa_sigaction = on_crash;
-    sigemptyset(&crash.sa_mask);
-    crash.sa_flags = SA_SIGINFO;
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
-        sigaction(kCrashSignals[i], &crash, &g_previous_crash[i]);
+    struct sigaction fatal {};
+    fatal.sa_sigaction = on_fatal;
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_flags = SA_SIGINFO;
+    for_each_fatal_signal([&fatal](int signal_number) {
+        // Ignored when we started (nohup, a parent that ignores SIGPIPE): stays so.
+        g_caught[signal_number] = !signal_is_ignored(signal_number);
+        if (g_caught[signal_number]) sigaction(signal_number, &fatal, &g_previous_fatal[signal_number]);
+    });
 }
 
 TerminalSignals::~TerminalSignals() {
     sigaction(SIGTSTP, &g_previous_suspend, nullptr);
     sigaction(SIGCONT, &g_previous_continue, nullptr);
     sigaction(SIGWINCH, &g_previous_resize, nullptr);
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
-        sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
+    for_each_fatal_signal([](int signal_number) {
+        if (g_caught[signal_number]) sigaction(signal_number, &g_previous_fatal[signal_number], nullptr);
+    });
 }
 
 bool TerminalSignals::take_suspend_request() {

@@ -1,11 +1,17 @@
 #include "host/window/window_front_end.h"
 
+#include <signal.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/front_ends/text_cursor.h"
+#include "host/window/open_deadline.h"
 #include "host/window/sdl_key_map.h"
 #include "host/window/window_layout.h"
+#include "host/window/x_connection_watch.h"
+#include "host/window/x_server_probe.h"
 
 namespace linetrail::host {
 namespace {
@@ -17,6 +23,28 @@ bool is_set(const char* name) {
 
 bool environment_names_a_display() {
     return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+}
+
+// SDL would wait for ever on an X server that does not answer; we ask it
+// first, and give up after this long.
+constexpr std::chrono::seconds kXServerAnswerTimeout{3};
+
+// Once the server has answered, starting SDL on it and making the window
+// take well under a second; a server that stops answering meanwhile is given
+// up on after this long.
+constexpr std::chrono::seconds kOpenTimeout{10};
+
+std::string stopped_answering(const char* display) {
+    return std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
+           ": the display server stopped answering (gave up after " + std::to_string(kOpenTimeout.count()) +
+           " seconds)";
+}
+
+// Whether SDL, left to the drivers chosen below, tries X first.
+bool x_server_comes_first() {
+    if (!is_set("DISPLAY")) return false;
+    const char* const driver = std::getenv("SDL_VIDEODRIVER");
+    return driver == nullptr || *driver == 0 || std::strncmp(driver, "x11", 3) == 0;
 }
 
 // SDL would turn SIGINT and SIGTERM into a quit event, which is the close
@@ -43,8 +71,18 @@ bool start_video(std::string& error) {
                                                          : "wayland";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     }
+    if (x_server_comes_first()) {
+        const std::string display = std::getenv("DISPLAY");
+        if (probe_x_server(display, kXServerAnswerTimeout) == XServerAnswer::silent) {
+            error = "cannot open a window on display " + display +
+                    ": the X server does not answer (gave up after " +
+                    std::to_string(kXServerAnswerTimeout.count()) + " seconds)";
+            return false;
+        }
+    }
+    const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    const OpenDeadline deadline(kOpenTimeout, stopped_answering(display));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
         error = std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
                 ": " + SDL_GetError();
         return false;
@@ -63,13 +101,18 @@ WindowSize usable_desktop() {
 bool window_display_reachable() {
     if (!environment_names_a_display()) return false;
     std::string ignored;
-    if (!start_video(ignored)) return false;
+    return WindowFrontEnd::available(ignored);
+}
+
+bool WindowFrontEnd::available(std::string& error) {
+    if (!start_video(error)) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& options, std::string& error) {
     if (!start_video(error)) return nullptr;
+    const OpenDeadline deadline(kOpenTimeout, stopped_answering(std::getenv("DISPLAY")));
     const WindowSize size = initial_window_size(options.scale, usable_desktop());
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -83,6 +126,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     }
     // Typing is read from physical keys; no input method in between.
     SDL_StopTextInput();
+    watch_x_connection(window);
     return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options.scale));
 }
 
@@ -96,9 +140,19 @@ void WindowFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     if (converted_ != nullptr) SDL_FreeSurface(converted_);
+    if (x_connection_lost()) {
+        // Taking the window down waits for the server to say it is gone,
+        // which a lost server never does: the process leaves it to the end.
+        const char* const display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "linetrail: lost the connection to display %s\n",
+                     display != nullptr ? display : "");
+        stop_signals_.reset();
+        return;
+    }
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
+    stop_signals_.reset();
 }
 
 void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
@@ -106,6 +160,8 @@ void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
         pc.power_off(StopSignals::exit_status_for(signal_number));
     if (!frame_due) return;
     handle_events(pc);
+    // The display is gone as surely as on a hang-up.
+    if (x_connection_lost()) pc.power_off(StopSignals::exit_status_for(SIGHUP));
     present(pc);
 }
 

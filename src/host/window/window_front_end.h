@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ bool window_display_reachable();
 
 class WindowFrontEnd : public FrontEnd {
   public:
+    // Whether the video system starts on the desktop the environment names
+    // (in a few seconds at most); false with a one-line reason when not.
+    static bool available(std::string& error);
     // Opens the window; null, with a reason, when it cannot.
     static std::unique_ptr<WindowFrontEnd> open(const FrontEndOptions& options, std::string& error);
     ~WindowFrontEnd() override;
@@ -47,7 +51,9 @@ class WindowFrontEnd : public FrontEnd {
     std::vector<SDL_Rect> changed_rects_;
     int surface_width_ = 0;
     int surface_height_ = 0;
-    StopSignals stop_signals_;
+    // Dropped when the front end is closed: a stop signal after that (a
+    // file being written that blocks) ends the process at once.
+    std::optional<StopSignals> stop_signals_{std::in_place};
     bool needs_redraw_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     pc::Screen screen_;

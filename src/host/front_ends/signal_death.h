@@ -1,0 +1,21 @@
+// Dying of a signal without leaving the user's terminal broken. Whatever a
+// front end took over is given back first, then the signal's own default
+// action ends the process, so whoever started it still sees 128+N (and a
+// core dump where the signal makes one).
+#pragma once
+
+namespace linetrail::host {
+
+// What to undo before dying; async-signal-safe. Null: nothing to undo.
+using GiveBack = void (*)();
+void set_give_back_before_death(GiveBack give_back);
+
+// Gives back what was taken and dies of `signal_number` with its default
+// action, from a signal handler or from any thread. Async-signal-safe.
+[[noreturn]] void die_of_signal(int signal_number);
+
+// Whether `signal_number` is ignored (as nohup leaves SIGHUP): such a signal
+// must stay ignored rather than be caught.
+bool signal_is_ignored(int signal_number);
+
+}  // namespace linetrail::host
