@@ -9,20 +9,33 @@
 #include <sstream>
 
 #include "child_process.h"
-#include "test_support.h"
+#include "file_contents.h"
+#include "linetrail_binary.h"
+#include "png_picture.h"
+#include "scratch_directory.h"
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 namespace {
 
+// What a tool printed on standard output, once it ended with status 0.
+std::optional<std::string> output_of(const std::vector<std::string>& arguments,
+                                     const ProcessOptions& options = {}) {
+    const RunResult run = run_to_end(arguments, options);
+    if (!run.finished || run.exit_status != 0) return std::nullopt;
+    return run.out;
+}
+
 std::string architecture() {
-    const auto printed = run_tool({"dpkg", "--print-architecture"});
+    const auto printed = output_of({"dpkg", "--print-architecture"});
     if (!printed) return "";
     return printed->substr(0, printed->find('\n'));
 }
 
 std::string package_path() {
-    return std::string(LINETRAIL_PACKAGE_FOLDER) + "/linetrail_" + LINETRAIL_VERSION + "_" + architecture() +
-           ".deb";
+    return std::string(LINETRAIL_PACKAGE_FOLDER)
+        .append("/linetrail_" LINETRAIL_VERSION "_")
+        .append(architecture())
+        .append(".deb");
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -35,9 +48,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 class DebianPackage : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        unpacked_ = new TemporaryDirectory();
+        unpacked_ = new ScratchDirectory();
         if (tool_exists("dpkg-deb") && std::filesystem::exists(package_path())) {
-            run_tool({"dpkg-deb", "-x", package_path(), unpacked_->path()});
+            run_to_end({"dpkg-deb", "-x", package_path(), unpacked_->path().string()});
         }
     }
     static void TearDownTestSuite() {
@@ -48,15 +61,15 @@ class DebianPackage : public testing::Test {
         if (!tool_exists("dpkg-deb")) GTEST_SKIP() << "needs dpkg-deb";
         ASSERT_TRUE(std::filesystem::exists(package_path())) << package_path() << " was not made";
     }
-    static std::string unpacked(const std::string& path) { return unpacked_->path() + "/" + path; }
+    static std::string unpacked(const std::string& path) { return unpacked_->file(path); }
 
-    static TemporaryDirectory* unpacked_;
+    static ScratchDirectory* unpacked_;
 };
 
-TemporaryDirectory* DebianPackage::unpacked_ = nullptr;
+ScratchDirectory* DebianPackage::unpacked_ = nullptr;
 
 TEST_F(DebianPackage, HoldsTheProgramAndItsDataFilesAndNothingElse) {
-    const auto listing = run_tool({"dpkg-deb", "--contents", package_path()});
+    const auto listing = output_of({"dpkg-deb", "--contents", package_path()});
     ASSERT_TRUE(listing.has_value());
     std::set<std::string> files;
     std::string link;
@@ -88,7 +101,7 @@ TEST_F(DebianPackage, HoldsTheProgramAndItsDataFilesAndNothingElse) {
 
 TEST_F(DebianPackage, NamesItselfAndTheLibrariesTheProgramNeeds) {
     const auto field = [](const char* name) {
-        const auto value = run_tool({"dpkg-deb", "--field", package_path(), name});
+        const auto value = output_of({"dpkg-deb", "--field", package_path(), name});
         return value ? value->substr(0, value->find('\n')) : std::string();
     };
     EXPECT_EQ(field("Package"), "linetrail");
@@ -102,50 +115,48 @@ TEST_F(DebianPackage, NamesItselfAndTheLibrariesTheProgramNeeds) {
 }
 
 TEST_F(DebianPackage, TheUnpackedProgramRunsThroughTheDaemonsLinkAndDrawsTheKnownScreen) {
-    const std::string version = run_tool({unpacked("usr/bin/linetrail"), "--version"}).value_or("");
-    EXPECT_EQ(version, std::string("linetrail ") + LINETRAIL_VERSION + "\n");
+    const std::string version =
+        output_of({unpacked("usr/bin/linetrail"), "--version"}, without_a_desktop()).value_or("");
+    EXPECT_EQ(version, "linetrail " LINETRAIL_VERSION "\n");
 
-    TemporaryDirectory scratch;
-    const std::string shot = scratch.path() + "/shot.png";
-    int status = -1;
-    run_tool({"env", "-u", "DISPLAY", unpacked("usr/libexec/xscreensaver/linetrail"), "--display=none",
-              "--clock=12:00:37", "--stop-after=5000", "--snapshot=" + shot},
-             &status);
-    ASSERT_EQ(status, 0);
+    ScratchDirectory scratch;
+    const std::string shot = scratch.file("shot.png");
+    const RunResult run = run_to_end({unpacked("usr/libexec/xscreensaver/linetrail"), "--display=none",
+                                      "--clock=12:00:37", "--stop-after=5000", "--snapshot=" + shot},
+                                     without_a_desktop());
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
     std::string problem;
-    const auto made = host::testing_support::read_png(shot, problem);
-    ASSERT_GT(made.width, 0) << problem;
-    const auto known = host::testing_support::read_png(
-        std::string(LINETRAIL_GOLDEN_CASES) + "/seconds37_step5000/baseline.png", problem);
-    ASSERT_GT(known.width, 0) << problem;
-    EXPECT_EQ(made.width, known.width);
-    EXPECT_EQ(made.height, known.height);
-    EXPECT_TRUE(made.pixels == known.pixels) << "the packaged program drew another screen";
+    const auto made = read_png(shot, &problem);
+    ASSERT_TRUE(made) << problem;
+    const auto known = read_png(LINETRAIL_GOLDEN_CASES "/seconds37_step5000/baseline.png", &problem);
+    ASSERT_TRUE(known) << problem;
+    EXPECT_EQ(describe_difference(*made, *known), "") << "the packaged program drew another screen";
 }
 
 TEST_F(DebianPackage, LintianFindsNoError) {
     if (!tool_exists("lintian")) GTEST_SKIP() << "needs lintian";
-    const auto report = run_tool({"lintian", "--tag-display-limit", "0", package_path()});
-    ASSERT_TRUE(report.has_value());
+    // Its exit status says only whether it found errors: the report says which.
+    const RunResult report = run_to_end({"lintian", "--tag-display-limit", "0", package_path()});
+    ASSERT_TRUE(report.finished);
     std::string errors;
-    for (const std::string& line : lines_of(*report)) {
-        if (line.rfind("E: ", 0) == 0) errors += line + "\n";
+    for (const std::string& line : lines_of(report.out)) {
+        if (line.rfind("E: ", 0) == 0) errors.append(line).append("\n");
     }
-    EXPECT_EQ(errors, "") << "lintian said:\n" << *report;
+    EXPECT_EQ(errors, "") << "lintian said:\n" << report.out << report.err;
 }
 
 TEST_F(DebianPackage, TheManualPageRendersWithoutAWarning) {
     if (!tool_exists("man")) GTEST_SKIP() << "needs man";
-    int status = -1;
-    std::string warnings;
-    const auto page = run_tool(
-        {"env", "MANWIDTH=80", "man", "--warnings", "-l", unpacked("usr/share/man/man6/linetrail.6.gz")},
-        &status, &warnings);
-    ASSERT_TRUE(page.has_value());
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(warnings, "");
+    ProcessOptions options;
+    options.added_environment = {{"MANWIDTH", "80"}};
+    const RunResult page =
+        run_to_end({"man", "--warnings", "-l", unpacked("usr/share/man/man6/linetrail.6.gz")}, options);
+    ASSERT_TRUE(page.finished);
+    EXPECT_EQ(page.exit_status, 0);
+    EXPECT_EQ(page.err, "");
     for (const char* text : {"LINETRAIL(6)", "--root", "--window-id", "XSCREENSAVER_WINDOW", "programs:"}) {
-        EXPECT_NE(page->find(text), std::string::npos) << text;
+        EXPECT_NE(page.out.find(text), std::string::npos) << text;
     }
 }
 
@@ -154,20 +165,19 @@ TEST_F(DebianPackage, BothDesktopEntriesAreValid) {
     for (const char* entry : {"usr/share/applications/linetrail.desktop",
                               "usr/share/applications/screensavers/linetrail.desktop"}) {
         SCOPED_TRACE(entry);
-        int status = -1;
-        std::string said;
-        run_tool({"desktop-file-validate", "--no-hints", unpacked(entry)}, &status, &said);
-        EXPECT_EQ(status, 0) << said;
+        const RunResult run = run_to_end({"desktop-file-validate", "--no-hints", unpacked(entry)});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
     }
 }
 
 TEST_F(DebianPackage, TheIconIsASquareFromTheProgramsOwnColours) {
     std::string problem;
-    const auto icon = host::testing_support::read_png(
-        unpacked("usr/share/icons/hicolor/256x256/apps/linetrail.png"), problem);
-    ASSERT_EQ(icon.width, 256) << problem;
-    ASSERT_EQ(icon.height, 256);
-    std::set<std::uint32_t> colours(icon.pixels.begin(), icon.pixels.end());
+    const auto icon = read_png(unpacked("usr/share/icons/hicolor/256x256/apps/linetrail.png"), &problem);
+    ASSERT_TRUE(icon) << problem;
+    ASSERT_EQ(icon->width, 256);
+    ASSERT_EQ(icon->height, 256);
+    const std::vector<std::uint32_t> colours = colours_of(*icon);
     for (const std::uint32_t colour : colours) {
         EXPECT_TRUE(colour == 0x000000 || colour == 0x00AA00 || colour == 0xAA0000 || colour == 0xAA5500)
             << std::hex << colour;
@@ -185,4 +195,4 @@ TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootAndASpeedSlider) {
 }
 
 }  // namespace
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

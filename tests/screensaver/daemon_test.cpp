@@ -2,20 +2,26 @@
 // daemon's settings list it with --root, activating the daemon starts it in
 // the daemon's window, deactivating ends it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "child_process.h"
+#include "file_contents.h"
+#include "linetrail_binary.h"
 #include "picture_checks.h"
+#include "scratch_directory.h"
 #include "unprivileged_user.h"
+#include "wait_until.h"
 #include "x_server.h"
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The processes running `binary`, found by their executable.
 std::vector<pid_t> processes_of(const std::string& binary) {
@@ -57,17 +63,17 @@ TEST(ScreensaverDaemon, RunsItInItsWindowWhenActivatedAndEndsItWithinTwoSecondsO
     const auto user = unprivileged_user(problem);
     if (!user) GTEST_SKIP() << problem;
     XServer server;
-    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(server.name().empty()) << server.problem();
 
     // Everything the user needs: a home of its own with the daemon's
     // settings, and the program where it may run it.
-    TemporaryDirectory scratch;
+    ScratchDirectory scratch;
     ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
-    const std::string copy = scratch.path() + "/linetrail";
+    const std::string copy = scratch.file("linetrail");
     std::filesystem::copy_file(LINETRAIL_BINARY, copy);
     ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
     CopyKiller leftovers(copy);
-    const std::string home = scratch.path() + "/home";
+    const std::string home = scratch.file("home");
     std::filesystem::create_directory(home);
     {
         std::ofstream settings(home + "/.xscreensaver");
@@ -77,22 +83,18 @@ TEST(ScreensaverDaemon, RunsItInItsWindowWhenActivatedAndEndsItWithinTwoSecondsO
     }
     ASSERT_TRUE(set_owner(home, *user) && set_owner(home + "/.xscreensaver", *user));
 
-    std::vector<std::string> environment{"HOME=" + home, "DISPLAY=" + server.name(), "PATH=/usr/bin:/bin"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
-        environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
-    } else {
-        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
-    }
-    const std::string log = scratch.path() + "/daemon.log";
-    std::vector<std::string> daemon_command{"sh", "-c", "exec \"$@\" >" + log + " 2>&1", "sh"};
-    for (const std::string& part : as_user(*user, environment, {"xscreensaver", "-no-splash", "-verbose"}))
-        daemon_command.push_back(part);
-    ChildProcess daemon(daemon_command);
-    ASSERT_TRUE(daemon.started());
+    const Environment environment{{"HOME", home},
+                                  {"DISPLAY", server.name()},
+                                  {"PATH", "/usr/bin:/bin"},
+                                  {"ASAN_OPTIONS", asan_options_without_leak_checks()}};
+    const std::string log = scratch.file("daemon.log");
+    UserCommand daemon_command = as_user(*user, environment, {"xscreensaver", "-no-splash", "-verbose"});
+    daemon_command.options.log_file = log;
+    ChildProcess daemon(daemon_command.arguments, daemon_command.options);
     const auto command = [&](const std::string& what) {
-        int status = -1;
-        run_tool(as_user(*user, environment, {"xscreensaver-command", what}), &status);
-        return status == 0;
+        const UserCommand asking = as_user(*user, environment, {"xscreensaver-command", what});
+        const RunResult run = run_to_end(asking.arguments, asking.options);
+        return run.finished && run.exit_status == 0;
     };
     ASSERT_TRUE(wait_until([&] { return command("-time"); }, 30s, 200ms)) << "the daemon did not come up:\n"
                                                                           << read_file(log);
@@ -122,4 +124,4 @@ TEST(ScreensaverDaemon, RunsItInItsWindowWhenActivatedAndEndsItWithinTwoSecondsO
 }
 
 }  // namespace
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

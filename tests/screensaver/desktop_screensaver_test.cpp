@@ -2,17 +2,19 @@
 // server's own screensaver still comes on while it runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "child_process.h"
+#include "linetrail_binary.h"
+#include "wait_until.h"
 #include "x_server.h"
 
 // After the tests' own headers: the X headers' macros (None, Bool) would
 // trip over the test framework's names.
 #include <X11/extensions/scrnsaver.h>
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 namespace {
+
+using namespace std::chrono_literals;
 
 bool screensaver_on(Display* display) {
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
@@ -28,22 +30,17 @@ TEST(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
         if (!tool_exists(tool)) GTEST_SKIP() << "needs " << tool;
     }
     XServer server;
-    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(server.name().empty()) << server.problem();
     Display* const display = server.connection();
     int event_base = 0;
     int error_base = 0;
     if (!XScreenSaverQueryExtension(display, &event_base, &error_base)) {
         GTEST_SKIP() << "the X server has no screen saver extension";
     }
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    ChildProcess program(
-        {LINETRAIL_BINARY, "--display=window"},
-        {"DISPLAY=" + server.name(),
-         std::string("ASAN_OPTIONS=") + (asan == nullptr ? "" : std::string(asan) + ":") + "detect_leaks=0"});
+    ChildProcess program(linetrail_command({"--display=window"}), on_the_display(server.name()));
     ASSERT_TRUE(wait_until(
         [&] {
-            const auto found =
-                run_tool({"env", "DISPLAY=" + server.name(), "xdotool", "search", "--name", "^linetrail$"});
+            const auto found = x_tool_output(server.name(), {"xdotool", "search", "--name", "^linetrail$"});
             return found && !found->empty();
         },
         30s, 100ms))
@@ -55,8 +52,8 @@ TEST(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
     XSync(display, False);
     EXPECT_TRUE(wait_until([&] { return screensaver_on(display); }, 30s, 100ms))
         << "the X server's screensaver never came on while the window ran";
-    EXPECT_FALSE(program.wait_for_exit(0ms).has_value()) << "the window ended by itself";
+    EXPECT_FALSE(program.wait_for(0ms).has_value()) << "the window ended by itself";
 }
 
 }  // namespace
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

@@ -3,26 +3,23 @@
 // follows its size, leaves its keys and pointer alone, and ends quietly.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "child_process.h"
+#include "linetrail_binary.h"
 #include "picture_checks.h"
+#include "test_name.h"
+#include "wait_until.h"
 #include "x_server.h"
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 namespace {
 
-// Sanitizer builds: the desktop's libraries leave allocations behind that
-// are none of ours (see the window tests).
-std::string without_leak_checks() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (options == nullptr ? "" : std::string(options) + ":") +
-           "detect_leaks=0";
-}
+using namespace std::chrono_literals;
 
 class ForeignWindow : public testing::Test {
   protected:
@@ -35,21 +32,17 @@ class ForeignWindow : public testing::Test {
     }
     void SetUp() override {
         if (server_ == nullptr) GTEST_SKIP() << "needs Xvfb and xwd";
-        ASSERT_FALSE(server_->name().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(server_->name().empty()) << server_->problem();
     }
 
-    // The program with its standard error kept in a file, to tell a quiet
-    // end from a noisy one.
+    // The program with its standard error captured, to tell a quiet end
+    // from a noisy one.
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,
-                                        std::vector<std::string> environment = {}) {
-        std::vector<std::string> argv{"sh", "-c", "exec \"$0\" \"$@\" 2>" + errors_file(), LINETRAIL_BINARY};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        environment.push_back("DISPLAY=" + server_->name());
-        environment.push_back(without_leak_checks());
-        return std::make_unique<ChildProcess>(argv, environment);
+                                        const Environment& environment = {}) {
+        ProcessOptions options = on_the_display(server_->name());
+        for (const auto& [name, value] : environment) options.added_environment[name] = value;
+        return std::make_unique<ChildProcess>(linetrail_command(arguments), options);
     }
-    std::string errors_file() const { return scratch_.path() + "/errors"; }
-    std::string errors() const { return read_file(errors_file()); }
 
     // Waits for a screenshot of `window` that `good` accepts; the last one.
     std::optional<XwdImage> wait_for_picture(const std::string& window,
@@ -63,7 +56,6 @@ class ForeignWindow : public testing::Test {
     Display* connection() const { return server_->connection(); }
 
     static XServer* server_;
-    TemporaryDirectory scratch_;
 };
 
 XServer* ForeignWindow::server_ = nullptr;
@@ -78,17 +70,17 @@ TEST_F(ForeignWindow, DrawsTheAnimationIntoTheGivenWindowInItsColours) {
     const auto shot = wait_for_picture(window.id_text(), [](const XwdImage& image) {
         return std::find(image.pixels.begin(), image.pixels.end(), kGreen) != image.pixels.end();
     });
-    ASSERT_TRUE(shot) << "no green line in the window; the program said: " << errors();
+    ASSERT_TRUE(shot) << "no green line in the window; the program said: " << program->errors();
     EXPECT_EQ(shot->width, 640);
     EXPECT_EQ(shot->height, 480);
     EXPECT_EQ(colour_outside_palette(*shot), "");
-    EXPECT_TRUE(program->wait_for_exit(0ms) == std::nullopt) << "it ended by itself";
+    EXPECT_TRUE(program->wait_for(0ms) == std::nullopt) << "it ended by itself";
 }
 
 TEST_F(ForeignWindow, FollowsTheWindowsSizeAtFourToThreeCentredOnBlack) {
     PlainWindow window(connection(), 640, 480);
     const auto program = start({"--window-id", window.id_text(), "--clock=00:00:37"});
-    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << errors();
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << program->errors();
 
     struct Size {
         int width, height;
@@ -112,7 +104,7 @@ TEST_F(ForeignWindow, FollowsTheWindowsSizeAtFourToThreeCentredOnBlack) {
 TEST_F(ForeignWindow, AsksForNoKeyboardOrPointerEvents) {
     PlainWindow window(connection(), 320, 240);
     const auto program = start({"--window-id=" + window.id_text()});
-    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << errors();
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << program->errors();
     const long masks = window.all_event_masks();
     EXPECT_NE(masks & StructureNotifyMask, 0) << "it does not follow the window's size and end";
     const long input = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
@@ -124,38 +116,34 @@ TEST_F(ForeignWindow, AsksForNoKeyboardOrPointerEvents) {
 TEST_F(ForeignWindow, EndsQuietlyWithStatusZeroWhenTheWindowIsDestroyed) {
     PlainWindow window(connection(), 320, 240);
     const auto program = start({"--window-id=" + window.id_text()});
-    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << errors();
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << program->errors();
     window.destroy();
-    const auto status = program->wait_for_exit(20s);
+    const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after its window was destroyed";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(program->errors(), "");
 }
 
 TEST(ForeignWindowServer, EndsQuietlyWithStatusZeroWhenTheXServerGoesAway) {
     if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
     XServer server;
-    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
-    TemporaryDirectory scratch;
-    const std::string errors = scratch.path() + "/errors";
+    ASSERT_FALSE(server.name().empty()) << server.problem();
     PlainWindow window(server.connection(), 320, 240);
     const std::string id = window.id_text();
-    ChildProcess program(
-        {"sh", "-c", "exec \"$0\" \"$@\" 2>" + errors, LINETRAIL_BINARY, "--window-id=" + id},
-        {"DISPLAY=" + server.name(), without_leak_checks()});
+    ChildProcess program(linetrail_command({"--window-id=" + id}), on_the_display(server.name()));
     ASSERT_TRUE(wait_until(
         [&] {
             const auto shot = screenshot(server.name(), id);
             return shot && !lit_box(*shot).empty();
         },
         30s, 100ms))
-        << read_file(errors);
+        << program.errors();
     window.forget();
     server.stop();
-    const auto status = program.wait_for_exit(20s);
+    const auto status = program.wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after the X server ended";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(read_file(errors), "");
+    EXPECT_EQ(program.errors(), "");
 }
 
 class StopSignal : public ForeignWindow, public testing::WithParamInterface<int> {};
@@ -163,77 +151,71 @@ class StopSignal : public ForeignWindow, public testing::WithParamInterface<int>
 TEST_P(StopSignal, EndsQuietlyWithStatusZeroAndLeavesTheWindowAlone) {
     PlainWindow window(connection(), 320, 240);
     const auto program = start({"--window-id=" + window.id_text()});
-    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << errors();
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << program->errors();
     program->send_signal(GetParam());
-    const auto status = program->wait_for_exit(20s);
+    const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after the signal";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(program->errors(), "");
     EXPECT_TRUE(screenshot(server_->name(), window.id_text()).has_value()) << "the window is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screensaver, StopSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM  ? "Sigterm"
-                                                : info.param == SIGINT ? "Sigint"
-                                                                       : "Sighup");
+                             return test_name(std::string("SIG").append(::sigabbrev_np(info.param)));
                          });
 
 TEST_F(ForeignWindow, RootDrawsIntoTheWindowTheDaemonNames) {
     PlainWindow window(connection(), 400, 300);
-    const auto program = start({"--root"}, {"XSCREENSAVER_WINDOW=" + std::to_string(window.id())});
+    const auto program = start({"--root"}, {{"XSCREENSAVER_WINDOW", std::to_string(window.id())}});
     const auto shot = wait_for_picture(window.id_text(), shows_lines);
-    ASSERT_TRUE(shot) << "nothing drawn in XSCREENSAVER_WINDOW; the program said: " << errors();
+    ASSERT_TRUE(shot) << "nothing drawn in XSCREENSAVER_WINDOW; the program said: " << program->errors();
     EXPECT_EQ(colour_outside_palette(*shot), "");
 }
 
 struct Refused {
-    const char* name;
+    const char* what;
     std::vector<std::string> arguments;
-    std::string environment;  // NAME=value, or empty
+    Environment environment;  // on top of the test's display
     std::string message_start;
-    friend void PrintTo(const Refused& refused, std::ostream* out) { *out << refused.name; }
+    friend void PrintTo(const Refused& refused, std::ostream* out) { *out << refused.what; }
 };
 
 class RefusedWindow : public ForeignWindow, public testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedWindow, GetsOneLineAndStatusTwoBeforeAnythingRuns) {
-    std::vector<std::string> command{"env", "DISPLAY=" + server_->name(), without_leak_checks()};
-    if (!GetParam().environment.empty()) command.push_back(GetParam().environment);
-    command.push_back(LINETRAIL_BINARY);
-    command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-    int status = -1;
-    std::string said;
-    const auto output = run_tool(command, &status, &said);
-    ASSERT_TRUE(output.has_value());
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(*output, "");
-    EXPECT_EQ(said.rfind(GetParam().message_start, 0), 0u) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    ProcessOptions options = on_the_display(server_->name());
+    for (const auto& [name, value] : GetParam().environment) options.added_environment[name] = value;
+    const RunResult run = run_to_end(linetrail_command(GetParam().arguments), options);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(GetParam().message_start, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screensaver, RefusedWindow,
     testing::Values(
-        Refused{"WindowIdOfNoWindow",
+        Refused{"window id of no window",
                 {"--window-id=0x3fffff0"},
-                "",
+                {},
                 "linetrail: --window-id: no window 0x3fffff0"},
-        Refused{"DaemonWindowOfNoWindow",
+        Refused{"daemon window of no window",
                 {"--root"},
-                "XSCREENSAVER_WINDOW=0x3fffff0",
+                {{"XSCREENSAVER_WINDOW", "0x3fffff0"}},
                 "linetrail: --root: no window 0x3fffff0"},
         Refused{
-            "DaemonWindowThatIsNoNumber",
+            "daemon window that is no number",
             {"--root"},
-            "XSCREENSAVER_WINDOW=screensaver",
+            {{"XSCREENSAVER_WINDOW", "screensaver"}},
             "linetrail: --root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), got "
             "'screensaver'"},
-        Refused{"DisplayThatIsNotThere",
+        Refused{"display that is not there",
                 {"--root"},
-                "DISPLAY=:9876",
+                {{"DISPLAY", ":9876"}},
                 "linetrail: --root: cannot open X display :9876"}),
-    [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Refused>& info) { return test_name(info.param.what); });
 
 }  // namespace
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

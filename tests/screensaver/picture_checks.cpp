@@ -1,16 +1,12 @@
 #include "picture_checks.h"
 
-#include <cstdio>
+#include "test_name.h"
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 
 std::string colour_outside_palette(const XwdImage& image) {
     for (const std::uint32_t pixel : image.pixels) {
-        if (pixel != kBlack && pixel != kGreen && pixel != kRed && pixel != kBrown) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(pixel));
-            return text;
-        }
+        if (pixel != kBlack && pixel != kGreen && pixel != kRed && pixel != kBrown) return hex(pixel, 6);
     }
     return {};
 }
@@ -29,4 +25,4 @@ LitBox lit_box(const XwdImage& image) {
     return box;
 }
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

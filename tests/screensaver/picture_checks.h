@@ -7,7 +7,7 @@
 
 #include "xwd_image.h"
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kGreen = 0x00AA00;
@@ -24,4 +24,4 @@ struct LitBox {
 };
 LitBox lit_box(const XwdImage& image);
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

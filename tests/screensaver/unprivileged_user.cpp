@@ -3,9 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "child_process.h"
-
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 namespace {
 
 constexpr const char* kUserName = "linetrail-saver";
@@ -26,30 +24,33 @@ std::optional<UnprivilegedUser> unprivileged_user(std::string& problem) {
     }
     if (auto user = user_named(kUserName)) return user;
     std::string said;
-    int status = -1;
     if (tool_exists("useradd")) {
-        run_tool({"useradd", "--system", "--user-group", "--no-create-home", "--home-dir", "/nonexistent",
-                  "--shell", "/usr/sbin/nologin", kUserName},
-                 &status, &said);
+        const RunResult made =
+            run_to_end({"useradd", "--system", "--user-group", "--no-create-home", "--home-dir",
+                        "/nonexistent", "--shell", "/usr/sbin/nologin", kUserName});
+        said = made.out + made.err;
     }
     if (auto user = user_named(kUserName)) return user;
     if (auto user = user_named("nobody")) return user;
-    problem = std::string("running as root, and no unprivileged user to run the daemon as (useradd ") +
-              kUserName + ": " + (said.empty() ? "not available" : said) + ")";
+    problem = std::string("running as root, and no unprivileged user to run the daemon as (useradd ")
+                  .append(kUserName)
+                  .append(": ")
+                  .append(said.empty() ? "not available" : said)
+                  .append(")");
     return std::nullopt;
 }
 
-std::vector<std::string> as_user(const UnprivilegedUser& user, const std::vector<std::string>& environment,
-                                 const std::vector<std::string>& argv) {
-    std::vector<std::string> command;
+UserCommand as_user(const UnprivilegedUser& user, const Environment& environment,
+                    const std::vector<std::string>& arguments) {
+    UserCommand command;
     if (user.switch_needed) {
-        command = {"setpriv", "--reuid=" + std::to_string(user.uid), "--regid=" + std::to_string(user.gid),
-                   "--clear-groups"};
+        command.arguments = {"setpriv", "--reuid=" + std::to_string(user.uid),
+                             "--regid=" + std::to_string(user.gid), "--clear-groups"};
     }
-    command.insert(command.end(), {"env", "-i"});
-    command.insert(command.end(), environment.begin(), environment.end());
-    command.insert(command.end(), argv.begin(), argv.end());
+    command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+    command.options.added_environment = environment;
+    command.options.inherit_environment = false;
     return command;
 }
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace linetrail::testing_support {
+#include "child_process.h"
+
+namespace linetrail::test_support {
 
 struct UnprivilegedUser {
     bool switch_needed = false;  // false: we are not root, and run as ourselves
@@ -21,8 +23,13 @@ struct UnprivilegedUser {
 // missing, or "nobody". Empty, with the reason, when none can be had.
 std::optional<UnprivilegedUser> unprivileged_user(std::string& problem);
 
-// `argv` run as `user` with only `environment` ("NAME=value" each).
-std::vector<std::string> as_user(const UnprivilegedUser& user, const std::vector<std::string>& environment,
-                                 const std::vector<std::string>& argv);
+// `arguments` run as `user`: the command, and options that give it
+// `environment` alone, nothing of ours.
+struct UserCommand {
+    std::vector<std::string> arguments;
+    ProcessOptions options;
+};
+UserCommand as_user(const UnprivilegedUser& user, const Environment& environment,
+                    const std::vector<std::string>& arguments);
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

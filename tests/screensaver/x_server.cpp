@@ -1,33 +1,54 @@
 #include "x_server.h"
 
-#include <poll.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 
-namespace linetrail::testing_support {
+#include "file_contents.h"
+#include "wait_until.h"
+
+namespace linetrail::test_support {
+
+using namespace std::chrono_literals;
 
 XServer::XServer() {
-    if (!tool_exists("Xvfb")) return;
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp", "-ac", "-br", "-noreset"});
-    ::close(fds[1]);
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && ::poll(&ready, 1, 30'000) > 0) {
-        char buffer[32];
-        const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        number.append(buffer, static_cast<std::size_t>(got));
+    if (!tool_exists("Xvfb")) {
+        problem_ = "Xvfb is not installed";
+        return;
     }
-    ::close(fds[0]);
-    if (number.find('\n') == std::string::npos) return;
-    name_ = ":" + number.substr(0, number.find('\n'));
-    connection_ = XOpenDisplay(name_.c_str());
-    if (connection_ == nullptr) name_.clear();
+    // The server picks a free display number itself and writes it to
+    // descriptor 3 once it accepts clients.
+    ProcessOptions options;
+    options.log_file = files_.file("xvfb.log");
+    options.descriptor_3_file = files_.file("display");
+    try {
+        server_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
+                                     "tcp", "-ac", "-br", "-noreset"},
+            options);
+    } catch (const std::runtime_error& error) {
+        problem_ = error.what();
+        return;
+    }
+    std::string number;
+    const bool ready = wait_until(
+        [&] {
+            number = read_file(files_.file("display"));
+            return (!number.empty() && number.back() == '\n') || server_->poll().has_value();
+        },
+        30s);
+    if (!ready || number.empty() || number.back() != '\n') {
+        problem_ = std::string("Xvfb did not start: ").append(read_file(files_.file("xvfb.log")));
+        return;
+    }
+    const std::string name = std::string(":").append(number, 0, number.size() - 1);
+    connection_ = XOpenDisplay(name.c_str());
+    if (connection_ == nullptr) {
+        problem_ = std::string("cannot connect to Xvfb on ").append(name);
+        return;
+    }
+    name_ = name;
 }
 
 XServer::~XServer() {
@@ -76,17 +97,37 @@ long PlainWindow::all_event_masks() const {
     return attributes.all_event_masks;
 }
 
+std::string asan_options_without_leak_checks() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string setting;
+    if (options != nullptr) setting.append(options).append(":");
+    return setting.append("detect_leaks=0");
+}
+
+ProcessOptions on_the_display(const std::string& display) {
+    ProcessOptions options;
+    options.added_environment = {{"DISPLAY", display}, {"ASAN_OPTIONS", asan_options_without_leak_checks()}};
+    return options;
+}
+
+std::optional<std::string> x_tool_output(const std::string& display,
+                                         const std::vector<std::string>& arguments) {
+    const RunResult run = run_to_end(arguments, on_the_display(display));
+    if (!run.finished || run.exit_status != 0) return std::nullopt;
+    return run.out;
+}
+
 std::optional<XwdImage> screenshot(const std::string& display, const std::string& window) {
-    std::vector<std::string> command{"env", "DISPLAY=" + display, "xwd", "-silent"};
+    std::vector<std::string> command{"xwd", "-silent"};
     if (window == "root") {
         command.push_back("-root");
     } else {
         command.insert(command.end(), {"-id", window});
     }
-    const auto dump = run_tool(command);
+    const auto dump = x_tool_output(display, command);
     if (!dump) return std::nullopt;
     std::string problem;
     return read_xwd(*dump, problem);
 }
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support

@@ -7,27 +7,32 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "child_process.h"
+#include "scratch_directory.h"
 #include "xwd_image.h"
 
-namespace linetrail::testing_support {
+namespace linetrail::test_support {
 
 class XServer {
   public:
-    XServer();  // name() is empty when Xvfb did not start
+    XServer();  // name() is empty when Xvfb did not start, and problem() says why
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     ~XServer();
     const std::string& name() const { return name_; }
+    const std::string& problem() const { return problem_; }
     Display* connection() const { return connection_; }
     // Ends the server, as when the desktop's session ends.
     void stop();
 
   private:
+    ScratchDirectory files_;  // the display number it picked, and its log
     std::unique_ptr<ChildProcess> server_;
     std::string name_;
+    std::string problem_;
     Display* connection_ = nullptr;
 };
 
@@ -53,7 +58,21 @@ class PlainWindow {
     Window window_;
 };
 
+// In a sanitizer build the desktop's libraries, which the program loads and
+// unloads at run time, leave allocations behind that cannot be told apart
+// from ours once unloaded: leaks are looked for in the other tests, not in
+// the processes that talk to an X server. ASAN_OPTIONS as ours, with leak
+// checks off.
+std::string asan_options_without_leak_checks();
+
+// Our environment, with DISPLAY set to `display` and leak checks off.
+ProcessOptions on_the_display(const std::string& display);
+
+// What an X tool run on `display` printed, once it ended with status 0.
+std::optional<std::string> x_tool_output(const std::string& display,
+                                         const std::vector<std::string>& arguments);
+
 // A dump of `window` ("root" for the root window) on `display`.
 std::optional<XwdImage> screenshot(const std::string& display, const std::string& window);
 
-}  // namespace linetrail::testing_support
+}  // namespace linetrail::test_support
