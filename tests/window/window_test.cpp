@@ -298,6 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"--display=window"},
                                      "linetrail: cannot open a window on display :N: the X server does not "
                                      "answer"},
+                    SilentServerCase{"Screensaver",
+                                     {"--root"},
+                                     "linetrail: --root: cannot open X display :N: the X server does not "
+                                     "answer"},
                     SilentServerCase{"LeftToChoose",
                                      {},
                                      "linetrail: no display available: use --display=none (no graphical "

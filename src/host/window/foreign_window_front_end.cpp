@@ -6,6 +6,7 @@
 
 #include "host/front_ends/text_cursor.h"
 #include "host/window/window_layout.h"
+#include "host/window/x_server_probe.h"
 #include "host/window_id.h"
 
 namespace linetrail::host {
@@ -48,6 +49,8 @@ Window window_asked_for(const ForeignWindow& asked, Display* display, std::strin
     return *id;
 }
 
+constexpr std::chrono::seconds kServerAnswerTimeout{3};
+
 }  // namespace
 
 std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEndOptions& options,
@@ -56,6 +59,13 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
     const char* const option = asked.source == ForeignWindow::Source::given ? "--window-id" : "--root";
     if (display_name().empty()) {
         error = std::string(option) + ": no X display (DISPLAY is not set)";
+        return nullptr;
+    }
+    // Xlib would wait for ever on a server that takes the connection and
+    // never answers.
+    if (probe_x_server(display_name(), kServerAnswerTimeout) == XServerAnswer::silent) {
+        error = std::string(option) + ": cannot open X display " + display_name() +
+                ": the X server does not answer";
         return nullptr;
     }
     Display* const display = XOpenDisplay(nullptr);
