@@ -195,22 +195,10 @@ void ForeignWindowFrontEnd::present(const pc::VirtualPc& pc) {
         scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, extra);
         buffer_->put_rows(0, buffer_->height());
     } else {
-        const std::size_t row_bytes = static_cast<std::size_t>(screen_.width) * sizeof(std::uint32_t);
-        const auto row_changed = [&](int row) {
-            const std::size_t at = static_cast<std::size_t>(row) * screen_.width;
-            return std::memcmp(&screen_.pixels[at], &shown_screen_.pixels[at], row_bytes) != 0;
-        };
-        for (int row = 0; row < screen_.height;) {
-            if (!row_changed(row)) {
-                ++row;
-                continue;
-            }
-            int end = row + 1;
-            while (end < screen_.height && row_changed(end)) ++end;
+        for_each_changed_run(screen_, shown_screen_, [&](int row, int end) {
             const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, extra);
             buffer_->put_rows(place.y + drawn.begin, place.y + drawn.end);
-            row = end;
-        }
+        });
     }
     needs_redraw_ = false;
     std::swap(screen_, shown_screen_);

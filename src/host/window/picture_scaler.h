@@ -2,6 +2,7 @@
 // so every pixel keeps its exact colour, and only the rows asked for.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,29 @@ struct RowSpan {
     int end = 0;  // one past the last
     bool operator==(const RowSpan&) const = default;
 };
+
+// Calls `draw(begin, end)` for each run of rows [begin, end) in which `now`
+// differs from `shown` (two pictures of the same size), top to bottom: a
+// window redraws only what changed since it last showed the screen.
+template <typename DrawRows>
+void for_each_changed_run(const pc::Screen& now, const pc::Screen& shown, DrawRows draw) {
+    const std::size_t row_pixels = static_cast<std::size_t>(now.width);
+    const auto row_changed = [&](int row) {
+        const std::size_t at = static_cast<std::size_t>(row) * row_pixels;
+        return !std::equal(now.pixels.begin() + at, now.pixels.begin() + at + row_pixels,
+                           shown.pixels.begin() + at);
+    };
+    for (int row = 0; row < now.height;) {
+        if (!row_changed(row)) {
+            ++row;
+            continue;
+        }
+        int end = row + 1;
+        while (end < now.height && row_changed(end)) ++end;
+        draw(row, end);
+        row = end;
+    }
+}
 
 class PictureScaler {
   public:

@@ -244,25 +244,13 @@ void WindowFrontEnd::present(const pc::VirtualPc& pc) {
         scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, alpha);
         changed_rects_.push_back({0, 0, surface->w, surface->h});
     } else {
-        const std::size_t row_bytes = static_cast<std::size_t>(screen_.width) * sizeof(std::uint32_t);
-        const auto row_changed = [&](int row) {
-            const std::size_t at = static_cast<std::size_t>(row) * screen_.width;
-            return std::memcmp(&screen_.pixels[at], &shown_screen_.pixels[at], row_bytes) != 0;
-        };
-        for (int row = 0; row < screen_.height;) {
-            if (!row_changed(row)) {
-                ++row;
-                continue;
-            }
-            int end = row + 1;
-            while (end < screen_.height && row_changed(end)) ++end;
+        for_each_changed_run(screen_, shown_screen_, [&](int row, int end) {
             const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, alpha);
             if (drawn.end > drawn.begin) {
                 changed_rects_.push_back(
                     {place.x, place.y + drawn.begin, place.width, drawn.end - drawn.begin});
             }
-            row = end;
-        }
+        });
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     needs_redraw_ = false;
