@@ -41,8 +41,43 @@ std::optional<Refusal> read_display(const std::string& text, DisplayKind& kind) 
     return std::nullopt;
 }
 
+// --record and its companions. Kept together so the whole feature reads (and
+// moves) as one block.
+const char* const kRecordOptionNames[] = {"--record", "--record-every", "--record-scale"};
+
+std::optional<Refusal> read_record_values(const std::map<std::string, std::string>& given,
+                                          RecordOptions& record) {
+    const auto named = [&given](const char* name) -> const std::string* {
+        const auto found = given.find(name);
+        return found == given.end() ? nullptr : &found->second;
+    };
+    if (const std::string* file = named("--record")) {
+        if (file->size() <= 4 || !file->ends_with(".gif") || file->ends_with("/.gif")) {
+            return expected("--record", "a file name ending in .gif", *file);
+        }
+        record.file = *file;
+    }
+    if (const std::string* text = named("--record-every")) {
+        const auto every = parse_unsigned(*text, kLargestCount, NumberBase::decimal);
+        if (!every || *every == 0) return expected("--record-every", "a number of steps from 1", *text);
+        record.every = static_cast<std::uint32_t>(*every);
+    }
+    if (const std::string* text = named("--record-scale")) {
+        const auto scale = parse_unsigned(*text, kLargestScale, NumberBase::decimal);
+        if (!scale || *scale == 0) return expected("--record-scale", "a whole number from 1 to 16", *text);
+        record.scale = static_cast<int>(*scale);
+    }
+    if (record.file.empty()) {
+        for (const char* companion : {"--record-every", "--record-scale"}) {
+            if (named(companion)) return Refusal{std::string("linetrail: ") + companion + " needs --record"};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Refusal> read_values(const std::map<std::string, std::string>& given, Options& options) {
     for (const auto& [name, text] : given) {
+        if (name.starts_with("--record")) continue;  // read_record_values
         if (name == "--display") {
             if (auto refusal = read_display(text, options.display)) return refusal;
         } else if (name == "--clock") {
@@ -87,7 +122,7 @@ std::optional<Refusal> read_values(const std::map<std::string, std::string>& giv
             options.trace = text;
         }
     }
-    return std::nullopt;
+    return read_record_values(given, options.record);
 }
 
 // CLI11 explains some mistakes over several lines or in its own words; the
@@ -131,6 +166,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     std::map<std::string, std::string> given;
     std::vector<CLI::Option*> valued;
     for (const char* name : names) valued.push_back(app.add_option(name, given[name]));
+    for (const char* name : kRecordOptionNames) valued.push_back(app.add_option(name, given[name]));
     bool fullscreen = false;
     CLI::Option* fullscreen_flag = app.add_flag("--fullscreen", fullscreen);
 
@@ -156,8 +192,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             return result;
         }
     }
-    for (const char* name : names) {
-        if (app.get_option(name)->count() == 0) given.erase(name);
+    for (const CLI::Option* option : valued) {
+        if (option->count() == 0) given.erase(option->get_name());
     }
     if (auto refusal = read_values(given, result.options)) {
         result.action = CommandLine::Action::refuse;
@@ -216,8 +252,29 @@ Scripted runs:
                      memory
   --trace=FILE       write one line per platform call the program makes
 
+Recording:
+  --record=FILE.gif  save the run as an animated GIF that loops forever: a
+                     frame right after the key test of every K-th step, each
+                     shown for K steps at the run's --speed (300 steps a
+                     second when the speed is max or not given), exact adapter
+                     colours, no cursor. Headless it is made at full speed.
+  --record-every=K   a frame every K steps (default 6: 50 frames a second at
+                     300 steps a second). Viewers play frames shorter than
+                     20 ms slower than asked.
+  --record-scale=N   frames of the 4:3 picture the window shows at N times
+                     320x240 (1 to 16); default the mode's own 320x200 pixels
+
   -h, --help         show this help and exit
   --version          show the version and exit
+
+Keys in the window and the terminal:
+  F11, Alt+Enter     window: full screen on or off
+  F12                save the screen as linetrail-YYYYMMDD-HHMMSS.png (at the
+                     mode's own resolution) in the pictures folder named in
+                     user-dirs.dirs, or else in the current folder
+
+A headless run with --stop-after shows its progress on standard error while
+it lasts, when that is a terminal and the run takes more than half a second.
 
 Exit status: the program's exit code (0 after Esc or --stop-after); 2 for a
 bad option or value, or when no display is available; 1 when a file could not

@@ -17,6 +17,14 @@ inline constexpr const char* kVersionLine = "linetrail 1.0.0";
 // The pace of a run a person watches: about what the original hardware made.
 inline constexpr std::uint32_t kWatchedStepsPerSecond = 300;
 
+// --record, --record-every, --record-scale: an animated GIF of the run.
+struct RecordOptions {
+    static constexpr std::uint32_t kDefaultEvery = 6;
+    std::string file;  // empty: nothing recorded
+    std::uint32_t every = kDefaultEvery;  // a frame after every this many steps
+    int scale = 0;  // 0: the mode's own resolution; N: the 4:3 picture at N times 320x240
+};
+
 struct Options {
     DisplayKind display = DisplayKind::automatic;
     std::optional<pc::TimeOfDay> clock;  // empty: the host's local time
@@ -31,6 +39,7 @@ struct Options {
     // (as fast as it goes without a display, else kWatchedStepsPerSecond).
     std::optional<std::uint32_t> speed;
     FrontEndOptions front_end;
+    RecordOptions record;
 };
 
 struct CommandLine {
