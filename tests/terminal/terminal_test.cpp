@@ -9,7 +9,12 @@
 #include <cstdio>
 #include <sstream>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
 #include "child_process.h"
+#include "picture_file.h"
 
 namespace linetrail::testing_support {
 namespace {
@@ -214,6 +219,75 @@ TEST_F(RealTerminal, ACrashSignalStillGivesTheTerminalBack) {
 }
 
 // Started with no terminal (standard input and output are files here).
+// The newest "linetrail-*.png" in `folder`, or empty.
+std::string screenshot_in(const std::string& folder) {
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("linetrail-") && name.ends_with(".png")) found = name;
+    }
+    return found;
+}
+
+TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerminalIsBack) {
+    const std::string pictures = file("Pictures");
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(file("config"));
+    std::ofstream(file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
+    pane_->type_line("export XDG_CONFIG_HOME=" + file("config"));
+    start_program("--display=terminal --clock=00:00:37 --trace=" + file("trace") + " 2>" + file("errors"));
+    pane_->keys({"F12"});
+    std::string name;
+    ASSERT_TRUE(wait_until([&] { return !(name = screenshot_in(pictures)).empty(); }, 30s)) << "no screenshot";
+    pane_->keys({"Escape"});
+    expect_shell_back_with(0);
+
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(linetrail-\d{8}-\d{6}\.png)"))) << name;
+    EXPECT_EQ(read_file(file("errors")), "linetrail: screenshot saved as " + pictures + "/" + name + "\n");
+    // F12 is the front end's: the program read Esc and nothing else.
+    std::istringstream trace(read_file(file("trace")));
+    std::string line;
+    std::vector<std::string> words;
+    while (std::getline(trace, line)) {
+        if (line.find(" int16 00 ") != std::string::npos) words.push_back(line.substr(line.size() - 4));
+    }
+    EXPECT_EQ(words, std::vector<std::string>{"011B"});
+
+    // The moment differs from any snapshot's, so size and colours are compared, not pixels.
+    int status = -1;
+    run_tool({LINETRAIL_BINARY, "--display=none", "--clock=00:00:37", "--stop-after=3000",
+              "--snapshot=" + file("snapshot.png")},
+             &status);
+    ASSERT_EQ(status, 0);
+    const auto shot = summarise_picture(pictures + "/" + name);
+    const auto snapshot = summarise_picture(file("snapshot.png"));
+    ASSERT_TRUE(shot && snapshot) << "Pillow could not read the pictures";
+    EXPECT_EQ(shot->width, snapshot->width);
+    EXPECT_EQ(shot->height, snapshot->height);
+    EXPECT_GE(shot->colours.size(), 2u) << "a line on the background";
+    EXPECT_TRUE(std::includes(snapshot->colours.begin(), snapshot->colours.end(), shot->colours.begin(),
+                              shot->colours.end()))
+        << "colours outside the palette";
+}
+
+TEST_F(RealTerminal, ALongHeadlessRunShowsItsProgressOnStandardErrorAndClearsItAtTheEnd) {
+    // Paced, so it lasts two seconds in any build.
+    pane_->type_line(std::string(LINETRAIL_BINARY) +
+                     " --display=none --clock=00:00:37 --speed=20000 --stop-after=40000; echo status=$?");
+    std::string shown;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            shown = pane_->screen();
+            return contains(shown, "steps/s") && contains(shown, " left");
+        },
+        60s, 20ms))
+        << pane_->screen();
+    EXPECT_TRUE(contains(shown, "linetrail: [")) << shown;
+    EXPECT_TRUE(contains(shown, " of 40,000 steps")) << shown;
+    ASSERT_TRUE(wait_until([&] { return contains(pane_->screen(), "status=0"); }, 120s)) << pane_->screen();
+    EXPECT_FALSE(contains(pane_->screen(), "steps/s")) << "the line stayed:\n" << pane_->screen();
+}
+
 TEST(NoTerminal, TerminalDisplayIsRefusedWithOneLineAndStatus2) {
     int status = 0;
     std::string errors;

@@ -12,7 +12,12 @@
 #include <set>
 #include <sstream>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
 #include "child_process.h"
+#include "picture_file.h"
 #include "close_request.h"
 #include "xwd_image.h"
 
@@ -76,10 +81,12 @@ class RealWindow : public testing::Test {
         ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
     }
 
-    std::unique_ptr<ChildProcess> start(std::vector<std::string> arguments) {
+    std::unique_ptr<ChildProcess> start(std::vector<std::string> arguments,
+                                        std::vector<std::string> environment = {}) {
         arguments.insert(arguments.begin(), LINETRAIL_BINARY);
-        return std::make_unique<ChildProcess>(
-            arguments, std::vector<std::string>{"DISPLAY=" + display_->name(), without_leak_checks()});
+        environment.push_back("DISPLAY=" + display_->name());
+        environment.push_back(without_leak_checks());
+        return std::make_unique<ChildProcess>(arguments, environment);
     }
 
     std::vector<std::string> xdotool(std::vector<std::string> arguments) {
@@ -193,6 +200,64 @@ TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {
     const auto status = program->wait_for_exit(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 128 + SIGINT);
+}
+
+TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleForAWhile) {
+    TemporaryDirectory folders;
+    const std::string pictures = folders.path() + "/Pictures";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(folders.path() + "/config");
+    std::ofstream(folders.path() + "/config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
+    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=1"},
+                               {"XDG_CONFIG_HOME=" + folders.path() + "/config"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    run_tool(xdotool({"mousemove", "--window", window, "100", "100"}));
+    run_tool(xdotool({"windowfocus", "--sync", window}));
+    run_tool(xdotool({"key", "F12"}));
+
+    std::string name;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+                const std::string found = entry.path().filename().string();
+                if (found.starts_with("linetrail-") && found.ends_with(".png")) name = found;
+            }
+            return !name.empty();
+        },
+        30s, 100ms))
+        << "no screenshot";
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(linetrail-\d{8}-\d{6}\.png)"))) << name;
+    const auto title = [&] {
+        std::string text = run_tool(xdotool({"getwindowname", window})).value_or("");
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    const std::string said = "linetrail: screenshot saved as " + pictures + "/" + name;
+    ASSERT_TRUE(wait_until([&] { return title() == said; }, 30s, 100ms)) << title();
+    ASSERT_TRUE(wait_until([&] { return title() == "linetrail"; }, 30s, 100ms)) << "the title stayed: " << title();
+
+    // The moment differs from any snapshot's, so size and colours are compared, not pixels.
+    int status = -1;
+    run_tool({LINETRAIL_BINARY, "--display=none", "--clock=00:00:37", "--stop-after=3000",
+              "--snapshot=" + folders.path() + "/snapshot.png"},
+             &status);
+    ASSERT_EQ(status, 0);
+    const auto shot = summarise_picture(pictures + "/" + name);
+    const auto snapshot = summarise_picture(folders.path() + "/snapshot.png");
+    ASSERT_TRUE(shot && snapshot) << "Pillow could not read the pictures";
+    EXPECT_EQ(shot->width, 320) << "the mode's own resolution, not the window's";
+    EXPECT_EQ(shot->width, snapshot->width);
+    EXPECT_EQ(shot->height, snapshot->height);
+    EXPECT_GE(shot->colours.size(), 2u) << "a line on the background";
+    EXPECT_TRUE(std::includes(snapshot->colours.begin(), snapshot->colours.end(), shot->colours.begin(),
+                              shot->colours.end()))
+        << "colours outside the palette";
+
+    program->send_signal(SIGTERM);
+    const auto ended = program->wait_for_exit(20s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 128 + SIGTERM);
 }
 
 TEST_F(RealWindow, AutomaticDisplayOpensTheWindowWhenThereIsADesktop) {
