@@ -20,7 +20,7 @@ inline constexpr std::uint32_t kWatchedStepsPerSecond = 300;
 // --record, --record-every, --record-scale: an animated GIF of the run.
 struct RecordOptions {
     static constexpr std::uint32_t kDefaultEvery = 6;
-    std::string file;  // empty: nothing recorded
+    std::string file;                     // empty: nothing recorded
     std::uint32_t every = kDefaultEvery;  // a frame after every this many steps
     int scale = 0;  // 0: the mode's own resolution; N: the 4:3 picture at N times 320x240
 };

@@ -152,7 +152,8 @@ int run_session(const Options& options, std::ostream& errors) {
     if (!options.record.file.empty()) recording.emplace(options.record, steps_per_second(options, display));
     // Only a headless run that knows its length, and only for a person watching it.
     std::optional<ProgressLine> progress;
-    if (shown_on == nullptr && stop_after != 0 && ::isatty(STDERR_FILENO)) progress.emplace(stop_after, STDERR_FILENO);
+    if (shown_on == nullptr && stop_after != 0 && ::isatty(STDERR_FILENO))
+        progress.emplace(stop_after, STDERR_FILENO);
     const std::uint32_t progress_every = steps_between_progress(steps_per_second(options, display));
     std::uint32_t progress_due = progress_every;
 
@@ -202,7 +203,7 @@ int run_session(const Options& options, std::ostream& errors) {
     };
     if (stop_after != 0 || recording) {
         hooks.key_test_done = [&recording, stop_after, next_key_test_done](pc::VirtualPc& machine,
-                                                                            std::uint32_t step) {
+                                                                           std::uint32_t step) {
             if (recording && recording->frame_due(step)) recording->take_frame(machine);
             if (step == stop_after) machine.power_off(0);
             machine.call_key_test_done_from(next_key_test_done(step));

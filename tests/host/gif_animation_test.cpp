@@ -74,15 +74,17 @@ class DecodedGif {
         std::vector<std::uint32_t> canvas(static_cast<std::size_t>(gif_->SWidth) * gif_->SHeight, 0xFFFFFFFF);
         for (int f = 0; f <= frame; ++f) {
             const SavedImage& image = gif_->SavedImages[f];
-            const ColorMapObject* table = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif_->SColorMap;
+            const ColorMapObject* table =
+                image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif_->SColorMap;
             const int transparent = control(f).TransparentColor;
             for (int y = 0; y < image.ImageDesc.Height; ++y) {
                 for (int x = 0; x < image.ImageDesc.Width; ++x) {
                     const int index = image.RasterBits[y * image.ImageDesc.Width + x];
                     if (index == transparent) continue;
                     const GifColorType& c = table->Colors[index];
-                    canvas[static_cast<std::size_t>(image.ImageDesc.Top + y) * gif_->SWidth + image.ImageDesc.Left +
-                           x] = static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue);
+                    canvas[static_cast<std::size_t>(image.ImageDesc.Top + y) * gif_->SWidth +
+                           image.ImageDesc.Left + x] =
+                        static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue);
                 }
             }
         }
@@ -149,7 +151,8 @@ TEST(GifAnimation, LaterFramesHoldTheChangedRectangleWithUnchangedPixelsTranspar
     const GifImageDesc& first = gif->SavedImages[0].ImageDesc;
     EXPECT_EQ((std::vector{first.Left, first.Top, first.Width, first.Height}), (std::vector{0, 0, 16, 10}));
     const GifImageDesc& changed = gif->SavedImages[1].ImageDesc;
-    EXPECT_EQ((std::vector{changed.Left, changed.Top, changed.Width, changed.Height}), (std::vector{3, 2, 7, 5}));
+    EXPECT_EQ((std::vector{changed.Left, changed.Top, changed.Width, changed.Height}),
+              (std::vector{3, 2, 7, 5}));
     EXPECT_EQ(gif.control(1).TransparentColor, 4);
     // Inside the rectangle, what did not change is transparent.
     EXPECT_EQ(gif->SavedImages[1].RasterBits[1], 4);
@@ -216,15 +219,16 @@ TEST_P(FrameDelays, AddUpToTheRunsOwnPace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pace, FrameDelays,
-    testing::Values(DelayCase{"SixStepsAt300Is20ms", 6, 300, {2, 2, 2, 2}},
-                    DelayCase{"SixStepsAt100Is60ms", 6, 100, {6, 6, 6}},
-                    // 7/300 s = 2.33 hundredths: 2, 3, 2 makes 7 after three frames.
-                    DelayCase{"SevenStepsAt300Alternate", 7, 300, {2, 3, 2, 2, 3, 2}},
-                    DelayCase{"OneStepASecond", 1, 1, {100, 100}},
-                    DelayCase{"AThousandStepsAtOneASecond", 1000, 1, {100000}}),
-    [](const testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pace, FrameDelays,
+                         testing::Values(DelayCase{"SixStepsAt300Is20ms", 6, 300, {2, 2, 2, 2}},
+                                         DelayCase{"SixStepsAt100Is60ms", 6, 100, {6, 6, 6}},
+                                         // 7/300 s = 2.33 hundredths: 2, 3, 2 makes 7 after three frames.
+                                         DelayCase{"SevenStepsAt300Alternate", 7, 300, {2, 3, 2, 2, 3, 2}},
+                                         DelayCase{"OneStepASecond", 1, 1, {100, 100}},
+                                         DelayCase{"AThousandStepsAtOneASecond", 1000, 1, {100000}}),
+                         [](const testing::TestParamInfo<DelayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace linetrail::host

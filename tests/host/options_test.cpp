@@ -188,8 +188,8 @@ TEST(CommandLine, AMissingValueIsRefusedInOneLine) {
         EXPECT_EQ(line.message, "linetrail: " + std::string(option) + ": a value is needed");
     }
     // An empty value is no value.
-    for (const char* option :
-         {"--snapshot=", "--vram=", "--trace=", "--clock=", "--record=", "--record-every=", "--record-scale="}) {
+    for (const char* option : {"--snapshot=", "--vram=", "--trace=", "--clock=", "--record=",
+                               "--record-every=", "--record-scale="}) {
         SCOPED_TRACE(option);
         const CommandLine line = parse({option});
         EXPECT_EQ(line.action, CommandLine::Action::refuse);
@@ -209,9 +209,10 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = help_text();
     for (const char* option :
-         {"--display", "--clock", "--start-mode", "--equipment", "--keys", "--stop-after", "--snapshot",
-          "--vram", "--trace", "--speed", "--scale", "--fullscreen", "--help", "--version", "300", "--record",
-          "--record-every", "--record-scale", "F12", "user-dirs.dirs"}) {
+         {"--display",    "--clock",        "--start-mode",   "--equipment", "--keys",
+          "--stop-after", "--snapshot",     "--vram",         "--trace",     "--speed",
+          "--scale",      "--fullscreen",   "--help",         "--version",   "300",
+          "--record",     "--record-every", "--record-scale", "F12",         "user-dirs.dirs"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

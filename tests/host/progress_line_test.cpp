@@ -29,11 +29,14 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ProgressText,
     testing::Values(
         ProgressCase{"AQuarterAfterOneSecond", 1'250'000, 5'000'000, 1s,
-                     "linetrail: [#####...............] 25%  1,250,000 of 5,000,000 steps  1,250,000 steps/s  3 s left"},
-        ProgressCase{"MinutesLeft", 1'000, 100'000, 1s,
-                     "linetrail: [....................] 1%  1,000 of 100,000 steps  1,000 steps/s  1:39 left"},
-        ProgressCase{"HoursLeft", 1'000, 4'000'000, 1s,
-                     "linetrail: [....................] 0%  1,000 of 4,000,000 steps  1,000 steps/s  1:06:39 left"},
+                     "linetrail: [#####...............] 25%  1,250,000 of 5,000,000 steps  1,250,000 steps/s "
+                     " 3 s left"},
+        ProgressCase{
+            "MinutesLeft", 1'000, 100'000, 1s,
+            "linetrail: [....................] 1%  1,000 of 100,000 steps  1,000 steps/s  1:39 left"},
+        ProgressCase{
+            "HoursLeft", 1'000, 4'000'000, 1s,
+            "linetrail: [....................] 0%  1,000 of 4,000,000 steps  1,000 steps/s  1:06:39 left"},
         ProgressCase{"Done", 700, 700, 2s,
                      "linetrail: [####################] 100%  700 of 700 steps  350 steps/s  0 s left"},
         ProgressCase{"NoTimeYet", 0, 10, 0s, "linetrail: [....................] 0%  0 of 10 steps"}),
@@ -54,7 +57,8 @@ class Pipe {
         ::close(ends_[1]);
         ends_[1] = -1;
         ssize_t n;
-        while ((n = ::read(ends_[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        while ((n = ::read(ends_[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
         return text;
     }
 

@@ -25,9 +25,11 @@ class RecordRefusals : public testing::TestWithParam<RefusalCase> {};
 TEST_P(RecordRefusals, GetOneLineAndStatusTwoBeforeAnythingRuns) {
     const RefusalCase& c = GetParam();
     ScratchDirectory scratch;
-    std::vector<std::string> arguments{"--display=none", "--stop-after=600", "--snapshot=" + scratch.file("s.png")};
+    std::vector<std::string> arguments{"--display=none", "--stop-after=600",
+                                       "--snapshot=" + scratch.file("s.png")};
     const auto in_scratch = [&scratch](std::string text) {
-        for (auto at = text.find('@'); at != std::string::npos; at = text.find('@')) text.replace(at, 1, scratch.file(""));
+        for (auto at = text.find('@'); at != std::string::npos; at = text.find('@'))
+            text.replace(at, 1, scratch.file(""));
         return text;
     };
     for (const std::string& argument : c.arguments) arguments.push_back(in_scratch(argument));
@@ -41,25 +43,32 @@ TEST_P(RecordRefusals, GetOneLineAndStatusTwoBeforeAnythingRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Record, RecordRefusals,
-    testing::Values(
-        RefusalCase{"NotAGifName", {"--record=@run.png"}, "linetrail: --record: expected a file name ending in .gif, got '@run.png'"},
-        RefusalCase{"EveryZero", {"--record=@run.gif", "--record-every=0"},
-                    "linetrail: --record-every: expected a number of steps from 1, got '0'"},
-        RefusalCase{"ScaleZero", {"--record=@run.gif", "--record-scale=0"},
-                    "linetrail: --record-scale: expected a whole number from 1 to 16, got '0'"},
-        RefusalCase{"ScaleAbove16", {"--record=@run.gif", "--record-scale=17"},
-                    "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
-        RefusalCase{"NoSuchFolder", {"--record=@missing/run.gif"},
-                    "linetrail: --record: no directory '@missing' for '@missing/run.gif'"}),
+    testing::Values(RefusalCase{"NotAGifName",
+                                {"--record=@run.png"},
+                                "linetrail: --record: expected a file name ending in .gif, got '@run.png'"},
+                    RefusalCase{"EveryZero",
+                                {"--record=@run.gif", "--record-every=0"},
+                                "linetrail: --record-every: expected a number of steps from 1, got '0'"},
+                    RefusalCase{"ScaleZero",
+                                {"--record=@run.gif", "--record-scale=0"},
+                                "linetrail: --record-scale: expected a whole number from 1 to 16, got '0'"},
+                    RefusalCase{"ScaleAbove16",
+                                {"--record=@run.gif", "--record-scale=17"},
+                                "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
+                    RefusalCase{"NoSuchFolder",
+                                {"--record=@missing/run.gif"},
+                                "linetrail: --record: no directory '@missing' for '@missing/run.gif'"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(Record, ARunEndedBeforeTheFirstFrameWritesNoGifAndExitsOne) {
     ScratchDirectory scratch;
-    const auto run = run_linetrail({"--display=none", "--clock=12:00:37", "--stop-after=5",
-                                    "--record=" + scratch.file("run.gif"), "--snapshot=" + scratch.file("s.png")});
+    const auto run =
+        run_linetrail({"--display=none", "--clock=12:00:37", "--stop-after=5",
+                       "--record=" + scratch.file("run.gif"), "--snapshot=" + scratch.file("s.png")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.err, "linetrail: --record: the run ended before its first frame (step 6); nothing written\n");
+    EXPECT_EQ(run.err,
+              "linetrail: --record: the run ended before its first frame (step 6); nothing written\n");
     // The other files are still written.
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"s.png"});
 }

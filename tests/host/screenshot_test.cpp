@@ -37,12 +37,16 @@ TEST_P(PicturesDirectory, IsFoundAsXdgUserDirFindsIt) {
 INSTANTIATE_TEST_SUITE_P(
     UserDirs, PicturesDirectory,
     testing::Values(
-        DirsCase{"HomeRelative",
-                 "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Pictures\"\n",
-                 "", "~/Pictures"},
+        DirsCase{
+            "HomeRelative",
+            "# written by "
+            "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Pictures\"\n",
+            "", "~/Pictures"},
         DirsCase{"Absolute", "XDG_PICTURES_DIR=\"/srv/shots\"\n", "", "/srv/shots"},
-        DirsCase{"EscapedCharacters", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\$1\"\n", "", "~/My \"Pics\" $1"},
-        DirsCase{"LastAssignmentWins", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "", "~/B"},
+        DirsCase{"EscapedCharacters", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\$1\"\n", "",
+                 "~/My \"Pics\" $1"},
+        DirsCase{"LastAssignmentWins", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "",
+                 "~/B"},
         DirsCase{"CommentedOutIsIgnored", "# XDG_PICTURES_DIR=\"$HOME/A\"\n", "", ""},
         DirsCase{"FileWinsOverTheEnvironment", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/tmp/env", "~/Bilder"},
         DirsCase{"EnvironmentWithoutFile", "", "/tmp/env", "/tmp/env"},

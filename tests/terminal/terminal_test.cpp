@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <sstream>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "child_process.h"
 #include "picture_file.h"
@@ -238,7 +237,8 @@ TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerm
     start_program("--display=terminal --clock=00:00:37 --trace=" + file("trace") + " 2>" + file("errors"));
     pane_->keys({"F12"});
     std::string name;
-    ASSERT_TRUE(wait_until([&] { return !(name = screenshot_in(pictures)).empty(); }, 30s)) << "no screenshot";
+    ASSERT_TRUE(wait_until([&] { return !(name = screenshot_in(pictures)).empty(); }, 30s))
+        << "no screenshot";
     pane_->keys({"Escape"});
     expect_shell_back_with(0);
 

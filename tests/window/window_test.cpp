@@ -8,17 +8,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 
-#include <filesystem>
-#include <fstream>
-#include <regex>
-
 #include "child_process.h"
-#include "picture_file.h"
 #include "close_request.h"
+#include "picture_file.h"
 #include "xwd_image.h"
 
 namespace linetrail::testing_support {
@@ -235,7 +234,8 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     };
     const std::string said = "linetrail: screenshot saved as " + pictures + "/" + name;
     ASSERT_TRUE(wait_until([&] { return title() == said; }, 30s, 100ms)) << title();
-    ASSERT_TRUE(wait_until([&] { return title() == "linetrail"; }, 30s, 100ms)) << "the title stayed: " << title();
+    ASSERT_TRUE(wait_until([&] { return title() == "linetrail"; }, 30s, 100ms))
+        << "the title stayed: " << title();
 
     // The moment differs from any snapshot's, so size and colours are compared, not pixels.
     int status = -1;

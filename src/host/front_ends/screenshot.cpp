@@ -18,7 +18,8 @@ std::string environment(const char* name) {
 // The value of a shell assignment as xdg-user-dirs writes it: in double
 // quotes, with \ before ", \, $ and `; "$HOME" at the start is the home folder.
 std::string unquoted_value(std::string text, const std::string& home) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.pop_back();
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     std::string value;
     bool home_prefix = false;

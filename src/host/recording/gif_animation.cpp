@@ -106,7 +106,8 @@ bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& 
         picture.pixels.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
         return fail("a frame is not " + std::to_string(width_) + "x" + std::to_string(height_), problem);
     }
-    if (colours_.empty() || colours_.size() > 255) return fail("the colour table needs 1 to 255 colours", problem);
+    if (colours_.empty() || colours_.size() > 255)
+        return fail("the colour table needs 1 to 255 colours", problem);
     if (!encoder_) {
         encoder_ = std::make_unique<Encoder>();
         int error = 0;
@@ -150,7 +151,8 @@ bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& 
             for (int x = changed.left; x < changed.left + changed.width; ++x) {
                 const std::uint32_t colour = picture.at(x, y);
                 if (std::find(local_colours.begin(), local_colours.end(), colour) == local_colours.end()) {
-                    if (local_colours.size() == 255) return fail("a frame has more than 255 colours", problem);
+                    if (local_colours.size() == 255)
+                        return fail("a frame has more than 255 colours", problem);
                     local_colours.push_back(colour);
                 }
             }
@@ -166,8 +168,8 @@ bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& 
     control.TransparentColor = frame_count_ == 0 ? NO_TRANSPARENT_COLOR : transparent;
     GifByteType extension[4];
     const std::size_t extension_size = EGifGCBToExtension(&control, extension);
-    if (EGifPutExtension(encoder_->gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension_size), extension) !=
-        GIF_OK) {
+    if (EGifPutExtension(encoder_->gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension_size),
+                         extension) != GIF_OK) {
         return fail(GifErrorString(encoder_->gif->Error), problem);
     }
     ColorMapObject* local_table = needs_local ? make_table(local_colours) : nullptr;
