@@ -134,19 +134,7 @@ bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& 
     // The global table when it holds every colour that changed; else one of
     // the rectangle's own colours.
     std::vector<std::uint32_t> local_colours;
-    bool needs_local = false;
-    {
-        ColourIndex global(colours_);
-        for (int y = changed.top; y < changed.top + changed.height && !needs_local; ++y) {
-            for (int x = changed.left; x < changed.left + changed.width; ++x) {
-                if (!global.of(picture.at(x, y))) {
-                    needs_local = true;
-                    break;
-                }
-            }
-        }
-    }
-    if (needs_local) {
+    if (!index_rectangle(picture, changed, colours_)) {
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
             for (int x = changed.left; x < changed.left + changed.width; ++x) {
                 const std::uint32_t colour = picture.at(x, y);
@@ -157,9 +145,10 @@ bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& 
                 }
             }
         }
+        index_rectangle(picture, changed, local_colours);
     }
-    const std::span<const std::uint32_t> colours = needs_local ? local_colours : colours_;
-    const auto transparent = static_cast<std::uint8_t>(colours.size());
+    const bool needs_local = !local_colours.empty();
+    const auto transparent = static_cast<std::uint8_t>(needs_local ? local_colours.size() : colours_.size());
 
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
@@ -178,22 +167,44 @@ bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& 
                                            changed.height, false, local_table);
     if (local_table != nullptr) GifFreeMapObject(local_table);
     if (described != GIF_OK) return fail(GifErrorString(encoder_->gif->Error), problem);
-
-    ColourIndex index(colours);
-    line_.resize(static_cast<std::size_t>(changed.width));
-    for (int y = changed.top; y < changed.top + changed.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width_;
-        for (int x = 0; x < changed.width; ++x) {
-            const std::size_t at = row + static_cast<std::size_t>(changed.left + x);
-            const std::uint32_t colour = picture.pixels[at];
-            line_[x] = frame_count_ > 0 && colour == previous_[at] ? transparent : *index.of(colour);
-        }
-        if (EGifPutLine(encoder_->gif, line_.data(), changed.width) != GIF_OK) {
+    for (int row = 0; row < changed.height; ++row) {
+        GifPixelType* const line = indices_.data() + static_cast<std::size_t>(row) * changed.width;
+        if (EGifPutLine(encoder_->gif, line, changed.width) != GIF_OK) {
             return fail(GifErrorString(encoder_->gif->Error), problem);
         }
     }
-    previous_ = picture.pixels;
+    for (int y = changed.top; y < changed.top + changed.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width_ + changed.left;
+        std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(at), changed.width,
+                    previous_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     ++frame_count_;
+    return true;
+}
+
+bool GifAnimation::index_rectangle(const pc::Screen& picture, const Rectangle& area,
+                                   std::span<const std::uint32_t> colours) {
+    // Pixels that did not change since the last frame are transparent (the
+    // first frame has no last frame).
+    const auto transparent = static_cast<std::uint8_t>(colours.size());
+    const bool first = frame_count_ == 0;
+    ColourIndex index(colours);
+    indices_.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+    std::uint8_t* out = indices_.data();
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(area.left);
+        const std::uint32_t* now = picture.pixels.data() + row;
+        const std::uint32_t* before = previous_.data() + row;
+        for (int x = 0; x < area.width; ++x) {
+            if (!first && now[x] == before[x]) {
+                *out++ = transparent;
+                continue;
+            }
+            const auto found = index.of(now[x]);
+            if (!found) return false;
+            *out++ = *found;
+        }
+    }
     return true;
 }
 

@@ -47,6 +47,10 @@ class GifAnimation {
     struct Encoder;
 
     Rectangle changed_rectangle(const pc::Screen& picture) const;
+    // The rectangle's pixels as indexes into `colours`, in indices_; false
+    // when a pixel that changed has a colour outside them.
+    bool index_rectangle(const pc::Screen& picture, const Rectangle& area,
+                         std::span<const std::uint32_t> colours);
     bool fail(const std::string& what, std::string& problem);
 
     int width_;
@@ -54,7 +58,7 @@ class GifAnimation {
     std::vector<std::uint32_t> colours_;
     std::unique_ptr<Encoder> encoder_;
     std::vector<std::uint32_t> previous_;  // the last frame as shown, 0xRRGGBB
-    std::vector<std::uint8_t> line_;
+    std::vector<std::uint8_t> indices_;    // the frame's rectangle, row by row
     int frame_count_ = 0;
     bool failed_ = false;
 };
