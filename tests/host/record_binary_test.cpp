@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "test_support.h"
 
@@ -13,6 +16,23 @@ namespace {
 
 using testing_support::run_linetrail;
 using testing_support::ScratchDirectory;
+
+// User plus system time of process `pid` so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t after_name = text.rfind(')');
+    if (after_name == std::string::npos) return 0;
+    std::istringstream fields(text.substr(after_name + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14) utime = std::stol(field);
+        if (number == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
 
 struct RefusalCase {
     const char* name;
@@ -94,8 +114,13 @@ TEST(Record, AFileThatCannotBeWrittenAtTheEndGivesOneLineExitOneAndNoPartialFile
 TEST(Record, AStopSignalStillLeavesTheRecording) {
     ScratchDirectory scratch;
     testing_support::RunningLinetrail child(
-        {"--display=none", "--clock=12:00:37", "--speed=3000", "--record=" + scratch.file("run.gif")});
+        {"--display=none", "--clock=12:00:37", "--record=" + scratch.file("run.gif")});
     ASSERT_TRUE(child.wait_until_catching(SIGTERM, std::chrono::seconds(60)));
+    // Some tens of milliseconds of running at full speed: thousands of frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (cpu_ticks(child.pid()) < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // look again shortly
+    }
     child.signal(SIGTERM);
     const auto run = child.wait(std::chrono::seconds(60));
     ASSERT_TRUE(run.finished);

@@ -59,6 +59,7 @@ class RunningLinetrail {
     ~RunningLinetrail();
 
     void signal(int signal_number);
+    pid_t pid() const { return pid_; }
     // Waits until the child has a handler for `signal_number` (false when it
     // has none after `time_out`).
     bool wait_until_catching(int signal_number, std::chrono::seconds time_out);
