@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrontEndKeyCase{"WithShift", "\x1b[24;2~", 1, {}},
                     FrontEndKeyCase{"CtrlRxvt", "\x1b[24^", 1, {}},
                     FrontEndKeyCase{"TwiceAmongKeys", "a\x1b[24~b\x1b[24~", 2, {0x1E61, 0x3062}},
-                    FrontEndKeyCase{"SplitAcrossReads", "\x1b[2", 0, {}}),
+                    FrontEndKeyCase{"UnfinishedIsNotCountedYet", "\x1b[2", 0, {}}),
     [](const testing::TestParamInfo<FrontEndKeyCase>& info) { return std::string(info.param.name); });
 
 TEST(FrontEndKeys, F12SplitAcrossReadsCountsOnceComplete) {

@@ -270,6 +270,19 @@ TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerm
         << "colours outside the palette";
 }
 
+TEST_F(RealTerminal, ARecordingMadeInTheTerminalIsTheHeadlessOneByteForByte) {
+    start_program("--display=terminal --clock=00:00:37 --stop-after=600 --record=" + file("terminal.gif"));
+    expect_shell_back_with(0);
+    int status = -1;
+    run_tool({LINETRAIL_BINARY, "--display=none", "--clock=00:00:37", "--stop-after=600",
+              "--record=" + file("headless.gif")},
+             &status);
+    ASSERT_EQ(status, 0);
+    const std::string recorded = read_file(file("terminal.gif"));
+    EXPECT_GT(recorded.size(), 1000u);
+    EXPECT_TRUE(recorded == read_file(file("headless.gif"))) << "the two recordings differ";
+}
+
 TEST_F(RealTerminal, ALongHeadlessRunShowsItsProgressOnStandardErrorAndClearsItAtTheEnd) {
     // Paced, so it lasts two seconds in any build.
     pane_->type_line(std::string(LINETRAIL_BINARY) +

@@ -260,6 +260,25 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     EXPECT_EQ(*ended, 128 + SIGTERM);
 }
 
+TEST_F(RealWindow, ARecordingMadeInTheWindowIsTheHeadlessOneByteForByte) {
+    // Frames go by step count and the window runs at 300 steps a second, the
+    // pace a headless recording plays back at: the files must be the same.
+    TemporaryDirectory folder;
+    const auto program = start({"--display=window", "--clock=00:00:37", "--stop-after=240",
+                                "--record=" + folder.path() + "/window.gif"});
+    const auto status = program->wait_for_exit(60s);
+    ASSERT_TRUE(status.has_value()) << "still running after 240 steps";
+    EXPECT_EQ(*status, 0);
+    int headless = -1;
+    run_tool({LINETRAIL_BINARY, "--display=none", "--clock=00:00:37", "--stop-after=240",
+              "--record=" + folder.path() + "/headless.gif"},
+             &headless);
+    ASSERT_EQ(headless, 0);
+    const std::string recorded = read_file(folder.path() + "/window.gif");
+    EXPECT_GT(recorded.size(), 1000u);
+    EXPECT_TRUE(recorded == read_file(folder.path() + "/headless.gif")) << "the two recordings differ";
+}
+
 TEST_F(RealWindow, AutomaticDisplayOpensTheWindowWhenThereIsADesktop) {
     const auto program = start({});
     ASSERT_FALSE(wait_for_window().empty()) << "no window with the display left to choose";
