@@ -17,8 +17,8 @@
 // Ctrl-Break and user-tick interrupt vectors.
 #include <cstdint>
 
-#include "dos/bios_interrupt.h"
 #include "platform/platform.h"
+#include "dos/bios_interrupt.h"
 
 extern "C" const volatile std::uint8_t linetrail_command_tail[128];
 
