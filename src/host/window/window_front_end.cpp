@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/front_ends/screenshot.h"
 #include "host/front_ends/text_cursor.h"
 #include "host/window/sdl_key_map.h"
 #include "host/window/window_layout.h"
@@ -106,6 +107,7 @@ void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
         pc.power_off(StopSignals::exit_status_for(signal_number));
     if (!frame_due) return;
     handle_events(pc);
+    restore_title();
     present(pc);
 }
 
@@ -132,6 +134,9 @@ void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                     case WindowKeyAction::Kind::toggle_fullscreen:
                         if (event.key.repeat == 0) toggle_fullscreen();
                         break;
+                    case WindowKeyAction::Kind::screenshot:
+                        if (event.key.repeat == 0) take_screenshot(pc);
+                        break;
                     case WindowKeyAction::Kind::none:
                         break;
                 }
@@ -141,6 +146,18 @@ void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 break;
         }
     }
+}
+
+void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
+    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc));
+    SDL_SetWindowTitle(window_, title.c_str());
+    title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
+}
+
+void WindowFrontEnd::restore_title() {
+    if (!title_shown_until_ || std::chrono::steady_clock::now() < *title_shown_until_) return;
+    SDL_SetWindowTitle(window_, "linetrail");
+    title_shown_until_.reset();
 }
 
 void WindowFrontEnd::toggle_fullscreen() {
