@@ -16,6 +16,16 @@ constexpr std::string_view kIntroduction =
     "the one drawn 150 steps before. Esc ends it. It runs on a small virtual PC;\n"
     "the options below set up that machine and the host around it.\n";
 
+// Not options, but what a user of the window and the terminal needs to know.
+constexpr std::string_view kKeysAndProgress =
+    "\nKeys in a window or terminal of its own (screensaver mode reads none):\n"
+    "  F11, Alt+Enter     window: full screen on or off\n"
+    "  F12                save the screen as linetrail-YYYYMMDD-HHMMSS.png (at the\n"
+    "                     mode's own resolution) in the pictures folder named in\n"
+    "                     user-dirs.dirs, or else in the current folder\n"
+    "\nA headless run with --stop-after shows its progress on standard error while\n"
+    "it lasts, when that is a terminal and the run takes more than half a second.\n";
+
 constexpr std::string_view kExitStatus =
     "\nExit status: the program's exit code (0 after Esc or --stop-after); 2 for a\n"
     "bad option or value, a window id that names no window, or when no display is\n"
@@ -62,10 +72,12 @@ std::string help_text() {
     for (const OptionDefinition& definition : option_definitions()) {
         if (definition.section != section) {
             section = definition.section;
-            out += section.empty() ? std::string("\n") : "\n" + std::string(section) + ":\n";
+            out += '\n';
+            if (!section.empty()) out.append(section).append(":\n");
         }
         append_entry(out, definition);
     }
+    out += kKeysAndProgress;
     out += kExitStatus;
     return out;
 }

@@ -45,7 +45,11 @@ std::size_t utf8_length(std::string_view text) {
 }  // namespace
 
 std::string in_quotes(std::string_view text) {
-    return "'" + without_controls(text) + "'";
+    // Appended rather than "'" + ...: GCC 12 takes that for an overlapping copy.
+    std::string quoted = "'";
+    quoted += without_controls(text);
+    quoted += '\'';
+    return quoted;
 }
 
 std::string without_controls(std::string_view text) {

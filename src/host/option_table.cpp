@@ -102,6 +102,31 @@ std::string read_file_name(const std::string& text, Options& options) {
     return {};
 }
 
+std::string read_record(const std::string& text, Options& options) {
+    // "x.gif" at least: a name of its own before the suffix.
+    if (text.size() <= 4 || !text.ends_with(".gif") || text.ends_with("/.gif")) {
+        return expected("a file name ending in .gif", text);
+    }
+    options.record.file = text;
+    return {};
+}
+
+std::string read_record_every(const std::string& text, Options& options) {
+    const auto every = parse_unsigned(text, kLargestCount, NumberBase::decimal);
+    if (!every || *every == 0) return expected("a number of steps from 1", text);
+    options.record.every = static_cast<std::uint32_t>(*every);
+    options.record.every_given = true;
+    return {};
+}
+
+std::string read_record_scale(const std::string& text, Options& options) {
+    const auto scale = parse_unsigned(text, kLargestScale, NumberBase::decimal);
+    if (!scale || *scale == 0) return expected("a whole number from 1 to 16", text);
+    options.record.scale = static_cast<int>(*scale);
+    options.record.scale_given = true;
+    return {};
+}
+
 std::string read_root(const std::string&, Options& options) {
     options.root = true;
     return {};
@@ -173,6 +198,19 @@ const OptionDefinition kDefinitions[] = {
      "when the run ends, save the 16384 bytes of colour video memory", read_file_name<&Options::vram>},
     {Kind::value, "--trace", "FILE", "Scripted runs", "write one line per platform call the program makes",
      read_file_name<&Options::trace>},
+    {Kind::value, "--record", "FILE.gif", "Recording",
+     "save the run as an animated GIF that loops forever: a frame right after the key test of every K-th "
+     "step, each shown for K steps at the run's --speed (300 steps a second when the speed is max or not "
+     "given), exact adapter colours, no cursor. Headless it is made at full speed.",
+     read_record},
+    {Kind::value, "--record-every", "K", "Recording",
+     "a frame every K steps (default 6: 50 frames a second at 300 steps a second). Viewers slow down "
+     "frames shorter than 20 ms.",
+     read_record_every},
+    {Kind::value, "--record-scale", "N", "Recording",
+     "frames of the 4:3 picture the window shows at N times 320x240 (1 to 16); default the mode's own "
+     "320x200 pixels",
+     read_record_scale},
     {Kind::help, "-h,--help", "", "", "show this help and exit", read_nothing},
     {Kind::version, "--version", "", "", "show the version and exit", read_nothing},
 };

@@ -104,6 +104,15 @@ std::string settle_screensaver_mode(Options& options) {
     return {};
 }
 
+// --record-every and --record-scale shape the recording --record makes;
+// given alone they would do nothing, which the user should hear about.
+std::string check_recording(const RecordOptions& record) {
+    if (!record.file.empty()) return {};
+    if (record.every_given) return "linetrail: --record-every needs --record";
+    if (record.scale_given) return "linetrail: --record-scale needs --record";
+    return {};
+}
+
 CommandLine refusal(std::string message) {
     CommandLine result;
     result.action = CommandLine::Action::refuse;
@@ -170,6 +179,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         if (!problem.empty()) return refusal("linetrail: " + definitions[i].long_name() + ": " + problem);
     }
     if (std::string refused = settle_screensaver_mode(result.options); !refused.empty()) {
+        return refusal(std::move(refused));
+    }
+    if (std::string refused = check_recording(result.options.record); !refused.empty()) {
         return refusal(std::move(refused));
     }
     return result;

@@ -19,6 +19,18 @@ inline constexpr const char* kVersionLine = "linetrail " LINETRAIL_VERSION;
 // The pace of a run a person watches: about what the original hardware made.
 inline constexpr std::uint32_t kWatchedStepsPerSecond = 300;
 
+// --record, --record-every, --record-scale: an animated GIF of the run.
+struct RecordOptions {
+    static constexpr std::uint32_t kDefaultEvery = 6;
+    std::string file;                     // empty: nothing recorded
+    std::uint32_t every = kDefaultEvery;  // a frame after every this many steps
+    int scale = 0;  // 0: the mode's own resolution; N: the 4:3 picture at N times 320x240
+    // Whether --record-every or --record-scale was given: neither means
+    // anything without --record, which is checked once all are read.
+    bool every_given = false;
+    bool scale_given = false;
+};
+
 struct Options {
     DisplayKind display = DisplayKind::automatic;
     std::optional<pc::TimeOfDay> clock;  // empty: the host's local time
@@ -36,6 +48,7 @@ struct Options {
     // --root: draw into the screensaver daemon's window (or the root
     // window); settled into front_end.foreign_window after parsing.
     bool root = false;
+    RecordOptions record;
 };
 
 // One option, whole: its name, what --help says of it, and how its value is

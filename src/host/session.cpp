@@ -1,6 +1,10 @@
 #include "host/session.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,6 +19,8 @@
 #include "host/output_stream.h"
 #include "host/pacer.h"
 #include "host/png_encoder.h"
+#include "host/progress_line.h"
+#include "host/recording/run_recording.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
@@ -23,6 +29,16 @@ namespace {
 // An unpaced headless run looks for a stop signal this often: well under a
 // millisecond of running, and no cost worth counting per step.
 constexpr std::uint32_t kStepsBetweenSignalChecks = 256;
+// The progress line looks at the clock this often: a few times a second at
+// any speed, never per step.
+constexpr std::uint32_t kLongestStepsBetweenProgress = 4096;
+// No key test is due after this one.
+constexpr std::uint32_t kNoKeyTest = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t steps_between_progress(std::uint32_t steps_per_second) {
+    if (steps_per_second == 0) return kLongestStepsBetweenProgress;
+    return std::clamp<std::uint32_t>(steps_per_second / 10, 1, kLongestStepsBetweenProgress);
+}
 
 void enter_program() {
     load_program();
@@ -50,6 +66,7 @@ struct Outputs {
     OutputFile snapshot;
     OutputFile vram;
     OutputFile trace;
+    OutputFile record;
 };
 
 // Refuses, before anything runs or the front end takes the screen, every
@@ -63,7 +80,8 @@ bool open_outputs(const Options& options, Outputs& outputs, std::ostream& errors
     };
     const Named named[] = {{"--snapshot", options.snapshot, outputs.snapshot},
                            {"--vram", options.vram, outputs.vram},
-                           {"--trace", options.trace, outputs.trace}};
+                           {"--trace", options.trace, outputs.trace},
+                           {"--record", options.record.file, outputs.record}};
     std::vector<std::pair<std::string, const char*>> files;
     for (const Named& output : named) {
         if (output.path.empty()) continue;
@@ -169,12 +187,22 @@ int run_session(const Options& options, std::ostream& errors) {
     std::optional<StopSignals> stop_signals;
     if (shown_on == nullptr) stop_signals.emplace();
 
+    std::optional<RunRecording> recording;
+    if (!options.record.file.empty()) recording.emplace(options.record, steps_per_second(options, display));
+    // Only a headless run that knows its length, and only for a person watching it.
+    std::optional<ProgressLine> progress;
+    if (shown_on == nullptr && stop_after != 0 && ::isatty(STDERR_FILENO))
+        progress.emplace(stop_after, STDERR_FILENO);
+    const std::uint32_t progress_every = steps_between_progress(steps_per_second(options, display));
+    std::uint32_t progress_due = progress_every;
+
     // The machine calls the hooks only at the key tests that need them. A
     // front end or a pace needs every one; a bare headless run only those
     // that type a key and, now and then, one that looks for a stop signal.
     const bool every_step = shown_on != nullptr || steps_per_second(options, display) != 0;
     pc::VirtualPc::Hooks hooks;
-    hooks.status_check = [&keys, &pacer, shown_on, every_step](pc::VirtualPc& machine, std::uint32_t step) {
+    hooks.status_check = [&keys, &pacer, &progress, &progress_due, progress_every, shown_on, every_step](
+                             pc::VirtualPc& machine, std::uint32_t step) {
         for (const ScriptedKey& scripted : keys.take_due(step)) {
             if (scripted.key.ctrl_break) {
                 machine.ctrl_break();
@@ -191,6 +219,10 @@ int run_session(const Options& options, std::ostream& errors) {
                 machine.power_off(StopSignals::exit_status_for(signal_number));
             }
         }
+        if (progress && step >= progress_due) {
+            progress->update(step);
+            progress_due = step + progress_every;
+        }
         if (!every_step) {
             const std::uint32_t next_key = keys.next_step();
             std::uint32_t next = step + kStepsBetweenSignalChecks;
@@ -198,17 +230,31 @@ int run_session(const Options& options, std::ostream& errors) {
             machine.call_status_check_from(next);
         }
     };
-    if (stop_after != 0) {
-        hooks.key_test_done = [stop_after](pc::VirtualPc& machine, std::uint32_t step) {
+    // One hook for both reasons to act once a key test is done: a frame to
+    // record, the step to stop after. It is called again only at the next of them.
+    const auto next_key_test_done = [&recording, stop_after](std::uint32_t step) {
+        std::uint32_t next = stop_after > step ? stop_after : kNoKeyTest;
+        if (recording) {
+            const std::uint32_t frame = recording->next_frame_after(step);
+            if (frame != 0) next = std::min(next, frame);
+        }
+        return next;
+    };
+    if (stop_after != 0 || recording) {
+        hooks.key_test_done = [&recording, stop_after, next_key_test_done](pc::VirtualPc& machine,
+                                                                           std::uint32_t step) {
+            if (recording && recording->frame_due(step)) recording->take_frame(machine);
             if (step == stop_after) machine.power_off(0);
+            machine.call_key_test_done_from(next_key_test_done(step));
         };
     }
     pc.set_hooks(std::move(hooks));
-    if (stop_after != 0) pc.call_key_test_done_from(stop_after);
+    if (stop_after != 0 || recording) pc.call_key_test_done_from(next_key_test_done(0));
     if (trace) pc.set_trace(&*trace);
 
     const pc::VirtualPc::RunResult result = pc.run(&enter_program);
     stop_signals.reset();
+    progress.reset();
 
     // The terminal comes back first, so any message below is seen.
     closer.close();
@@ -223,6 +269,13 @@ int run_session(const Options& options, std::ostream& errors) {
         }
     }
     if (!write_outputs(pc, outputs, errors)) status = 1;
+    if (recording) {
+        const std::string record_problem = recording->write(outputs.record);
+        if (!record_problem.empty()) {
+            errors << "linetrail: --record: " << record_problem << '\n';
+            status = 1;
+        }
+    }
     return status;
 }
 

@@ -109,6 +109,45 @@ INSTANTIATE_TEST_SUITE_P(
                      {0x4800, 0x5000, 0x1071, 0x3B00}}),
     [](const auto& info) { return test_support::test_name(info.param.what); });
 
+struct FrontEndKeyCase {
+    const char* name;
+    std::string bytes;
+    int screenshots;
+    Words words;
+};
+
+class FrontEndKeys : public testing::TestWithParam<FrontEndKeyCase> {};
+
+// F12 is the front end's screenshot key: counted, never typed into the machine.
+TEST_P(FrontEndKeys, AreCountedAndNeverTyped) {
+    const FrontEndKeyCase& c = GetParam();
+    InputDecoder decoder;
+    Words keys;
+    decoder.feed(c.bytes, kStart, keys);
+    EXPECT_EQ(keys, c.words);
+    EXPECT_EQ(decoder.take_screenshot_requests(), c.screenshots);
+    EXPECT_EQ(decoder.take_screenshot_requests(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    F12, FrontEndKeys,
+    testing::Values(FrontEndKeyCase{"Plain", "\x1b[24~", 1, {}},
+                    FrontEndKeyCase{"WithShift", "\x1b[24;2~", 1, {}},
+                    FrontEndKeyCase{"CtrlRxvt", "\x1b[24^", 1, {}},
+                    FrontEndKeyCase{"TwiceAmongKeys", "a\x1b[24~b\x1b[24~", 2, {0x1E61, 0x3062}},
+                    FrontEndKeyCase{"UnfinishedIsNotCountedYet", "\x1b[2", 0, {}}),
+    [](const testing::TestParamInfo<FrontEndKeyCase>& info) { return std::string(info.param.name); });
+
+TEST(FrontEndKeys, F12SplitAcrossReadsCountsOnceComplete) {
+    InputDecoder decoder;
+    Words keys;
+    decoder.feed("\x1b[2", kStart, keys);
+    EXPECT_EQ(decoder.take_screenshot_requests(), 0);
+    decoder.feed("4~", kStart + 1ms, keys);
+    EXPECT_EQ(decoder.take_screenshot_requests(), 1);
+    EXPECT_TRUE(keys.empty());
+}
+
 TEST(LoneEscape, IsTheEscKeyOnceNothingFollowsFor50Milliseconds) {
     InputDecoder decoder;
     Words keys;

@@ -23,6 +23,7 @@ constexpr WindowKeyAction key(std::uint16_t word) {
 constexpr WindowKeyAction kNothing{};
 constexpr WindowKeyAction kToggle{Kind::toggle_fullscreen, 0};
 constexpr WindowKeyAction kBreak{Kind::ctrl_break, 0};
+constexpr WindowKeyAction kScreenshot{Kind::screenshot, 0};
 
 class WindowKeys : public testing::TestWithParam<WindowKeyCase> {};
 
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowKeyCase{"pad 8 without", SDL_SCANCODE_KP_8, KMOD_NONE, key(0x4800)},
                     WindowKeyCase{"pad /", SDL_SCANCODE_KP_DIVIDE, KMOD_NONE, key(0x352F)},
                     WindowKeyCase{"a lone Shift", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, kNothing},
-                    WindowKeyCase{"F12", SDL_SCANCODE_F12, KMOD_NONE, kNothing},
+                    WindowKeyCase{"F12", SDL_SCANCODE_F12, KMOD_NONE, kScreenshot},
+                    WindowKeyCase{"Ctrl-F12", SDL_SCANCODE_F12, KMOD_LCTRL, kScreenshot},
                     WindowKeyCase{"F11", SDL_SCANCODE_F11, KMOD_NONE, kToggle},
                     WindowKeyCase{"Shift-F11", SDL_SCANCODE_F11, KMOD_LSHIFT, kToggle},
                     WindowKeyCase{"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, kToggle},

@@ -32,6 +32,9 @@ TEST(CommandLine, NoOptionsGiveTheDefaults) {
     EXPECT_EQ(options.front_end.scale, 0);
     EXPECT_FALSE(options.front_end.fullscreen);
     EXPECT_FALSE(options.front_end.foreign_window.has_value());
+    EXPECT_TRUE(options.record.file.empty());
+    EXPECT_EQ(options.record.every, 6u);
+    EXPECT_EQ(options.record.scale, 0);
 }
 
 TEST(CommandLine, GoodValuesAreRead) {
@@ -117,6 +120,23 @@ TEST(CommandLine, GoodValuesAreRead) {
              EXPECT_TRUE(o.front_end.foreign_window.has_value());
              EXPECT_EQ(o.speed, 1000u);
          }},
+        {{"--record=run.gif"},
+         [](const Options& o) {
+             EXPECT_EQ(o.record.file, "run.gif");
+             EXPECT_EQ(o.record.every, 6u);
+             EXPECT_EQ(o.record.scale, 0);
+         }},
+        {{"--record", "out/x.gif", "--record-every=1", "--record-scale=16"},
+         [](const Options& o) {
+             EXPECT_EQ(o.record.file, "out/x.gif");
+             EXPECT_EQ(o.record.every, 1u);
+             EXPECT_EQ(o.record.scale, 16);
+         }},
+        {{"--record=a.gif", "--record-every=4294967295", "--record-scale=1"},
+         [](const Options& o) {
+             EXPECT_EQ(o.record.every, 4294967295u);
+             EXPECT_EQ(o.record.scale, 1);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -161,6 +181,23 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
         {{"--speed=-5"}, "linetrail: --speed: expected steps per second from 1, or max, got '-5'"},
         {{"--scale=0"}, "linetrail: --scale: expected a whole number from 1 to 16, got '0'"},
         {{"--scale=17"}, "linetrail: --scale: expected a whole number from 1 to 16, got '17'"},
+        {{"--record=run.png"}, "linetrail: --record: expected a file name ending in .gif, got 'run.png'"},
+        {{"--record=run.GIF"}, "linetrail: --record: expected a file name ending in .gif, got 'run.GIF'"},
+        {{"--record=.gif"}, "linetrail: --record: expected a file name ending in .gif, got '.gif'"},
+        {{"--record=out/.gif"}, "linetrail: --record: expected a file name ending in .gif, got 'out/.gif'"},
+        {{"--record=a.gif", "--record-every=0"},
+         "linetrail: --record-every: expected a number of steps from 1, got '0'"},
+        {{"--record=a.gif", "--record-every=six"},
+         "linetrail: --record-every: expected a number of steps from 1, got 'six'"},
+        {{"--record=a.gif", "--record-every=4294967296"},
+         "linetrail: --record-every: expected a number of steps from 1, got '4294967296'"},
+        {{"--record=a.gif", "--record-scale=0"},
+         "linetrail: --record-scale: expected a whole number from 1 to 16, got '0'"},
+        {{"--record=a.gif", "--record-scale=17"},
+         "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
+        {{"--record-every=6"}, "linetrail: --record-every needs --record"},
+        {{"--record-scale=2"}, "linetrail: --record-scale needs --record"},
+        {{"--record=a.gif", "--record=b.gif"}, "linetrail: --record given more than once"},
         {{"--bogus"}, "linetrail: unknown option '--bogus' (see --help)"},
         {{"--clock=12:00:00", "-x"}, "linetrail: unknown option '-x' (see --help)"},
         {{"shot.png"}, "linetrail: unexpected argument 'shot.png' (linetrail takes options only)"},
@@ -191,14 +228,16 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
 }
 
 TEST(CommandLine, AMissingValueIsRefusedInOneLine) {
-    for (const char* option : {"--clock", "--snapshot", "--keys", "--speed", "--window-id"}) {
+    for (const char* option :
+         {"--clock", "--snapshot", "--keys", "--speed", "--window-id", "--record", "--record-every"}) {
         SCOPED_TRACE(option);
         const CommandLine line = parse({option});
         EXPECT_EQ(line.action, CommandLine::Action::refuse);
         EXPECT_EQ(line.message, "linetrail: " + std::string(option) + ": a value is needed");
     }
     // An empty value is no value.
-    for (const char* option : {"--snapshot=", "--vram=", "--trace=", "--clock="}) {
+    for (const char* option : {"--snapshot=", "--vram=", "--trace=", "--clock=", "--record=",
+                               "--record-every=", "--record-scale="}) {
         SCOPED_TRACE(option);
         const CommandLine line = parse({option});
         EXPECT_EQ(line.action, CommandLine::Action::refuse);
@@ -219,9 +258,11 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = help_text();
     for (const char* option :
-         {"--display", "--clock", "--start-mode", "--equipment", "--keys", "--stop-after", "--snapshot",
-          "--vram", "--trace", "--speed", "--scale", "--fullscreen", "--root", "--window-id",
-          "XSCREENSAVER_WINDOW", "--help", "--version", "300"}) {
+         {"--display",      "--clock",      "--start-mode",  "--equipment", "--keys",
+          "--stop-after",   "--snapshot",   "--vram",        "--trace",     "--speed",
+          "--scale",        "--fullscreen", "--root",        "--window-id", "XSCREENSAVER_WINDOW",
+          "--help",         "--version",    "300",           "--record",    "--record-every",
+          "--record-scale", "F12",          "user-dirs.dirs"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -310,7 +351,8 @@ TEST(CommandLine, ValuesInMessagesAreEscapedOnOneLine) {
 TEST(CommandLine, HelpListsEveryDefinedOptionWithinEightyColumns) {
     const std::string help = help_text();
     for (const OptionDefinition& definition : option_definitions()) {
-        EXPECT_NE(help.find(" " + definition.long_name()), std::string::npos) << definition.long_name();
+        const std::string listed = std::string(" ").append(definition.long_name());
+        EXPECT_NE(help.find(listed), std::string::npos) << definition.long_name();
     }
     std::size_t start = 0;
     while (start < help.size()) {

@@ -28,14 +28,27 @@ std::string text_of(const std::string& path) {
 
 std::string many_keys() {
     std::string keys = "--keys=";
-    for (int step = 1; step <= 200; ++step) keys += (step > 1 ? "," : "") + std::to_string(step) + ":a";
+    for (int step = 1; step <= 200; ++step) {
+        if (step > 1) keys += ',';
+        keys += std::to_string(step);
+        keys += ":a";
+    }
     return keys;
 }
 
 const std::string kRun = "\"$LINETRAIL\" --display=none --clock=00:00:00 --stop-after=1";
 // About 5 KB of trace: a line for each of 200 key reads, and more.
 const std::string kLongTraceRun =
-    "\"$LINETRAIL\" --display=none --clock=00:00:00 --stop-after=300 " + many_keys();
+    std::string("\"$LINETRAIL\" --display=none --clock=00:00:00 --stop-after=300 ").append(many_keys());
+
+// Ten frames of a recording, and a recording of 3000 steps: some tens of
+// kilobytes.
+const std::string kRecordRun = "\"$LINETRAIL\" --display=none --clock=00:00:37 --stop-after=60";
+const std::string kLongRecordRun = "\"$LINETRAIL\" --display=none --clock=00:00:37 --stop-after=3000";
+
+bool is_whole_gif(const std::string& text) {
+    return text.starts_with("GIF89a") && text.ends_with(";");
+}
 
 // Runs what follows as the user nobody, when root can and nobody may run the
 // binary where it was built.
@@ -104,9 +117,7 @@ const Case kCases[] = {
          EXPECT_EQ(s.names(), std::vector<std::string>{"t.txt"});
      }},
     {"TraceWithinTheFileSizeLimitIsWhole", "ulimit -f 100; " + kLongTraceRun + " --trace=t.txt", 0, "",
-     [](const ScratchDirectory& s, const RunResult&) {
-         EXPECT_GT(fs::file_size(s.file("t.txt")), 1024u);
-     }},
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_GT(fs::file_size(s.file("t.txt")), 1024u); }},
     {"TraceToAFifoWithNoReaderIsRefusedAtOnce", "mkfifo f; " + kRun + " --trace=f", 2,
      "linetrail: --trace: nothing is reading from 'f'\n", nullptr},
     {"TraceToAFifoWithAReader", "mkfifo f; cat f > got.txt & " + kRun + " --trace=f; s=$?; wait; exit $s", 0,
@@ -137,6 +148,47 @@ const Case kCases[] = {
      [](const ScratchDirectory& s, const RunResult& run) {
          EXPECT_TRUE(s.names().empty());
          EXPECT_EQ(run.out, "");
+     }},
+    {"RecordingOnTheSnapshotsFile", kRecordRun + " --snapshot=a.gif --record=a.gif", 2,
+     "linetrail: --record: 'a.gif' is the same file as --snapshot's\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"RecordingThroughALinkToTheTrace",
+     "echo old > a.gif; ln -s a.gif b.gif; " + kRecordRun + " --trace=./a.gif --record=b.gif", 2,
+     "linetrail: --record: 'b.gif' is the same file as --trace's\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(text_of(s.file("a.gif")), "old\n"); }},
+    {"RecordingSymlinkStaysALink",
+     "echo old > real.gif; ln -s real.gif link.gif; " + kRecordRun + " --record=link.gif", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_symlink(s.file("link.gif")));
+         EXPECT_TRUE(is_whole_gif(text_of(s.file("real.gif"))));
+         EXPECT_EQ(s.names(), (std::vector<std::string>{"link.gif", "real.gif"}));
+     }},
+    {"RecordingOverAModeSixHundredFileKeepsItsMode",
+     "echo old > r.gif; chmod 600 r.gif; " + kRecordRun + " --record=r.gif", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(fs::status(s.file("r.gif")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+         EXPECT_TRUE(is_whole_gif(text_of(s.file("r.gif"))));
+     }},
+    {"RecordingOfARunEndedBeforeItsFirstFrameLeavesTheOldFile",
+     "echo old > r.gif; " + kRun + " --record=r.gif", 1,
+     "linetrail: --record: the run ended before its first frame (step 6); nothing written\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("r.gif")), "old\n");
+         EXPECT_EQ(s.names(), std::vector<std::string>{"r.gif"});
+     }},
+    {"RecordingCutShortByAFileSizeLimitLeavesTheOldFile",
+     "echo old > r.gif; ulimit -f 2; " + kLongRecordRun + " --record=r.gif", 1,
+     "linetrail: --record: cannot write 'r.gif': File too large\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("r.gif")), "old\n");
+         EXPECT_EQ(s.names(), std::vector<std::string>{"r.gif"});
+     }},
+    {"RecordingToAFullLikeDeviceIsAWriteError",
+     "mknod full.gif c 1 7 2>/dev/null && test -w full.gif || exit 77; " + kRecordRun + " --record=full.gif",
+     1, "linetrail: --record: cannot write 'full.gif': No space left on device\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_character_file(s.file("full.gif")));
+         EXPECT_EQ(s.names(), std::vector<std::string>{"full.gif"});
      }},
 };
 

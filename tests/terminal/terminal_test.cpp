@@ -10,13 +10,17 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <vector>
 
 #include "child_process.h"
 #include "file_contents.h"
 #include "linetrail_binary.h"
+#include "picture_file.h"
 #include "scratch_directory.h"
 #include "wait_until.h"
 
@@ -401,6 +405,87 @@ INSTANTIATE_TEST_SUITE_P(
                              "linetrail: no display available: use --display=none (no graphical display, and "
                              "TERM=dumb cannot move the cursor, so it cannot show the picture)"}),
     [](const testing::TestParamInfo<UnusableTerminalCase>& info) { return std::string(info.param.name); });
+
+// The newest "linetrail-*.png" in `folder`, or empty.
+std::string screenshot_in(const std::string& folder) {
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("linetrail-") && name.ends_with(".png")) found = name;
+    }
+    return found;
+}
+
+TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerminalIsBack) {
+    const std::string pictures = file("Pictures");
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(file("config"));
+    std::ofstream(file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
+    pane_->type_line("export XDG_CONFIG_HOME=" + file("config"));
+    start_program("--display=terminal --clock=00:00:37 --trace=" + file("trace") + " 2>" + file("errors"));
+    pane_->keys({"F12"});
+    std::string name;
+    ASSERT_TRUE(wait_until([&] { return !(name = screenshot_in(pictures)).empty(); }, 30s))
+        << "no screenshot";
+    pane_->keys({"Escape"});
+    expect_shell_back_with(0);
+
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(linetrail-\d{8}-\d{6}\.png)"))) << name;
+    EXPECT_EQ(read_file(file("errors")), "linetrail: screenshot saved as " + pictures + "/" + name + "\n");
+    // F12 is the front end's: the program read Esc and nothing else.
+    std::istringstream trace(read_file(file("trace")));
+    std::string line;
+    std::vector<std::string> words;
+    while (std::getline(trace, line)) {
+        if (line.find(" int16 00 ") != std::string::npos) words.push_back(line.substr(line.size() - 4));
+    }
+    EXPECT_EQ(words, std::vector<std::string>{"011B"});
+
+    // The moment differs from any snapshot's, so size and colours are compared, not pixels.
+    const RunResult snapshot_run = run_linetrail(
+        {"--display=none", "--clock=00:00:37", "--stop-after=3000", "--snapshot=" + file("snapshot.png")});
+    ASSERT_TRUE(snapshot_run.finished);
+    ASSERT_EQ(snapshot_run.exit_status, 0) << snapshot_run.err;
+    const auto shot = summarise_picture(pictures + "/" + name);
+    const auto snapshot = summarise_picture(file("snapshot.png"));
+    ASSERT_TRUE(shot && snapshot) << "Pillow could not read the pictures";
+    EXPECT_EQ(shot->width, snapshot->width);
+    EXPECT_EQ(shot->height, snapshot->height);
+    EXPECT_GE(shot->colours.size(), 2u) << "a line on the background";
+    EXPECT_TRUE(std::includes(snapshot->colours.begin(), snapshot->colours.end(), shot->colours.begin(),
+                              shot->colours.end()))
+        << "colours outside the palette";
+}
+
+TEST_F(RealTerminal, ARecordingMadeInTheTerminalIsTheHeadlessOneByteForByte) {
+    start_program("--display=terminal --clock=00:00:37 --stop-after=600 --record=" + file("terminal.gif"));
+    expect_shell_back_with(0);
+    const RunResult headless = run_linetrail(
+        {"--display=none", "--clock=00:00:37", "--stop-after=600", "--record=" + file("headless.gif")});
+    ASSERT_TRUE(headless.finished);
+    ASSERT_EQ(headless.exit_status, 0) << headless.err;
+    const std::string recorded = read_file(file("terminal.gif"));
+    EXPECT_GT(recorded.size(), 1000u);
+    EXPECT_TRUE(recorded == read_file(file("headless.gif"))) << "the two recordings differ";
+}
+
+TEST_F(RealTerminal, ALongHeadlessRunShowsItsProgressOnStandardErrorAndClearsItAtTheEnd) {
+    // Paced, so it lasts two seconds in any build.
+    pane_->type_line(std::string(LINETRAIL_BINARY) +
+                     " --display=none --clock=00:00:37 --speed=20000 --stop-after=40000; echo status=$?");
+    std::string shown;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            shown = pane_->screen();
+            return contains(shown, "steps/s") && contains(shown, " left");
+        },
+        60s, 20ms))
+        << pane_->screen();
+    EXPECT_TRUE(contains(shown, "linetrail: [")) << shown;
+    EXPECT_TRUE(contains(shown, " of 40,000 steps")) << shown;
+    ASSERT_TRUE(wait_until([&] { return contains(pane_->screen(), "status=0"); }, 120s)) << pane_->screen();
+    EXPECT_FALSE(contains(pane_->screen(), "steps/s")) << "the line stayed:\n" << pane_->screen();
+}
 
 // Started with no terminal (standard input and output are files here).
 TEST(NoTerminal, TerminalDisplayIsRefusedWithOneLineAndStatus2) {

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -16,6 +19,7 @@
 #include "close_request.h"
 #include "file_contents.h"
 #include "linetrail_binary.h"
+#include "picture_file.h"
 #include "scratch_directory.h"
 #include "wait_until.h"
 #include "xwd_image.h"
@@ -93,8 +97,12 @@ class RealWindow : public testing::Test {
         return options;
     }
 
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments) {
-        return std::make_unique<ChildProcess>(linetrail_command(arguments), on_the_display());
+    // The program on the display, with `added` in its environment too.
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,
+                                        const Environment& added = {}) {
+        ProcessOptions options = on_the_display();
+        options.added_environment.insert(added.begin(), added.end());
+        return std::make_unique<ChildProcess>(linetrail_command(arguments), options);
     }
 
     // What an X tool printed, once it has ended.
@@ -208,6 +216,82 @@ TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 128 + SIGINT);
+}
+
+TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleForAWhile) {
+    ScratchDirectory folders;
+    const std::string pictures = folders.file("Pictures");
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(folders.file("config"));
+    std::ofstream(folders.file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
+    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=1"},
+                               {{"XDG_CONFIG_HOME", folders.file("config")}});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    xdotool({"mousemove", "--window", window, "100", "100"});
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "F12"});
+
+    std::string name;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+                const std::string found = entry.path().filename().string();
+                if (found.starts_with("linetrail-") && found.ends_with(".png")) name = found;
+            }
+            return !name.empty();
+        },
+        30s, 100ms))
+        << "no screenshot";
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(linetrail-\d{8}-\d{6}\.png)"))) << name;
+    const auto title = [&] {
+        std::string text = xdotool({"getwindowname", window}).value_or("");
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    const std::string said = "linetrail: screenshot saved as " + pictures + "/" + name;
+    ASSERT_TRUE(wait_until([&] { return title() == said; }, 30s, 100ms)) << title();
+    ASSERT_TRUE(wait_until([&] { return title() == "linetrail"; }, 30s, 100ms))
+        << "the title stayed: " << title();
+
+    // The moment differs from any snapshot's, so size and colours are compared, not pixels.
+    const RunResult snapshot_run = run_linetrail({"--display=none", "--clock=00:00:37", "--stop-after=3000",
+                                                  "--snapshot=" + folders.file("snapshot.png")});
+    ASSERT_TRUE(snapshot_run.finished);
+    ASSERT_EQ(snapshot_run.exit_status, 0) << snapshot_run.err;
+    const auto shot = summarise_picture(pictures + "/" + name);
+    const auto snapshot = summarise_picture(folders.file("snapshot.png"));
+    ASSERT_TRUE(shot && snapshot) << "Pillow could not read the pictures";
+    EXPECT_EQ(shot->width, 320) << "the mode's own resolution, not the window's";
+    EXPECT_EQ(shot->width, snapshot->width);
+    EXPECT_EQ(shot->height, snapshot->height);
+    EXPECT_GE(shot->colours.size(), 2u) << "a line on the background";
+    EXPECT_TRUE(std::includes(snapshot->colours.begin(), snapshot->colours.end(), shot->colours.begin(),
+                              shot->colours.end()))
+        << "colours outside the palette";
+
+    program->send_signal(SIGTERM);
+    const auto ended = program->wait_for(20s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 128 + SIGTERM);
+}
+
+TEST_F(RealWindow, ARecordingMadeInTheWindowIsTheHeadlessOneByteForByte) {
+    // Frames go by step count and the window runs at 300 steps a second, the
+    // pace a headless recording plays back at: the files must be the same.
+    ScratchDirectory folder;
+    const auto program = start({"--display=window", "--clock=00:00:37", "--stop-after=240",
+                                "--record=" + folder.file("window.gif")});
+    const auto status = program->wait_for(60s);
+    ASSERT_TRUE(status.has_value()) << "still running after 240 steps";
+    EXPECT_EQ(*status, 0) << program->errors();
+    const RunResult headless = run_linetrail({"--display=none", "--clock=00:00:37", "--stop-after=240",
+                                              "--record=" + folder.file("headless.gif")});
+    ASSERT_TRUE(headless.finished);
+    ASSERT_EQ(headless.exit_status, 0) << headless.err;
+    const std::string recorded = read_file(folder.file("window.gif"));
+    EXPECT_GT(recorded.size(), 1000u);
+    EXPECT_TRUE(recorded == read_file(folder.file("headless.gif"))) << "the two recordings differ";
 }
 
 TEST_F(RealWindow, AutomaticDisplayOpensTheWindowWhenThereIsADesktop) {

@@ -68,6 +68,9 @@ std::optional<std::uint8_t> scan_of_letter_key(char final_byte) {
     }
 }
 
+// F12 sends CSI 24 ~ (with any modifiers).
+constexpr int kF12Number = 24;
+
 // CSI n ~ (and the rxvt forms ending in ^, $ or @).
 std::optional<std::uint8_t> scan_of_numbered_key(int number) {
     switch (number) {
@@ -215,6 +218,10 @@ void InputDecoder::finish_csi(char final_byte, std::vector<std::uint16_t>& keys)
         case '^':
         case '$':
         case '@':
+            if (first == kF12Number) {
+                ++screenshot_requests_;
+                return;
+            }
             if (final_byte == '^' || final_byte == '@') state.ctrl = true;
             if (final_byte == '$' || final_byte == '@') state.shift = true;
             return emit(scan_of_numbered_key(first), state, keys);

@@ -27,6 +27,14 @@ class InputDecoder {
     // Esc key, an unfinished sequence is dropped.
     void finish_waiting(Clock::time_point now, std::vector<std::uint16_t>& keys);
 
+    // How many times F12, the front end's own key, was pressed since the last
+    // call. It is never a key word for the machine.
+    int take_screenshot_requests() {
+        const int requests = screenshot_requests_;
+        screenshot_requests_ = 0;
+        return requests;
+    }
+
     // True while bytes seen so far may still be the start of a sequence.
     bool waiting() const { return state_ != State::ground && state_ != State::utf8; }
 
@@ -41,6 +49,7 @@ class InputDecoder {
     std::string parameters_;
     bool overlong_ = false;
     int utf8_left_ = 0;
+    int screenshot_requests_ = 0;
 };
 
 }  // namespace linetrail::host

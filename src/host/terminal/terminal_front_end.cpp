@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "host/front_ends/screenshot.h"
 #include "host/front_ends/text_cursor.h"
 #include "host/terminal/terminal_picture.h"
 #include "host/terminal/terminal_type.h"
@@ -52,6 +54,9 @@ void TerminalFrontEnd::close() {
     closed_ = true;
     device_->give_back();
     stop_signals_.reset();
+    // Said once the terminal is back, so the picture does not cover them.
+    for (const std::string& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
+    messages_.clear();
 }
 
 void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
@@ -91,6 +96,9 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
     decoder_.feed(device_->read_available(), now, keys_);
     decoder_.finish_waiting(now, keys_);
     for (const std::uint16_t key : keys_) pc.type_key(key);
+    for (int request = decoder_.take_screenshot_requests(); request > 0; --request) {
+        messages_.push_back("linetrail: " + screenshot_message(save_screenshot(pc)));
+    }
 }
 
 void TerminalFrontEnd::present(const pc::VirtualPc& pc) {

@@ -60,6 +60,7 @@ class TerminalFrontEnd : public FrontEnd {
     CellFrame frame_;
     std::string output_;
     std::vector<std::uint16_t> keys_;
+    std::vector<std::string> messages_;  // for standard error once the terminal is given back
     bool closed_ = false;
 };
 

@@ -131,6 +131,7 @@ WindowKeyAction translate_window_key(SDL_Scancode scancode, std::uint16_t modifi
     if (scancode == SDL_SCANCODE_F11 || (state.alt && is_enter(scancode))) {
         return {WindowKeyAction::Kind::toggle_fullscreen, 0};
     }
+    if (scancode == SDL_SCANCODE_F12) return {WindowKeyAction::Kind::screenshot, 0};
     if (state.ctrl && (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_SCROLLLOCK)) {
         return {WindowKeyAction::Kind::ctrl_break, 0};
     }

@@ -15,6 +15,7 @@ struct WindowKeyAction {
         key,                // type `word`
         ctrl_break,         // Ctrl with Pause/Break (or Scroll Lock, its old place)
         toggle_fullscreen,  // F11 or Alt+Enter: the window's, never the program's
+        screenshot,         // F12: the window's too
     };
     Kind kind = Kind::none;
     std::uint16_t word = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/front_ends/screenshot.h"
 #include "host/front_ends/text_cursor.h"
 #include "host/window/open_deadline.h"
 #include "host/window/sdl_key_map.h"
@@ -162,6 +163,7 @@ void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     handle_events(pc);
     // The display is gone as surely as on a hang-up.
     if (x_connection_lost()) pc.power_off(StopSignals::exit_status_for(SIGHUP));
+    restore_title();
     present(pc);
 }
 
@@ -188,6 +190,9 @@ void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                     case WindowKeyAction::Kind::toggle_fullscreen:
                         if (event.key.repeat == 0) toggle_fullscreen();
                         break;
+                    case WindowKeyAction::Kind::screenshot:
+                        if (event.key.repeat == 0) take_screenshot(pc);
+                        break;
                     case WindowKeyAction::Kind::none:
                         break;
                 }
@@ -197,6 +202,18 @@ void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 break;
         }
     }
+}
+
+void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
+    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc));
+    SDL_SetWindowTitle(window_, title.c_str());
+    title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
+}
+
+void WindowFrontEnd::restore_title() {
+    if (!title_shown_until_ || std::chrono::steady_clock::now() < *title_shown_until_) return;
+    SDL_SetWindowTitle(window_, "linetrail");
+    title_shown_until_.reset();
 }
 
 void WindowFrontEnd::toggle_fullscreen() {

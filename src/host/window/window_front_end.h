@@ -40,6 +40,9 @@ class WindowFrontEnd : public FrontEnd {
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
     void toggle_fullscreen();
+    // F12: saves the screen and says where in the title for a while.
+    void take_screenshot(const pc::VirtualPc& pc);
+    void restore_title();
     // The surface to draw in: the window's, or a 32-bit one of ours when the
     // window's pixels have another layout.
     SDL_Surface* drawing_surface(SDL_Surface* window_surface);
@@ -59,6 +62,8 @@ class WindowFrontEnd : public FrontEnd {
     pc::Screen screen_;
     pc::Screen shown_screen_;
     bool closed_ = false;
+    static constexpr std::chrono::seconds kMessageTime{4};
+    std::optional<std::chrono::steady_clock::time_point> title_shown_until_;
 };
 
 }  // namespace linetrail::host

@@ -1,0 +1,59 @@
+// --record: the run as an animated GIF, a frame every K steps, taken by step
+// count so the file is the same whether the run is paced or not.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/options.h"
+#include "host/output_file.h"
+#include "host/recording/gif_animation.h"
+#include "host/window/picture_scaler.h"
+#include "pc/virtual_pc.h"
+
+namespace linetrail::host {
+
+// The colours the monitor can show in the machine's present mode, each once:
+// the four (or two) of a graphics mode's palette, in pixel-value order, or
+// the adapter's sixteen in text modes and on the monochrome screen.
+std::vector<std::uint32_t> monitor_colours(const pc::VirtualPc& machine);
+
+class RunRecording {
+  public:
+    // Frames shown for `every` steps each at `steps_per_second` (0: as fast
+    // as it goes, which plays back at the watched pace).
+    RunRecording(const RecordOptions& options, std::uint32_t steps_per_second);
+
+    // The key test a frame is due after: the next multiple of K after `step`.
+    std::uint32_t next_frame_after(std::uint32_t step) const;
+    bool frame_due(std::uint32_t step) const { return step % every_ == 0; }
+
+    // Adds the monitor as it is now. A failure is kept for write().
+    void take_frame(const pc::VirtualPc& machine);
+
+    int frame_count() const;
+
+    // Writes the animation whole to `output`, opened before the run; empty
+    // on success, else why not (also when a frame could not be made, or the
+    // run ended before the first frame: then the output is abandoned and a
+    // file it would have replaced is left as it was).
+    std::string write(OutputFile& output);
+
+  private:
+    const pc::Screen& picture_of(const pc::VirtualPc& machine);
+
+    std::uint32_t every_;
+    std::uint32_t playback_steps_per_second_;
+    int scale_;
+    int width_ = 0;  // the animation's size, fixed by its first frame
+    int height_ = 0;
+    pc::Screen screen_;
+    pc::Screen scaled_;
+    PictureScaler scaler_;
+    std::optional<GifAnimation> animation_;
+    std::string problem_;
+};
+
+}  // namespace linetrail::host

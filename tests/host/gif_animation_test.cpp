@@ -1,0 +1,234 @@
+// The GIF animation read back by giflib's own decoder.
+#include "host/recording/gif_animation.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace linetrail::host {
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kGreen = 0x00AA00;
+constexpr std::uint32_t kRed = 0xAA0000;
+constexpr std::uint32_t kBrown = 0xAA5500;
+constexpr std::uint32_t kPalette[] = {kBlack, kGreen, kRed, kBrown};
+
+pc::Screen filled(int width, int height, std::uint32_t colour) {
+    pc::Screen screen;
+    screen.width = width;
+    screen.height = height;
+    screen.pixels.assign(static_cast<std::size_t>(width) * height, colour);
+    return screen;
+}
+
+void set(pc::Screen& screen, int x, int y, std::uint32_t colour) {
+    screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = colour;
+}
+
+// The file as giflib reads it, freed at the end of the test.
+class DecodedGif {
+  public:
+    explicit DecodedGif(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {
+        int error = 0;
+        gif_ = DGifOpen(this, &DecodedGif::read, &error);
+        if (gif_ != nullptr && DGifSlurp(gif_) != GIF_OK) {
+            DGifCloseFile(gif_, &error);
+            gif_ = nullptr;
+        }
+    }
+    DecodedGif(const DecodedGif&) = delete;
+    DecodedGif& operator=(const DecodedGif&) = delete;
+    ~DecodedGif() {
+        int error = 0;
+        if (gif_ != nullptr) DGifCloseFile(gif_, &error);
+    }
+    const GifFileType* operator->() const { return gif_; }
+    bool ok() const { return gif_ != nullptr; }
+
+    GraphicsControlBlock control(int frame) const {
+        GraphicsControlBlock block{};
+        DGifSavedExtensionToGCB(gif_, frame, &block);
+        return block;
+    }
+    // The loop count from the NETSCAPE2.0 block, or -1 without one. giflib
+    // files the blocks before the first image under that image.
+    int loop_count() const {
+        if (gif_->ImageCount == 0) return -1;
+        const SavedImage& first = gif_->SavedImages[0];
+        for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
+            const ExtensionBlock& block = first.ExtensionBlocks[i];
+            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
+                const ExtensionBlock& data = first.ExtensionBlocks[i + 1];
+                if (data.ByteCount == 3 && data.Bytes[0] == 1) return data.Bytes[1] | data.Bytes[2] << 8;
+            }
+        }
+        return -1;
+    }
+    // Frames 0..frame composed as a viewer shows them (no disposal, transparency).
+    std::vector<std::uint32_t> composed(int frame) const {
+        std::vector<std::uint32_t> canvas(static_cast<std::size_t>(gif_->SWidth) * gif_->SHeight, 0xFFFFFFFF);
+        for (int f = 0; f <= frame; ++f) {
+            const SavedImage& image = gif_->SavedImages[f];
+            const ColorMapObject* table =
+                image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif_->SColorMap;
+            const int transparent = control(f).TransparentColor;
+            for (int y = 0; y < image.ImageDesc.Height; ++y) {
+                for (int x = 0; x < image.ImageDesc.Width; ++x) {
+                    const int index = image.RasterBits[y * image.ImageDesc.Width + x];
+                    if (index == transparent) continue;
+                    const GifColorType& c = table->Colors[index];
+                    canvas[static_cast<std::size_t>(image.ImageDesc.Top + y) * gif_->SWidth +
+                           image.ImageDesc.Left + x] =
+                        static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue);
+                }
+            }
+        }
+        return canvas;
+    }
+
+  private:
+    static int read(GifFileType* gif, GifByteType* into, int length) {
+        auto* self = static_cast<DecodedGif*>(gif->UserData);
+        const int left = static_cast<int>(self->bytes_.size() - self->offset_);
+        const int n = std::min(left, length);
+        std::memcpy(into, self->bytes_.data() + self->offset_, static_cast<std::size_t>(n));
+        self->offset_ += static_cast<std::size_t>(n);
+        return n;
+    }
+    std::vector<std::uint8_t> bytes_;
+    std::size_t offset_ = 0;
+    GifFileType* gif_ = nullptr;
+};
+
+std::vector<std::uint8_t> finished(GifAnimation& animation) {
+    std::string problem;
+    auto file = animation.finish(problem);
+    EXPECT_TRUE(file.has_value()) << problem;
+    return file.value_or(std::vector<std::uint8_t>{});
+}
+
+TEST(GifAnimation, LoopsForeverWithThePaletteAsItsTable) {
+    GifAnimation animation(8, 4, kPalette);
+    std::string problem;
+    ASSERT_TRUE(animation.add_frame(filled(8, 4, kBlack), 2, problem)) << problem;
+    const auto bytes = finished(animation);
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+    DecodedGif gif(bytes);
+    ASSERT_TRUE(gif.ok());
+    EXPECT_EQ(gif->SWidth, 8);
+    EXPECT_EQ(gif->SHeight, 4);
+    EXPECT_EQ(gif.loop_count(), 0);
+    // Four colours and one index for transparency: a table of eight.
+    ASSERT_NE(gif->SColorMap, nullptr);
+    EXPECT_EQ(gif->SColorMap->ColorCount, 8);
+    const GifColorType& brown = gif->SColorMap->Colors[3];
+    EXPECT_EQ((brown.Red << 16) | (brown.Green << 8) | brown.Blue, static_cast<int>(kBrown));
+}
+
+TEST(GifAnimation, LaterFramesHoldTheChangedRectangleWithUnchangedPixelsTransparent) {
+    GifAnimation animation(16, 10, kPalette);
+    std::string problem;
+    pc::Screen screen = filled(16, 10, kBlack);
+    ASSERT_TRUE(animation.add_frame(screen, 2, problem));
+    set(screen, 3, 2, kGreen);
+    set(screen, 9, 6, kRed);
+    ASSERT_TRUE(animation.add_frame(screen, 3, problem));
+    const pc::Screen second = screen;
+    ASSERT_TRUE(animation.add_frame(screen, 4, problem));  // nothing changed
+    set(screen, 3, 2, kBlack);
+    ASSERT_TRUE(animation.add_frame(screen, 5, problem));
+    EXPECT_EQ(animation.frame_count(), 4);
+
+    DecodedGif gif(finished(animation));
+    ASSERT_TRUE(gif.ok());
+    ASSERT_EQ(gif->ImageCount, 4);
+    const GifImageDesc& first = gif->SavedImages[0].ImageDesc;
+    EXPECT_EQ((std::vector{first.Left, first.Top, first.Width, first.Height}), (std::vector{0, 0, 16, 10}));
+    const GifImageDesc& changed = gif->SavedImages[1].ImageDesc;
+    EXPECT_EQ((std::vector{changed.Left, changed.Top, changed.Width, changed.Height}),
+              (std::vector{3, 2, 7, 5}));
+    EXPECT_EQ(gif.control(1).TransparentColor, 4);
+    // Inside the rectangle, what did not change is transparent.
+    EXPECT_EQ(gif->SavedImages[1].RasterBits[1], 4);
+    const GifImageDesc& same = gif->SavedImages[2].ImageDesc;
+    EXPECT_EQ(same.Width * same.Height, 1);
+    const GifImageDesc& one = gif->SavedImages[3].ImageDesc;
+    EXPECT_EQ((std::vector{one.Left, one.Top, one.Width, one.Height}), (std::vector{3, 2, 1, 1}));
+
+    EXPECT_EQ(gif.composed(1), second.pixels);
+    EXPECT_EQ(gif.composed(2), second.pixels);
+    EXPECT_EQ(gif.composed(3), screen.pixels);
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_EQ(gif.control(frame).DelayTime, 2 + frame);
+        EXPECT_EQ(gif.control(frame).DisposalMode, DISPOSE_DO_NOT);
+    }
+}
+
+TEST(GifAnimation, AColourOutsideTheTableGetsTheFrameItsOwnTable) {
+    GifAnimation animation(4, 4, kPalette);
+    std::string problem;
+    pc::Screen screen = filled(4, 4, kBlack);
+    ASSERT_TRUE(animation.add_frame(screen, 2, problem));
+    set(screen, 1, 1, 0xFFFF55);
+    set(screen, 2, 1, kGreen);
+    ASSERT_TRUE(animation.add_frame(screen, 2, problem)) << problem;
+    DecodedGif gif(finished(animation));
+    ASSERT_TRUE(gif.ok());
+    ASSERT_EQ(gif->ImageCount, 2);
+    EXPECT_NE(gif->SavedImages[1].ImageDesc.ColorMap, nullptr);
+    EXPECT_EQ(gif.composed(1), screen.pixels);
+}
+
+TEST(GifAnimation, RefusesAFrameOfAnotherSize) {
+    GifAnimation animation(4, 4, kPalette);
+    std::string problem;
+    EXPECT_FALSE(animation.add_frame(filled(5, 4, kBlack), 2, problem));
+    EXPECT_NE(problem.find("4x4"), std::string::npos) << problem;
+    std::string later;
+    EXPECT_FALSE(animation.finish(later).has_value());
+    EXPECT_FALSE(later.empty());
+}
+
+TEST(GifAnimation, WithoutFramesThereIsNoFile) {
+    GifAnimation animation(4, 4, kPalette);
+    std::string problem;
+    EXPECT_FALSE(animation.finish(problem).has_value());
+    EXPECT_FALSE(problem.empty());
+}
+
+struct DelayCase {
+    const char* name;
+    std::uint32_t every;
+    std::uint32_t steps_per_second;
+    std::vector<int> delays;  // frames 1, 2, ...
+};
+
+class FrameDelays : public testing::TestWithParam<DelayCase> {};
+
+TEST_P(FrameDelays, AddUpToTheRunsOwnPace) {
+    const DelayCase& c = GetParam();
+    for (std::size_t n = 0; n < c.delays.size(); ++n) {
+        EXPECT_EQ(frame_delay(static_cast<std::uint32_t>(n + 1), c.every, c.steps_per_second), c.delays[n])
+            << "frame " << n + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pace, FrameDelays,
+                         testing::Values(DelayCase{"SixStepsAt300Is20ms", 6, 300, {2, 2, 2, 2}},
+                                         DelayCase{"SixStepsAt100Is60ms", 6, 100, {6, 6, 6}},
+                                         // 7/300 s = 2.33 hundredths: 2, 3, 2 makes 7 after three frames.
+                                         DelayCase{"SevenStepsAt300Alternate", 7, 300, {2, 3, 2, 2, 3, 2}},
+                                         DelayCase{"OneStepASecond", 1, 1, {100, 100}},
+                                         DelayCase{"AThousandStepsAtOneASecond", 1000, 1, {100000}}),
+                         [](const testing::TestParamInfo<DelayCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace linetrail::host

@@ -1,0 +1,148 @@
+// --record and the progress line as a user meets them: refusals, failures to
+// write, and no progress line when standard error is no terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "file_contents.h"
+#include "linetrail_binary.h"
+#include "scratch_directory.h"
+
+namespace linetrail::host {
+namespace {
+
+using test_support::read_bytes;
+using test_support::run_linetrail;
+using test_support::ScratchDirectory;
+using test_support::start_linetrail;
+
+// User plus system time of process `pid` so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t after_name = text.rfind(')');
+    if (after_name == std::string::npos) return 0;
+    std::istringstream fields(text.substr(after_name + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14) utime = std::stol(field);
+        if (number == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "@" stands for the scratch directory
+    std::string message;
+};
+
+class RecordRefusals : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RecordRefusals, GetOneLineAndStatusTwoBeforeAnythingRuns) {
+    const RefusalCase& c = GetParam();
+    ScratchDirectory scratch;
+    std::vector<std::string> arguments{"--display=none", "--stop-after=600",
+                                       "--snapshot=" + scratch.file("s.png")};
+    const auto in_scratch = [&scratch](std::string text) {
+        for (auto at = text.find('@'); at != std::string::npos; at = text.find('@'))
+            text.replace(at, 1, scratch.file(""));
+        return text;
+    };
+    for (const std::string& argument : c.arguments) arguments.push_back(in_scratch(argument));
+    const std::string message = in_scratch(c.message);
+    const auto run = run_linetrail(arguments);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, message + "\n");
+    EXPECT_TRUE(scratch.names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, RecordRefusals,
+    testing::Values(RefusalCase{"NotAGifName",
+                                {"--record=@run.png"},
+                                "linetrail: --record: expected a file name ending in .gif, got '@run.png'"},
+                    RefusalCase{"EveryZero",
+                                {"--record=@run.gif", "--record-every=0"},
+                                "linetrail: --record-every: expected a number of steps from 1, got '0'"},
+                    RefusalCase{"ScaleZero",
+                                {"--record=@run.gif", "--record-scale=0"},
+                                "linetrail: --record-scale: expected a whole number from 1 to 16, got '0'"},
+                    RefusalCase{"ScaleAbove16",
+                                {"--record=@run.gif", "--record-scale=17"},
+                                "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
+                    RefusalCase{"NoSuchFolder",
+                                {"--record=@missing/run.gif"},
+                                "linetrail: --record: no directory '@missing' for '@missing/run.gif'"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(Record, ARunEndedBeforeTheFirstFrameWritesNoGifAndExitsOne) {
+    ScratchDirectory scratch;
+    const auto run =
+        run_linetrail({"--display=none", "--clock=12:00:37", "--stop-after=5",
+                       "--record=" + scratch.file("run.gif"), "--snapshot=" + scratch.file("s.png")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err,
+              "linetrail: --record: the run ended before its first frame (step 6); nothing written\n");
+    // The other files are still written.
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"s.png"});
+}
+
+TEST(Record, AFileThatCannotBeWrittenAtTheEndGivesOneLineExitOneAndNoPartialFile) {
+    ScratchDirectory scratch;
+    const std::string gif = scratch.file("run.gif");
+    // A paced second of running: long enough to put a folder where the file goes.
+    const auto child = start_linetrail(
+        {"--display=none", "--clock=12:00:37", "--speed=300", "--stop-after=300", "--record=" + gif});
+    // The session catches stop signals once its checks have passed.
+    ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
+    std::filesystem::create_directory(gif);
+    const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 1);
+    const std::string errors = child->errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.rfind("linetrail: --record: cannot write '" + gif + "'", 0), 0u) << errors;
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"run.gif"});
+    EXPECT_TRUE(std::filesystem::is_empty(gif));
+}
+
+TEST(Record, AStopSignalStillLeavesTheRecording) {
+    ScratchDirectory scratch;
+    const auto child =
+        start_linetrail({"--display=none", "--clock=12:00:37", "--record=" + scratch.file("run.gif")});
+    ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
+    // Some tens of milliseconds of running at full speed: thousands of frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (cpu_ticks(child->pid()) < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // look again shortly
+    }
+    child->send_signal(SIGTERM);
+    const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + SIGTERM) << child->errors();
+    const auto bytes = read_bytes(scratch.file("run.gif"));
+    ASSERT_GE(bytes.size(), 6u) << child->errors();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+    EXPECT_EQ(bytes.back(), ';');  // the trailer: a whole file
+}
+
+TEST(Progress, IsNotShownWhenStandardErrorIsNoTerminal) {
+    // Long enough to pass half a second on any machine this runs on.
+    const auto run = run_linetrail({"--display=none", "--clock=12:00:37", "--stop-after=3000000"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace linetrail::host
