@@ -1,93 +1,14 @@
 #include "host/options.h"
 
 #include <CLI/CLI.hpp>
-#include <limits>
 
-#include "host/clock_text.h"
-#include "host/number_text.h"
+#include "host/option_values.h"
 
 namespace linetrail::host {
 namespace {
 
-constexpr std::uint64_t kLargestCount = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uint64_t kLargestScale = 16;
-
-// One value check: turns the text given to an option into its setting, or
-// says what was expected.
-struct Refusal {
-    std::string message;
-};
-
 std::string quoted(const std::string& text) {
     return "'" + text + "'";
-}
-
-Refusal expected(const std::string& option, const std::string& what, const std::string& given) {
-    return Refusal{"linetrail: " + option + ": expected " + what + ", got " + quoted(given)};
-}
-
-std::optional<Refusal> read_display(const std::string& text, DisplayKind& kind) {
-    if (text == "auto") {
-        kind = DisplayKind::automatic;
-    } else if (text == "window") {
-        kind = DisplayKind::window;
-    } else if (text == "terminal") {
-        kind = DisplayKind::terminal;
-    } else if (text == "none") {
-        kind = DisplayKind::none;
-    } else {
-        return expected("--display", "auto, window, terminal or none", text);
-    }
-    return std::nullopt;
-}
-
-std::optional<Refusal> read_values(const std::map<std::string, std::string>& given, Options& options) {
-    for (const auto& [name, text] : given) {
-        if (name == "--display") {
-            if (auto refusal = read_display(text, options.display)) return refusal;
-        } else if (name == "--clock") {
-            options.clock = parse_clock(text);
-            if (!options.clock) return expected(name, "HH:MM:SS[.CC]", text);
-        } else if (name == "--start-mode") {
-            const auto mode = parse_unsigned(text, 7, NumberBase::decimal);
-            if (!mode) return expected(name, "a video mode from 0 to 7", text);
-            options.start_mode = static_cast<std::uint8_t>(*mode);
-        } else if (name == "--equipment") {
-            const auto word = parse_unsigned(text, 0xFFFF, NumberBase::decimal_or_hex);
-            if (!word) return expected(name, "a word from 0 to 65535 (decimal, or hex as 0x...)", text);
-            options.equipment = static_cast<std::uint16_t>(*word);
-        } else if (name == "--keys") {
-            std::string problem;
-            auto keys = parse_key_list(text, problem);
-            if (!keys) return Refusal{"linetrail: --keys: " + problem};
-            options.keys = std::move(*keys);
-        } else if (name == "--stop-after") {
-            const auto steps = parse_unsigned(text, kLargestCount, NumberBase::decimal);
-            if (!steps || *steps == 0) return expected(name, "a number of steps from 1", text);
-            options.stop_after = static_cast<std::uint32_t>(*steps);
-        } else if (name == "--speed") {
-            if (text == "max") {
-                options.speed = 0;
-            } else {
-                const auto speed = parse_unsigned(text, kLargestCount, NumberBase::decimal);
-                if (!speed || *speed == 0) return expected(name, "steps per second from 1, or max", text);
-                options.speed = static_cast<std::uint32_t>(*speed);
-            }
-        } else if (name == "--scale") {
-            const auto scale = parse_unsigned(text, kLargestScale, NumberBase::decimal);
-            if (!scale || *scale == 0) return expected(name, "a whole number from 1 to 16", text);
-            options.front_end.scale = static_cast<int>(*scale);
-        } else if (text.empty()) {  // --snapshot, --vram, --trace
-            return expected(name, "a file name", text);
-        } else if (name == "--snapshot") {
-            options.snapshot = text;
-        } else if (name == "--vram") {
-            options.vram = text;
-        } else if (name == "--trace") {
-            options.trace = text;
-        }
-    }
-    return std::nullopt;
 }
 
 // CLI11 explains some mistakes over several lines or in its own words; the
@@ -159,10 +80,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     for (const char* name : names) {
         if (app.get_option(name)->count() == 0) given.erase(name);
     }
-    if (auto refusal = read_values(given, result.options)) {
-        result.action = CommandLine::Action::refuse;
-        result.message = refusal->message;
-        return result;
+    for (const auto& [name, text] : given) {
+        if (auto refusal = read_option_value(name, text, result.options)) {
+            result.action = CommandLine::Action::refuse;
+            result.message = std::move(*refusal);
+            return result;
+        }
     }
     result.options.front_end.fullscreen = fullscreen_flag->count() > 0 && fullscreen;
     return result;
