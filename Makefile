@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps build run test test-fast test-asan bench dos format clean
+.PHONY: all deps build run test test-fast test-asan bench dos web format clean
 
 all: build
 
@@ -34,8 +34,15 @@ dos: deps
 	cmake --build build-dos -j $(JOBS)
 	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
 
+# Debian's emscripten finds its JavaScript modules (acorn) through NODE_PATH
+# when the node on the PATH is not Debian's own.
+web: deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	@echo "build-web/linetrail.html is ready: open it in a browser"
+
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-dos
+	rm -rf build build-asan build-dos build-web

@@ -76,4 +76,9 @@ std::optional<std::string> read_option_value(const std::string& name, const std:
     return std::nullopt;
 }
 
+std::uint32_t steps_per_second(const Options& options, DisplayKind resolved_display) {
+    if (options.speed) return *options.speed;
+    return resolved_display == DisplayKind::none ? 0 : kWatchedStepsPerSecond;
+}
+
 }  // namespace linetrail::host

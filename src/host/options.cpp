@@ -91,11 +91,6 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return result;
 }
 
-std::uint32_t steps_per_second(const Options& options, DisplayKind resolved_display) {
-    if (options.speed) return *options.speed;
-    return resolved_display == DisplayKind::none ? 0 : kWatchedStepsPerSecond;
-}
-
 std::string help_text() {
     return R"(Usage: linetrail [OPTION]...
 A line trail bounces across a 320x200 four-colour screen: two endpoints move
