@@ -2,6 +2,7 @@
 // against the command line's own runs:
 //   node page_test.mjs pixels  PAGE LINETRAIL QUERY       the picture matches --snapshot
 //   node page_test.mjs keys    PAGE LINETRAIL QUERY KEY.. typed keys end the run where --keys does
+//        (KEY as puppeteer names it, with modifiers before a '+': Control+KeyC)
 //   node page_test.mjs refuses PAGE LINETRAIL QUERY [MESSAGE]
 //        the page shows one line and runs nothing; the line is MESSAGE, or
 //        else the command line's own for the same option and value.
@@ -167,7 +168,11 @@ async function checkKeys(browser) {
   // Each key once the run has gone on a little, so they fall on different steps.
   for (const key of rest) {
     await new Promise((resolve) => setTimeout(resolve, 100));
-    await page.keyboard.press(key);
+    // "Control+KeyC": the modifiers held around the key.
+    const [pressed, ...held] = key.split('+').reverse();
+    for (const modifier of held) await page.keyboard.down(modifier);
+    await page.keyboard.press(pressed);
+    for (const modifier of held.reverse()) await page.keyboard.up(modifier);
   }
   const seen = await waitForState(page, ['ended', 'held']);
   if (seen.state !== 'ended') {

@@ -37,6 +37,8 @@ std::variant<Options, std::string> read_page_parameters(const PageParameters& gi
         }
         const auto same_name = [&name](const auto& parameter) { return parameter.first == name; };
         if (std::any_of(given.begin(), at, same_name)) return name + " given more than once";
+        // As on the command line, where "--clock=" gives no value at all.
+        if (at->second.empty()) return name + ": a value is needed";
         if (auto refusal = read_option_value("--" + name, at->second, options)) {
             return as_page_message(std::move(*refusal));
         }

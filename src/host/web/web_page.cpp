@@ -4,7 +4,9 @@
 
 #include <array>
 
-// The functions of `linetrailPage` are defined in shell.html.
+// The functions of `linetrailPage` are defined in shell.html. The bodies
+// are JavaScript, which the C++ layout would break.
+// clang-format off
 
 EM_JS(int, page_parameter_count, (), { return linetrailPage.parameters.length; });
 EM_JS(int, page_parameter_text, (int index, int part, char* buffer, int size), {
@@ -16,11 +18,11 @@ EM_JS(void, page_show_message, (const char* line), { linetrailPage.showMessage(U
 EM_JS(void, page_show_picture, (const std::uint8_t* rgba, int width, int height),
       { linetrailPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_ASYNC_JS(double, page_wait_for_frame, (),
-            { return await new Promise(resolve = > requestAnimationFrame(resolve)); });
+            { return await new Promise(resolve => requestAnimationFrame(resolve)); });
 EM_JS(double, page_now_ms, (), { return performance.now(); });
 EM_JS(int, page_take_key, (char* buffer, int size), {
     const key = linetrailPage.keys.shift();
-    if (key == = undefined) return -1;
+    if (key === undefined) return -1;
     stringToUTF8(key.code, buffer, size);
     return key.modifiers;
 });
@@ -32,6 +34,7 @@ EM_JS(void, page_report_typed_key, (double step, int word, int ctrl_break),
       { linetrailPage.typed.push({step : step, word : word, ctrlBreak : ctrl_break != 0}); });
 EM_JS(void, page_report_cursor, (int left, int top, int width, int height),
       { linetrailPage.cursor = left < 0 ? null : {left : left, top : top, width : width, height : height}; });
+// clang-format on
 
 namespace linetrail::host::page {
 namespace {
