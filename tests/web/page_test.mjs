@@ -1,6 +1,7 @@
 // Drives the web page in the system's headless Chromium and checks it
 // against the command line's own runs:
 //   node page_test.mjs pixels  PAGE LINETRAIL QUERY       the picture matches --snapshot
+//   node page_test.mjs served  PAGE LINETRAIL QUERY       the same, the page from a static web server
 //   node page_test.mjs keys    PAGE LINETRAIL QUERY KEY.. typed keys end the run where --keys does
 //        (KEY as puppeteer names it, with modifiers before a '+': Control+KeyC)
 //   node page_test.mjs refuses PAGE LINETRAIL QUERY [MESSAGE]
@@ -9,6 +10,7 @@
 // Exits 77 (skipped) when no Chromium is installed.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -95,13 +97,29 @@ function comparePictures(shot, snapshot, skip = () => false) {
   return { mismatches, first };
 }
 
-async function openPage(browser, queryText) {
+// A static web server that serves the page, and nothing else, from
+// http://127.0.0.1:PORT/linetrail.html, and notes every path asked for.
+async function startServer() {
+  const asked = [];
+  const server = http.createServer((request, response) => {
+    asked.push(request.url);
+    if (request.url.split('?')[0] !== '/linetrail.html') {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': 'text/html' }).end(fs.readFileSync(pagePath));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, asked, base: `http://127.0.0.1:${server.address().port}/linetrail.html` };
+}
+
+async function openPage(browser, queryText, base = pathToFileURL(path.resolve(pagePath)).href) {
   const page = await browser.newPage();
   await page.setViewport(kViewport);
   page.on('pageerror', (error) => fail(`page error: ${error.message}`));
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
-  const url = pathToFileURL(path.resolve(pagePath)).href + (queryText ? `?${queryText}` : '');
+  const url = base + (queryText ? `?${queryText}` : '');
   await page.goto(url);
   return { page, requests, url };
 }
@@ -139,8 +157,8 @@ async function withSnapshot(options, check) {
   }
 }
 
-async function checkPixels(browser) {
-  const { page, requests, url } = await openPage(browser, query);
+async function checkPixels(browser, base, settle = async () => {}) {
+  const { page, requests, url } = await openPage(browser, query, base);
   const seen = await waitForState(page, ['held', 'ended', 'refused']);
   const stopAfter = Number(new URLSearchParams(query).get('stop-after'));
   if (seen.state !== 'held' || seen.steps !== stopAfter) {
@@ -155,6 +173,7 @@ async function checkPixels(browser) {
     console.log(`${snapshot.width}x${snapshot.height} pixels compared, ${mismatches} differ; first frame after ` +
       `${seen.firstFrameMs.toFixed(0)} ms`);
   });
+  await settle(page);
   checkOnlyTheFileWasLoaded(requests, url);
 }
 
@@ -165,9 +184,11 @@ function keyWordText(word) {
 async function checkKeys(browser) {
   const { page } = await openPage(browser, query);
   await waitForState(page, ['running']);
-  // Each key once the run has gone on a little, so they fall on different steps.
-  for (const key of rest) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
+  // Each key once the machine has taken the one before, so they fall on
+  // different steps.
+  for (const [index, key] of rest.entries()) {
+    await page.waitForFunction((count) => linetrailPage.typed.length >= count, { timeout: kTimeoutMs, polling: 10 },
+      index);
     // "Control+KeyC": the modifiers held around the key.
     const [pressed, ...held] = key.split('+').reverse();
     for (const modifier of held) await page.keyboard.down(modifier);
@@ -212,6 +233,19 @@ async function checkKeys(browser) {
   });
 }
 
+async function checkServedPixels(browser) {
+  const { server, asked, base } = await startServer();
+  try {
+    await checkPixels(browser, base, async (page) => {
+      // A late request (an icon, a separate script) would still be on its way.
+      await page.waitForNetworkIdle({ idleTime: 500, timeout: kTimeoutMs });
+    });
+    if (asked.length !== 1) fail(`the server was asked for ${asked.join(' ')}`);
+  } finally {
+    server.close();
+  }
+}
+
 async function checkRefusal(browser) {
   const { page } = await openPage(browser, query);
   const seen = await waitForState(page, ['refused', 'running', 'held', 'ended']);
@@ -236,7 +270,7 @@ if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir,
   protocolTimeout: kTimeoutMs });
 try {
-  const checks = { pixels: checkPixels, keys: checkKeys, refuses: checkRefusal };
+  const checks = { pixels: checkPixels, served: checkServedPixels, keys: checkKeys, refuses: checkRefusal };
   if (!checks[mode]) throw new Error(`unknown mode ${mode}`);
   await checks[mode](browser);
 } catch (error) {
