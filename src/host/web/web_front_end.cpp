@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "host/front_ends/physical_keys.h"
 #include "host/front_ends/text_cursor.h"
