@@ -62,7 +62,10 @@ std::string help_text() {
     for (const OptionDefinition& definition : option_definitions()) {
         if (definition.section != section) {
             section = definition.section;
-            out += section.empty() ? std::string("\n") : "\n" + std::string(section) + ":\n";
+            // Appended piece by piece: "\n" + std::string(...) sets off
+            // GCC 12's false -Wrestrict in optimised builds.
+            out += '\n';
+            if (!section.empty()) out.append(section).append(":\n");
         }
         append_entry(out, definition);
     }

@@ -45,7 +45,11 @@ std::size_t utf8_length(std::string_view text) {
 }  // namespace
 
 std::string in_quotes(std::string_view text) {
-    return "'" + without_controls(text) + "'";
+    // Built by appending: "'" + std::string sets off GCC 12's false
+    // -Wrestrict in optimised builds.
+    std::string quoted = "'";
+    quoted.append(without_controls(text)).append("'");
+    return quoted;
 }
 
 std::string without_controls(std::string_view text) {

@@ -310,7 +310,8 @@ TEST(CommandLine, ValuesInMessagesAreEscapedOnOneLine) {
 TEST(CommandLine, HelpListsEveryDefinedOptionWithinEightyColumns) {
     const std::string help = help_text();
     for (const OptionDefinition& definition : option_definitions()) {
-        EXPECT_NE(help.find(" " + definition.long_name()), std::string::npos) << definition.long_name();
+        const std::string label = std::string(" ").append(definition.long_name());
+        EXPECT_NE(help.find(label), std::string::npos) << definition.long_name();
     }
     std::size_t start = 0;
     while (start < help.size()) {

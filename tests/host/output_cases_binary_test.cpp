@@ -28,7 +28,10 @@ std::string text_of(const std::string& path) {
 
 std::string many_keys() {
     std::string keys = "--keys=";
-    for (int step = 1; step <= 200; ++step) keys += (step > 1 ? "," : "") + std::to_string(step) + ":a";
+    for (int step = 1; step <= 200; ++step) {
+        if (step > 1) keys += ',';
+        keys += std::to_string(step) + ":a";
+    }
     return keys;
 }
 
