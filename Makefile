@@ -4,7 +4,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZERS := option_parser key_list input_decoder
 
-.PHONY: all deps build run test test-fast test-asan bench fuzz dos deb format clean
+.PHONY: all deps build run test test-fast test-asan bench fuzz dos deb web format clean
 
 all: build
 
@@ -53,8 +53,15 @@ deb: build
 	cd build && cpack -G DEB
 	@ls build/linetrail_*.deb
 
+# Debian's emscripten finds its JavaScript modules (acorn) through NODE_PATH
+# when the node on the PATH is not Debian's own.
+web: deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	@echo "build-web/linetrail.html is ready: open it in a browser"
+
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-dos
+	rm -rf build build-asan build-dos build-web

@@ -4,21 +4,10 @@
 #include <memory>
 
 #include "host/message_text.h"
+#include "host/option_values.h"
 
 namespace linetrail::host {
 namespace {
-
-const OptionDefinition* find_definition(std::string_view name) {
-    for (const OptionDefinition& definition : option_definitions()) {
-        std::string_view names = definition.names;
-        while (!names.empty()) {
-            const std::size_t comma = names.find(',');
-            if (names.substr(0, comma) == name) return &definition;
-            names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
-        }
-    }
-    return nullptr;
-}
 
 // CLI11 reads "--snapshot=" as a value still to come and takes the next
 // argument for it, answers "--fullscreen=maybe" in its own words and takes
@@ -29,7 +18,7 @@ std::string refuse_attached_values(int argc, const char* const* argv) {
         if (argument == "--") break;
         if (argument.size() > 2 && argument[0] == '-' && argument[1] != '-') {
             // "-h=3", "-hx": a short flag run together with more.
-            const OptionDefinition* flag = find_definition(argument.substr(0, 2));
+            const OptionDefinition* flag = find_option(argument.substr(0, 2));
             if (flag == nullptr || flag->kind == OptionDefinition::Kind::value) continue;
             std::string_view rest = argument.substr(2);
             if (rest.starts_with('=')) rest.remove_prefix(1);
@@ -40,15 +29,13 @@ std::string refuse_attached_values(int argc, const char* const* argv) {
         if (!argument.starts_with("--") || equals == std::string_view::npos) continue;
         const std::string_view name = argument.substr(0, equals);
         const std::string value(argument.substr(equals + 1));
-        const OptionDefinition* definition = find_definition(name);
+        const OptionDefinition* definition = find_option(name);
         if (definition == nullptr) continue;  // unknown: said below
-        const std::string prefix = "linetrail: " + std::string(name) + ": ";
         if (definition->kind != OptionDefinition::Kind::value)
-            return prefix + "expected no value, got " + in_quotes(value);
+            return "linetrail: " + std::string(name) + ": expected no value, got " + in_quotes(value);
         if (value.empty()) {
             Options ignored;
-            const std::string refusal = definition->read(value, ignored);
-            return prefix + (refusal.empty() ? "a value is needed" : refusal);
+            return read_option_value(*definition, value, ignored).value_or("");
         }
     }
     return {};
@@ -175,8 +162,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine result;
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         if (added[i] == nullptr || added[i]->count() == 0) continue;
-        const std::string problem = definitions[i].read(values[i], result.options);
-        if (!problem.empty()) return refusal("linetrail: " + definitions[i].long_name() + ": " + problem);
+        if (auto refused = read_option_value(definitions[i], values[i], result.options)) {
+            return refusal(std::move(*refused));
+        }
     }
     if (std::string refused = settle_screensaver_mode(result.options); !refused.empty()) {
         return refusal(std::move(refused));
@@ -185,11 +173,6 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         return refusal(std::move(refused));
     }
     return result;
-}
-
-std::uint32_t steps_per_second(const Options& options, DisplayKind resolved_display) {
-    if (options.speed) return *options.speed;
-    return resolved_display == DisplayKind::none ? 0 : kWatchedStepsPerSecond;
 }
 
 }  // namespace linetrail::host

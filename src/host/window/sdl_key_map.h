@@ -7,20 +7,11 @@
 
 #include <cstdint>
 
+#include "host/front_ends/physical_keys.h"
+
 namespace linetrail::host {
 
-struct WindowKeyAction {
-    enum class Kind {
-        none,               // no key word for this (a lone Shift, Ctrl-Up, ...)
-        key,                // type `word`
-        ctrl_break,         // Ctrl with Pause/Break (or Scroll Lock, its old place)
-        toggle_fullscreen,  // F11 or Alt+Enter: the window's, never the program's
-        screenshot,         // F12: the window's too
-    };
-    Kind kind = Kind::none;
-    std::uint16_t word = 0;
-    bool operator==(const WindowKeyAction&) const = default;
-};
+using WindowKeyAction = PhysicalKeyAction;
 
 // Physical keys are read as on a US PC keyboard, whatever layout the desktop
 // uses, because the virtual PC's keyboard BIOS knows no other.
