@@ -14,6 +14,7 @@
 #include "host/clock_text.h"
 #include "host/front_ends/stop_signals.h"
 #include "host/key_script.h"
+#include "host/machine_setup.h"
 #include "host/message_text.h"
 #include "host/output_file.h"
 #include "host/output_stream.h"
@@ -107,14 +108,6 @@ bool open_outputs(const Options& options, Outputs& outputs, std::ostream& errors
     return true;
 }
 
-pc::VirtualPc::Config machine_config(const Options& options) {
-    pc::VirtualPc::Config config;
-    config.start_mode = options.start_mode;
-    config.equipment = options.equipment;
-    config.start_time = options.clock ? *options.clock : local_time_of_day(std::chrono::system_clock::now());
-    return config;
-}
-
 // Both files describe the machine as the run left it. False (with a line on
 // `errors`) when one could not be written.
 bool write_outputs(const pc::VirtualPc& pc, Outputs& outputs, std::ostream& errors) {
@@ -203,13 +196,7 @@ int run_session(const Options& options, std::ostream& errors) {
     pc::VirtualPc::Hooks hooks;
     hooks.status_check = [&keys, &pacer, &progress, &progress_due, progress_every, shown_on, every_step](
                              pc::VirtualPc& machine, std::uint32_t step) {
-        for (const ScriptedKey& scripted : keys.take_due(step)) {
-            if (scripted.key.ctrl_break) {
-                machine.ctrl_break();
-            } else {
-                machine.type_key(scripted.key.word);
-            }
-        }
+        type_scripted_keys(keys, machine, step);
         if (every_step) {
             const bool frame_due = pacer.pace(step);
             if (shown_on != nullptr) shown_on->service(machine, frame_due);

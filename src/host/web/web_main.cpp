@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "host/clock_text.h"
 #include "host/key_script.h"
+#include "host/machine_setup.h"
 #include "host/web/page_parameters.h"
 #include "host/web/web_front_end.h"
 #include "host/web/web_page.h"
@@ -19,14 +20,6 @@ void enter_program() {
     program_entry();
 }
 
-pc::VirtualPc::Config machine_config(const Options& options) {
-    pc::VirtualPc::Config config;
-    config.start_mode = options.start_mode;
-    config.equipment = options.equipment;
-    config.start_time = options.clock ? *options.clock : local_time_of_day(std::chrono::system_clock::now());
-    return config;
-}
-
 [[noreturn]] void run_page(const Options& options) {
     static pc::VirtualPc pc(machine_config(options));
     static KeyScript keys(options.keys);
@@ -35,13 +28,7 @@ pc::VirtualPc::Config machine_config(const Options& options) {
 
     pc::VirtualPc::Hooks hooks;
     hooks.status_check = [](pc::VirtualPc& machine, std::uint32_t step) {
-        for (const ScriptedKey& scripted : keys.take_due(step)) {
-            if (scripted.key.ctrl_break) {
-                machine.ctrl_break();
-            } else {
-                machine.type_key(scripted.key.word);
-            }
-        }
+        type_scripted_keys(keys, machine, step);
         if (step >= front_end.next_service()) front_end.service(machine, step);
         // Only the key tests that type a key or end a frame call back here.
         std::uint32_t next = front_end.next_service();
