@@ -1,13 +1,9 @@
 // The real program in a real window, on a virtual X display: what it shows,
 // and how it ends (Esc, the close button, SIGTERM).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +18,7 @@
 #include "picture_file.h"
 #include "scratch_directory.h"
 #include "wait_until.h"
+#include "x_server.h"
 #include "xwd_image.h"
 
 namespace linetrail::test_support {
@@ -34,52 +31,16 @@ constexpr std::uint32_t kGreen = 0x00AA00;
 constexpr std::uint32_t kRed = 0xAA0000;
 constexpr std::uint32_t kBrown = 0xAA5500;
 
-// One virtual X display for the whole suite, on a display number Xvfb picks.
-class XDisplay {
-  public:
-    XDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1280x1024x24", "-nolisten", "tcp", "-br", "-noreset"});
-        ::close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        while (number.find('\n') == std::string::npos && ::poll(&ready, 1, 30'000) > 0) {
-            char buffer[32];
-            const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            number.append(buffer, static_cast<std::size_t>(got));
-        }
-        ::close(fds[0]);
-        if (number.find('\n') != std::string::npos)
-            name_ = std::string(":").append(number, 0, number.find('\n'));
-    }
-    const std::string& name() const { return name_; }
-    // The server itself, to stop or kill it.
-    ChildProcess* server() { return server_.get(); }
-
-  private:
-    std::unique_ptr<ChildProcess> server_;
-    std::string name_;
-};
-
-// In a sanitizer build the desktop's libraries, which SDL loads and unloads
-// at run time, leave allocations behind that cannot be told apart from ours
-// once unloaded: leaks are looked for in the other tests, not in the
-// window's own process.
-std::string asan_options_without_leak_checks() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    std::string setting;
-    if (options != nullptr) setting.append(options).append(":");
-    return setting.append("detect_leaks=0");
-}
+// A desktop with room to spare for the window's first size, 960x720, which
+// shrinks on a smaller one. No connection of our own: these tests stop and
+// kill the server.
+constexpr XServerOptions kDesktop{.width = 1280, .height = 1024, .connect = false};
 
 class RealWindow : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        if (tool_exists("Xvfb") && tool_exists("xdotool") && tool_exists("xwd")) display_ = new XDisplay();
+        if (tool_exists("Xvfb") && tool_exists("xdotool") && tool_exists("xwd"))
+            display_ = new XServer(kDesktop);
     }
     static void TearDownTestSuite() {
         delete display_;
@@ -87,34 +48,20 @@ class RealWindow : public testing::Test {
     }
     void SetUp() override {
         if (display_ == nullptr) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
-        ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
-    }
-
-    static ProcessOptions on_the_display() {
-        ProcessOptions options;
-        options.added_environment = {{"DISPLAY", display_->name()},
-                                     {"ASAN_OPTIONS", asan_options_without_leak_checks()}};
-        return options;
+        ASSERT_FALSE(display_->name().empty()) << display_->problem();
     }
 
     // The program on the display, with `added` in its environment too.
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,
                                         const Environment& added = {}) {
-        ProcessOptions options = on_the_display();
+        ProcessOptions options = on_the_display(display_->name());
         options.added_environment.insert(added.begin(), added.end());
         return std::make_unique<ChildProcess>(linetrail_command(arguments), options);
     }
 
-    // What an X tool printed, once it has ended.
-    std::optional<std::string> x_tool(const std::vector<std::string>& arguments) {
-        const RunResult run = run_to_end(arguments, on_the_display());
-        if (!run.finished) return std::nullopt;
-        return run.out;
-    }
-
     std::optional<std::string> xdotool(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "xdotool");
-        return x_tool(arguments);
+        return x_tool_output(display_->name(), arguments);
     }
 
     // The id of the window titled "linetrail", once it is there.
@@ -132,16 +79,13 @@ class RealWindow : public testing::Test {
     }
 
     std::optional<XwdImage> screenshot(const std::string& window) {
-        const auto dump = x_tool({"xwd", "-silent", "-id", window});
-        if (!dump) return std::nullopt;
-        std::string problem;
-        return read_xwd(*dump, problem);
+        return test_support::screenshot(display_->name(), window);
     }
 
-    static XDisplay* display_;
+    static XServer* display_;
 };
 
-XDisplay* RealWindow::display_ = nullptr;
+XServer* RealWindow::display_ = nullptr;
 
 bool shows_colour(const XwdImage& image, std::uint32_t colour) {
     for (const std::uint32_t pixel : image.pixels) {
@@ -309,26 +253,19 @@ class OwnXServer : public testing::Test {
   protected:
     void SetUp() override {
         if (!tool_exists("Xvfb") || !tool_exists("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-        display_ = std::make_unique<XDisplay>();
-        ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+        display_ = std::make_unique<XServer>(kDesktop);
+        ASSERT_FALSE(display_->name().empty()) << display_->problem();
     }
     void TearDown() override {
         // A stopped server must be able to take the signals that end it.
-        if (display_ && display_->server() != nullptr) display_->server()->send_signal(SIGCONT);
+        if (display_ && display_->process() != nullptr) display_->process()->send_signal(SIGCONT);
     }
 
     std::string file(const std::string& name) const { return directory_.file(name); }
 
-    ProcessOptions on_the_display() const {
-        ProcessOptions options;
-        options.added_environment = {{"DISPLAY", display_->name()},
-                                     {"ASAN_OPTIONS", asan_options_without_leak_checks()}};
-        return options;
-    }
-
     // The program, its standard error in the file "errors".
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments) {
-        ProcessOptions options = on_the_display();
+        ProcessOptions options = on_the_display(display_->name());
         options.log_file = file("errors");
         return std::make_unique<ChildProcess>(linetrail_command(arguments), options);
     }
@@ -336,15 +273,15 @@ class OwnXServer : public testing::Test {
     bool window_shown() {
         return wait_until(
             [&] {
-                const RunResult found =
-                    run_to_end({"xdotool", "search", "--name", "^linetrail$"}, on_the_display());
+                const RunResult found = run_to_end({"xdotool", "search", "--name", "^linetrail$"},
+                                                   on_the_display(display_->name()));
                 return found.finished && !found.out.empty();
             },
             30s, 100ms);
     }
 
     ScratchDirectory directory_;
-    std::unique_ptr<XDisplay> display_;
+    std::unique_ptr<XServer> display_;
 };
 
 // A server that accepts the connection but never answers (stopped) is given
@@ -363,7 +300,7 @@ void PrintTo(const SilentServerCase& c, std::ostream* out) {
 class SilentXServer : public OwnXServer, public testing::WithParamInterface<SilentServerCase> {};
 
 TEST_P(SilentXServer, IsGivenUpOnWithOneLineAndStatus2) {
-    display_->server()->send_signal(SIGSTOP);
+    display_->process()->send_signal(SIGSTOP);
     const auto program = start(GetParam().arguments);
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still waiting on the stopped server";
@@ -397,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OwnXServer, ALostServerPowersOffAsAHangUpDoesAndWritesTheSnapshot) {
     const auto program = start({"--display=window", "--snapshot=" + file("end.png")});
     ASSERT_TRUE(window_shown()) << "no window titled linetrail appeared";
-    display_->server()->send_signal(SIGKILL);
+    display_->process()->send_signal(SIGKILL);
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running with its server gone";
     EXPECT_EQ(*status, 128 + SIGHUP);
@@ -411,7 +348,7 @@ TEST_F(OwnXServer, ALostServerPowersOffAsAHangUpDoesAndWritesTheSnapshot) {
 TEST_F(OwnXServer, SigtermEndsARunWhoseServerStoppedAnswering) {
     const auto program = start({"--display=window"});
     ASSERT_TRUE(window_shown()) << "no window titled linetrail appeared";
-    display_->server()->send_signal(SIGSTOP);
+    display_->process()->send_signal(SIGSTOP);
     program->send_signal(SIGTERM);
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
@@ -419,9 +356,7 @@ TEST_F(OwnXServer, SigtermEndsARunWhoseServerStoppedAnswering) {
 }
 
 TEST(NoDesktop, AWindowOnADisplayThatIsNotThereIsRefusedWithOneLineAndStatus2) {
-    ProcessOptions options;
-    options.added_environment = {{"DISPLAY", ":9876"}, {"ASAN_OPTIONS", asan_options_without_leak_checks()}};
-    const RunResult run = run_to_end(linetrail_command({"--display=window"}), options);
+    const RunResult run = run_to_end(linetrail_command({"--display=window"}), on_the_display(":9876"));
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");

@@ -1,5 +1,6 @@
 // A virtual X display of the tests' own (Xvfb), open to every local user so
-// that a screensaver daemon running as another user can reach it, and plain
+// that a screensaver daemon running as another user can reach it; the server
+// itself, for tests that stop or kill it under the program; and plain
 // windows on it that the tests make, resize and destroy as a daemon or a
 // settings dialog would.
 #pragma once
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "scratch_directory.h"
@@ -16,15 +18,30 @@
 
 namespace linetrail::test_support {
 
+struct XServerOptions {
+    // The screen's size: the program sizes its window by the desktop's.
+    int width = 1024;
+    int height = 768;
+    // A connection of the test's own (XServer::connection). Tests that stop
+    // or kill the server under the program go without: Xlib ends the process
+    // whose server has gone away, and waits for ever on one that is stopped.
+    bool connect = true;
+};
+
 class XServer {
   public:
-    XServer();  // name() is empty when Xvfb did not start, and problem() says why
+    // name() is empty when Xvfb did not start (or could not be reached), and
+    // problem() says why.
+    explicit XServer(const XServerOptions& options = {});
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     ~XServer();
     const std::string& name() const { return name_; }
     const std::string& problem() const { return problem_; }
     Display* connection() const { return connection_; }
+    // The server's process, to stop, continue or kill it; null once stop()
+    // has ended it, or when it did not start.
+    ChildProcess* process() const { return server_.get(); }
     // Ends the server, as when the desktop's session ends.
     void stop();
 

@@ -12,21 +12,23 @@ namespace linetrail::test_support {
 
 using namespace std::chrono_literals;
 
-XServer::XServer() {
+XServer::XServer(const XServerOptions& options) {
     if (!tool_exists("Xvfb")) {
         problem_ = "Xvfb is not installed";
         return;
     }
     // The server picks a free display number itself and writes it to
     // descriptor 3 once it accepts clients.
-    ProcessOptions options;
-    options.log_file = files_.file("xvfb.log");
-    options.descriptor_3_file = files_.file("display");
+    ProcessOptions files;
+    files.log_file = files_.file("xvfb.log");
+    files.descriptor_3_file = files_.file("display");
+    const std::string screen =
+        std::to_string(options.width).append("x").append(std::to_string(options.height)).append("x24");
     try {
         server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-                                     "tcp", "-ac", "-br", "-noreset"},
-            options);
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
+                                     "-ac", "-br", "-noreset"},
+            files);
     } catch (const std::runtime_error& error) {
         problem_ = error.what();
         return;
@@ -43,6 +45,10 @@ XServer::XServer() {
         return;
     }
     const std::string name = std::string(":").append(number, 0, number.size() - 1);
+    if (!options.connect) {
+        name_ = name;
+        return;
+    }
     connection_ = XOpenDisplay(name.c_str());
     if (connection_ == nullptr) {
         problem_ = std::string("cannot connect to Xvfb on ").append(name);
