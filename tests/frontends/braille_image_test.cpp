@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_pictures.h"
 #include "test_name.h"
 
 namespace linetrail::host {
@@ -18,16 +19,10 @@ constexpr std::uint32_t kRed = 0xAA0000;
 constexpr std::uint32_t kBrown = 0xAA5500;
 
 pc::Screen blank_screen(int width, int height, std::uint32_t colour = kBlack) {
-    pc::Screen screen;
-    screen.width = width;
-    screen.height = height;
-    screen.pixels.assign(static_cast<std::size_t>(width) * height, colour);
-    return screen;
+    return test_support::filled_screen(width, height, colour);
 }
 
-void plot(pc::Screen& screen, int x, int y, std::uint32_t colour) {
-    screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = colour;
-}
+using test_support::set_pixel;
 
 // A 2x4 block drawn as four rows of two characters: '.' unlit, 'g' green,
 // 'r' red, 'b' brown.
@@ -58,7 +53,7 @@ TEST_P(BrailleBlocks, BecomeTheirCharacterInTheColourOfMostDots) {
     // The block at cell (7, 3): pixels x 14..15, y 12..15.
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 2; ++column)
-            plot(screen, 14 + column, 12 + row, colour_of(c.rows[row][column]));
+            set_pixel(screen, 14 + column, 12 + row, colour_of(c.rows[row][column]));
     }
     BrailleImage image;
     encode_braille(screen, {320, 200}, image);
@@ -110,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BrailleImage, TakesTheMostCommonColourAsTheBackground) {
     pc::Screen screen = blank_screen(320, 200, 0x0000AA);  // a blue background
-    plot(screen, 0, 0, kGreen);
+    set_pixel(screen, 0, 0, kGreen);
     BrailleImage image;
     encode_braille(screen, {320, 200}, image);
     EXPECT_EQ(image.background, 0x0000AAu);
@@ -121,11 +116,11 @@ TEST(BrailleImage, TakesTheMostCommonColourAsTheBackground) {
 TEST(BrailleImage, FindsTheBackgroundAgainWhenItChanges) {
     BrailleImage image;  // one image for several pictures, as the front end keeps it
     pc::Screen black = blank_screen(320, 200);
-    plot(black, 5, 5, kGreen);
+    set_pixel(black, 5, 5, kGreen);
     encode_braille(black, {320, 200}, image);
     EXPECT_EQ(image.background, kBlack);
     pc::Screen blue = blank_screen(320, 200, 0x0000AA);
-    plot(blue, 5, 5, kGreen);
+    set_pixel(blue, 5, 5, kGreen);
     encode_braille(blue, {320, 200}, image);
     EXPECT_EQ(image.background, 0x0000AAu);
     int lit = 0;
@@ -181,7 +176,7 @@ TEST_P(ScaledDown, LosesNoLitPixel) {
         for (int x : {0, 1, c.width / 3, c.width / 2 + 1, c.width - 2, c.width - 1}) {
             for (int yy : {y, c.height - 1}) {
                 pc::Screen screen = blank_screen(c.width, c.height);
-                plot(screen, x, yy, kGreen);
+                set_pixel(screen, x, yy, kGreen);
                 encode_braille(screen, c.dots, image);
                 const int dot_x = x * c.dots.width / c.width;
                 const int dot_y = yy * c.dots.height / c.height;
@@ -210,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ScaledDown,
 TEST(BrailleImage, AScaledDotIsLitWhenAnyPixelUnderItIs) {
     // 640x200 into 320x200 dots: pixels 0 and 1 of a row share the dot.
     pc::Screen screen = blank_screen(640, 200);
-    plot(screen, 1, 0, kRed);
+    set_pixel(screen, 1, 0, kRed);
     BrailleImage image;
     encode_braille(screen, {320, 200}, image);
     EXPECT_EQ(image.at(0, 0).dots, braille_dot_bit(0, 0));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "screen_pictures.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -17,17 +19,8 @@ constexpr std::uint32_t kRed = 0xAA0000;
 constexpr std::uint32_t kBrown = 0xAA5500;
 constexpr std::uint32_t kPalette[] = {kBlack, kGreen, kRed, kBrown};
 
-pc::Screen filled(int width, int height, std::uint32_t colour) {
-    pc::Screen screen;
-    screen.width = width;
-    screen.height = height;
-    screen.pixels.assign(static_cast<std::size_t>(width) * height, colour);
-    return screen;
-}
-
-void set(pc::Screen& screen, int x, int y, std::uint32_t colour) {
-    screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = colour;
-}
+using test_support::filled_screen;
+using test_support::set_pixel;
 
 // The file as giflib reads it, freed at the end of the test.
 class DecodedGif {
@@ -115,7 +108,7 @@ std::vector<std::uint8_t> finished(GifAnimation& animation) {
 TEST(GifAnimation, LoopsForeverWithThePaletteAsItsTable) {
     GifAnimation animation(8, 4, kPalette);
     std::string problem;
-    ASSERT_TRUE(animation.add_frame(filled(8, 4, kBlack), 2, problem)) << problem;
+    ASSERT_TRUE(animation.add_frame(filled_screen(8, 4, kBlack), 2, problem)) << problem;
     const auto bytes = finished(animation);
     ASSERT_GE(bytes.size(), 6u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
@@ -134,14 +127,14 @@ TEST(GifAnimation, LoopsForeverWithThePaletteAsItsTable) {
 TEST(GifAnimation, LaterFramesHoldTheChangedRectangleWithUnchangedPixelsTransparent) {
     GifAnimation animation(16, 10, kPalette);
     std::string problem;
-    pc::Screen screen = filled(16, 10, kBlack);
+    pc::Screen screen = filled_screen(16, 10, kBlack);
     ASSERT_TRUE(animation.add_frame(screen, 2, problem));
-    set(screen, 3, 2, kGreen);
-    set(screen, 9, 6, kRed);
+    set_pixel(screen, 3, 2, kGreen);
+    set_pixel(screen, 9, 6, kRed);
     ASSERT_TRUE(animation.add_frame(screen, 3, problem));
     const pc::Screen second = screen;
     ASSERT_TRUE(animation.add_frame(screen, 4, problem));  // nothing changed
-    set(screen, 3, 2, kBlack);
+    set_pixel(screen, 3, 2, kBlack);
     ASSERT_TRUE(animation.add_frame(screen, 5, problem));
     EXPECT_EQ(animation.frame_count(), 4);
 
@@ -173,10 +166,10 @@ TEST(GifAnimation, LaterFramesHoldTheChangedRectangleWithUnchangedPixelsTranspar
 TEST(GifAnimation, AColourOutsideTheTableGetsTheFrameItsOwnTable) {
     GifAnimation animation(4, 4, kPalette);
     std::string problem;
-    pc::Screen screen = filled(4, 4, kBlack);
+    pc::Screen screen = filled_screen(4, 4, kBlack);
     ASSERT_TRUE(animation.add_frame(screen, 2, problem));
-    set(screen, 1, 1, 0xFFFF55);
-    set(screen, 2, 1, kGreen);
+    set_pixel(screen, 1, 1, 0xFFFF55);
+    set_pixel(screen, 2, 1, kGreen);
     ASSERT_TRUE(animation.add_frame(screen, 2, problem)) << problem;
     DecodedGif gif(finished(animation));
     ASSERT_TRUE(gif.ok());
@@ -188,7 +181,7 @@ TEST(GifAnimation, AColourOutsideTheTableGetsTheFrameItsOwnTable) {
 TEST(GifAnimation, RefusesAFrameOfAnotherSize) {
     GifAnimation animation(4, 4, kPalette);
     std::string problem;
-    EXPECT_FALSE(animation.add_frame(filled(5, 4, kBlack), 2, problem));
+    EXPECT_FALSE(animation.add_frame(filled_screen(5, 4, kBlack), 2, problem));
     EXPECT_NE(problem.find("4x4"), std::string::npos) << problem;
     std::string later;
     EXPECT_FALSE(animation.finish(later).has_value());
