@@ -446,15 +446,7 @@ TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerm
         {"--display=none", "--clock=00:00:37", "--stop-after=3000", "--snapshot=" + file("snapshot.png")});
     ASSERT_TRUE(snapshot_run.finished);
     ASSERT_EQ(snapshot_run.exit_status, 0) << snapshot_run.err;
-    const auto shot = summarise_picture(pictures + "/" + name);
-    const auto snapshot = summarise_picture(file("snapshot.png"));
-    ASSERT_TRUE(shot && snapshot) << "Pillow could not read the pictures";
-    EXPECT_EQ(shot->width, snapshot->width);
-    EXPECT_EQ(shot->height, snapshot->height);
-    EXPECT_GE(shot->colours.size(), 2u) << "a line on the background";
-    EXPECT_TRUE(std::includes(snapshot->colours.begin(), snapshot->colours.end(), shot->colours.begin(),
-                              shot->colours.end()))
-        << "colours outside the palette";
+    expect_like_snapshot(pictures + "/" + name, file("snapshot.png"));
 }
 
 TEST_F(RealTerminal, ARecordingMadeInTheTerminalIsTheHeadlessOneByteForByte) {

@@ -204,15 +204,9 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     ASSERT_TRUE(snapshot_run.finished);
     ASSERT_EQ(snapshot_run.exit_status, 0) << snapshot_run.err;
     const auto shot = summarise_picture(pictures + "/" + name);
-    const auto snapshot = summarise_picture(folders.file("snapshot.png"));
-    ASSERT_TRUE(shot && snapshot) << "Pillow could not read the pictures";
+    ASSERT_TRUE(shot) << "Pillow could not read the screenshot";
     EXPECT_EQ(shot->width, 320) << "the mode's own resolution, not the window's";
-    EXPECT_EQ(shot->width, snapshot->width);
-    EXPECT_EQ(shot->height, snapshot->height);
-    EXPECT_GE(shot->colours.size(), 2u) << "a line on the background";
-    EXPECT_TRUE(std::includes(snapshot->colours.begin(), snapshot->colours.end(), shot->colours.begin(),
-                              shot->colours.end()))
-        << "colours outside the palette";
+    expect_like_snapshot(pictures + "/" + name, folders.file("snapshot.png"));
 
     program->send_signal(SIGTERM);
     const auto ended = program->wait_for(20s);
