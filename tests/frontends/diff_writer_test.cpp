@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "colour_depth_name.h"
 #include "terminal_model.h"
 #include "test_name.h"
 
@@ -87,18 +88,6 @@ TEST_P(SmallChanges, CostTheFewestBytes) {
     EXPECT_EQ(write(writer, frame),
               std::string(kBeginSynchronizedFrame) + c.bytes + std::string(kEndSynchronizedFrame))
         << c.what;
-}
-
-std::string depth_name(ColourDepth depth) {
-    switch (depth) {
-        case ColourDepth::direct:
-            return "direct";
-        case ColourDepth::indexed256:
-            return "indexed256";
-        case ColourDepth::ansi16:
-            return "ansi16";
-    }
-    return "unknown";
 }
 
 const TerminalCell kGreenDot = cell(kDot1, 0x00AA00, 0x000000);

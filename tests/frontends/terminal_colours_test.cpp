@@ -5,22 +5,11 @@
 
 #include <string>
 
+#include "colour_depth_name.h"
 #include "test_name.h"
 
 namespace linetrail::host {
 namespace {
-
-std::string depth_name(ColourDepth depth) {
-    switch (depth) {
-        case ColourDepth::direct:
-            return "direct";
-        case ColourDepth::indexed256:
-            return "indexed256";
-        case ColourDepth::ansi16:
-            return "ansi16";
-    }
-    return "unknown";
-}
 
 struct DepthCase {
     const char* colorterm;
