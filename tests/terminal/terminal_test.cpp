@@ -116,6 +116,9 @@ class RealTerminal : public testing::Test {
         ASSERT_TRUE(wait_until([&] { return contains(pane_->screen(), kPrompt); }, 30s)) << pane_->screen();
         pane_->type_line("stty -g > " + file("before"));
         ASSERT_TRUE(wait_until([&] { return !read_file(file("before")).empty(); }, 30s));
+        // The file can be written before the shell prints its next prompt;
+        // tests that compare the screen before and after need that prompt.
+        ASSERT_TRUE(wait_until([&] { return last_line(pane_->screen()) == kPrompt; }, 30s)) << pane_->screen();
     }
 
     // A program left running by a failed test is ended by its id, so it
