@@ -384,11 +384,12 @@ TEST_P(UnusableTerminal, IsRefusedWithOneLineAndStatus2) {
     ASSERT_TRUE(status.has_value()) << pane_->screen();
     EXPECT_EQ(*status, 2);
     EXPECT_EQ(read_file(file("errors")), c.error + "\n");
-    // The line after the command is the shell's own: the program wrote nothing.
+    expect_shell_back_with(2);
+    // Between the command and the shell's next prompt there is only the
+    // shell's own line: the program wrote nothing.
     const std::vector<std::string> lines = lines_of(pane_->screen());
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "status=2") << pane_->screen();
-    expect_shell_back_with(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
