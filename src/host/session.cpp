@@ -181,7 +181,8 @@ int run_session(const Options& options, std::ostream& errors) {
     if (shown_on == nullptr) stop_signals.emplace();
 
     std::optional<RunRecording> recording;
-    if (!options.record.file.empty()) recording.emplace(options.record, steps_per_second(options, display));
+    if (!options.record.file.empty())
+        recording.emplace(options.record, steps_per_second(options, display), outputs.record);
     // Only a headless run that knows its length, and only for a person watching it.
     std::optional<ProgressLine> progress;
     if (shown_on == nullptr && stop_after != 0 && ::isatty(STDERR_FILENO))
@@ -257,7 +258,7 @@ int run_session(const Options& options, std::ostream& errors) {
     }
     if (!write_outputs(pc, outputs, errors)) status = 1;
     if (recording) {
-        const std::string record_problem = recording->write(outputs.record);
+        const std::string record_problem = recording->finish();
         if (!record_problem.empty()) {
             errors << "linetrail: --record: " << record_problem << '\n';
             status = 1;

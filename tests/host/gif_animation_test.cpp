@@ -178,6 +178,36 @@ TEST(GifAnimation, AColourOutsideTheTableGetsTheFrameItsOwnTable) {
     EXPECT_EQ(gif.composed(1), screen.pixels);
 }
 
+// The bytes taken while frames are added, then the rest from finish(), are
+// the file an animation makes when nothing is taken before the end.
+TEST(GifAnimation, BytesTakenAlongTheWayAndTheRestMakeTheSameFile) {
+    GifAnimation whole(16, 10, kPalette);
+    GifAnimation streamed(16, 10, kPalette);
+    std::vector<std::uint8_t> taken;
+    std::string problem;
+    pc::Screen screen = filled_screen(16, 10, kBlack);
+    EXPECT_EQ(streamed.bytes_made(), 0u);
+    for (int frame = 0; frame < 12; ++frame) {
+        set_pixel(screen, frame, frame % 10, frame % 2 ? kGreen : kRed);
+        ASSERT_TRUE(whole.add_frame(screen, 2, problem)) << problem;
+        ASSERT_TRUE(streamed.add_frame(screen, 2, problem)) << problem;
+        if (frame % 3 == 0) {
+            EXPECT_GT(streamed.bytes_made(), 0u);
+            const std::vector<std::uint8_t> bytes = streamed.take_bytes();
+            taken.insert(taken.end(), bytes.begin(), bytes.end());
+            EXPECT_EQ(streamed.bytes_made(), 0u);
+        }
+    }
+    const std::vector<std::uint8_t> rest = finished(streamed);
+    taken.insert(taken.end(), rest.begin(), rest.end());
+    const std::vector<std::uint8_t> file = finished(whole);
+    EXPECT_EQ(taken, file);
+    DecodedGif gif(taken);
+    ASSERT_TRUE(gif.ok());
+    EXPECT_EQ(gif->ImageCount, 12);
+    EXPECT_EQ(gif.composed(11), screen.pixels);
+}
+
 TEST(GifAnimation, RefusesAFrameOfAnotherSize) {
     GifAnimation animation(4, 4, kPalette);
     std::string problem;

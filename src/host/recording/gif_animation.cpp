@@ -182,6 +182,16 @@ bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& 
     return true;
 }
 
+std::size_t GifAnimation::bytes_made() const {
+    return encoder_ ? encoder_->file.size() : 0;
+}
+
+std::vector<std::uint8_t> GifAnimation::take_bytes() {
+    std::vector<std::uint8_t> bytes;
+    if (encoder_) bytes.swap(encoder_->file);
+    return bytes;
+}
+
 bool GifAnimation::index_rectangle(const pc::Screen& picture, const Rectangle& area,
                                    std::span<const std::uint32_t> colours) {
     // Pixels that did not change since the last frame are transparent (the

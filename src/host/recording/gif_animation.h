@@ -1,4 +1,5 @@
-// An animated GIF built in memory one frame at a time. The colour table is
+// An animated GIF built one frame at a time, its bytes handed out as they are
+// made so a long run never holds the whole file. The colour table is
 // the handful of colours the picture can have, so every pixel keeps its exact
 // colour and the codes stay a few bits wide; after the first frame each frame
 // holds only the rectangle that changed, with the pixels in it that did not
@@ -34,7 +35,13 @@ class GifAnimation {
 
     int frame_count() const { return frame_count_; }
 
-    // The whole file; the animation takes no more frames after it.
+    // The bytes made since they were last taken: the file is all of them, in
+    // the order taken, and then what finish() returns.
+    std::size_t bytes_made() const;
+    std::vector<std::uint8_t> take_bytes();
+
+    // The rest of the file, up to its trailer; the animation takes no more
+    // frames after it.
     std::optional<std::vector<std::uint8_t>> finish(std::string& problem);
 
   private:

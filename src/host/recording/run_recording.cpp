@@ -34,8 +34,16 @@ std::vector<std::uint32_t> monitor_colours(const pc::VirtualPc& machine) {
     return std::vector<std::uint32_t>(std::begin(pc::kCgaColours), std::end(pc::kCgaColours));
 }
 
-RunRecording::RunRecording(const RecordOptions& options, std::uint32_t steps_per_second)
-    : every_(std::max<std::uint32_t>(options.every, 1)),
+namespace {
+
+// Bytes gathered before a write: a few frames of a busy run.
+constexpr std::size_t kBytesPerWrite = 64 * 1024;
+
+}  // namespace
+
+RunRecording::RunRecording(const RecordOptions& options, std::uint32_t steps_per_second, OutputFile& output)
+    : output_(output),
+      every_(std::max<std::uint32_t>(options.every, 1)),
       playback_steps_per_second_(steps_per_second != 0 ? steps_per_second : kWatchedStepsPerSecond),
       scale_(options.scale) {}
 
@@ -69,25 +77,35 @@ void RunRecording::take_frame(const pc::VirtualPc& machine) {
     const pc::Screen& picture = picture_of(machine);
     if (!animation_) animation_.emplace(width_, height_, monitor_colours(machine));
     const auto n = static_cast<std::uint32_t>(animation_->frame_count() + 1);
-    animation_->add_frame(picture, frame_delay(n, every_, playback_steps_per_second_), problem_);
+    if (animation_->add_frame(picture, frame_delay(n, every_, playback_steps_per_second_), problem_))
+        send_bytes(kBytesPerWrite);
 }
 
-std::string RunRecording::write(OutputFile& output) {
+void RunRecording::send_bytes(std::size_t at_least) {
+    if (animation_->bytes_made() < at_least) return;
+    // A write that fails is remembered by the output and told by finish();
+    // frames after it would be made for nothing.
+    if (!output_.write(animation_->take_bytes())) problem_ = output_.finish();
+}
+
+std::string RunRecording::finish() {
     if (!problem_.empty()) {
-        output.abandon();
+        output_.abandon();
         return problem_;
     }
     if (!animation_) {
-        output.abandon();
+        output_.abandon();
         return "the run ended before its first frame (step " + std::to_string(every_) + "); nothing written";
     }
+    send_bytes(0);
+    if (!problem_.empty()) return problem_;
     std::string problem;
-    const auto file = animation_->finish(problem);
-    if (!file) {
-        output.abandon();
+    const auto rest = animation_->finish(problem);
+    if (!rest) {
+        output_.abandon();
         return problem;
     }
-    return write_whole_file(output, *file);
+    return write_whole_file(output_, *rest);
 }
 
 }  // namespace linetrail::host

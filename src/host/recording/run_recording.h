@@ -23,8 +23,9 @@ std::vector<std::uint32_t> monitor_colours(const pc::VirtualPc& machine);
 class RunRecording {
   public:
     // Frames shown for `every` steps each at `steps_per_second` (0: as fast
-    // as it goes, which plays back at the watched pace).
-    RunRecording(const RecordOptions& options, std::uint32_t steps_per_second);
+    // as it goes, which plays back at the watched pace), written to `output`,
+    // opened before the run, as the file grows.
+    RunRecording(const RecordOptions& options, std::uint32_t steps_per_second, OutputFile& output);
 
     // The key test a frame is due after: the next multiple of K after `step`.
     std::uint32_t next_frame_after(std::uint32_t step) const;
@@ -35,15 +36,20 @@ class RunRecording {
 
     int frame_count() const;
 
-    // Writes the animation whole to `output`, opened before the run; empty
-    // on success, else why not (also when a frame could not be made, or the
-    // run ended before the first frame: then the output is abandoned and a
-    // file it would have replaced is left as it was).
-    std::string write(OutputFile& output);
+    // Ends the animation and puts the output in place; empty on success,
+    // else why not (also when a frame could not be made, or the run ended
+    // before the first frame: then the output is abandoned and a file it
+    // would have replaced is left as it was).
+    std::string finish();
 
   private:
     const pc::Screen& picture_of(const pc::VirtualPc& machine);
 
+    // Sends what the animation has made to the output once there is enough
+    // of it to be worth a write.
+    void send_bytes(std::size_t at_least);
+
+    OutputFile& output_;
     std::uint32_t every_;
     std::uint32_t playback_steps_per_second_;
     int scale_;
