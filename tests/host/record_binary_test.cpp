@@ -100,9 +100,10 @@ TEST(Record, ARunEndedBeforeTheFirstFrameWritesNoGifAndExitsOne) {
 TEST(Record, AFileThatCannotBeWrittenAtTheEndGivesOneLineExitOneAndNoPartialFile) {
     ScratchDirectory scratch;
     const std::string gif = scratch.file("run.gif");
-    // A paced second of running: long enough to put a folder where the file goes.
+    // Five paced seconds of running: long enough to put a folder where the
+    // file goes, even when a busy machine is slow to get back to this test.
     const auto child = start_linetrail(
-        {"--display=none", "--clock=12:00:37", "--speed=300", "--stop-after=300", "--record=" + gif});
+        {"--display=none", "--clock=12:00:37", "--speed=300", "--stop-after=1500", "--record=" + gif});
     // The session catches stop signals once its checks have passed.
     ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
     std::filesystem::create_directory(gif);

@@ -118,7 +118,8 @@ class RealTerminal : public testing::Test {
         ASSERT_TRUE(wait_until([&] { return !read_file(file("before")).empty(); }, 30s));
         // The file can be written before the shell prints its next prompt;
         // tests that compare the screen before and after need that prompt.
-        ASSERT_TRUE(wait_until([&] { return last_line(pane_->screen()) == kPrompt; }, 30s)) << pane_->screen();
+        ASSERT_TRUE(wait_until([&] { return last_line(pane_->screen()) == kPrompt; }, 30s))
+            << pane_->screen();
     }
 
     // A program left running by a failed test is ended by its id, so it
@@ -454,10 +455,12 @@ TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerm
 }
 
 TEST_F(RealTerminal, ARecordingMadeInTheTerminalIsTheHeadlessOneByteForByte) {
-    start_program("--display=terminal --clock=00:00:37 --stop-after=600 --record=" + file("terminal.gif"));
+    // Five paced seconds: start_program must see the picture while it is
+    // still up, which two seconds did not leave room for on a busy machine.
+    start_program("--display=terminal --clock=00:00:37 --stop-after=1500 --record=" + file("terminal.gif"));
     expect_shell_back_with(0);
     const RunResult headless = run_linetrail(
-        {"--display=none", "--clock=00:00:37", "--stop-after=600", "--record=" + file("headless.gif")});
+        {"--display=none", "--clock=00:00:37", "--stop-after=1500", "--record=" + file("headless.gif")});
     ASSERT_TRUE(headless.finished);
     ASSERT_EQ(headless.exit_status, 0) << headless.err;
     const std::string recorded = read_file(file("terminal.gif"));
@@ -466,9 +469,10 @@ TEST_F(RealTerminal, ARecordingMadeInTheTerminalIsTheHeadlessOneByteForByte) {
 }
 
 TEST_F(RealTerminal, ALongHeadlessRunShowsItsProgressOnStandardErrorAndClearsItAtTheEnd) {
-    // Paced, so it lasts two seconds in any build.
+    // Paced, so it lasts five seconds in any build: the line shows after
+    // half a second, and a loaded machine can be slow to look at the pane.
     pane_->type_line(std::string(LINETRAIL_BINARY) +
-                     " --display=none --clock=00:00:37 --speed=20000 --stop-after=40000; echo status=$?");
+                     " --display=none --clock=00:00:37 --speed=20000 --stop-after=100000; echo status=$?");
     std::string shown;
     ASSERT_TRUE(wait_until(
         [&] {
@@ -478,7 +482,7 @@ TEST_F(RealTerminal, ALongHeadlessRunShowsItsProgressOnStandardErrorAndClearsItA
         60s, 20ms))
         << pane_->screen();
     EXPECT_TRUE(contains(shown, "linetrail: [")) << shown;
-    EXPECT_TRUE(contains(shown, " of 40,000 steps")) << shown;
+    EXPECT_TRUE(contains(shown, " of 100,000 steps")) << shown;
     ASSERT_TRUE(wait_until([&] { return contains(pane_->screen(), "status=0"); }, 120s)) << pane_->screen();
     EXPECT_FALSE(contains(pane_->screen(), "steps/s")) << "the line stayed:\n" << pane_->screen();
 }
