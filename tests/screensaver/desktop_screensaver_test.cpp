@@ -4,6 +4,7 @@
 
 #include "child_process.h"
 #include "linetrail_binary.h"
+#include "picture_checks.h"
 #include "wait_until.h"
 #include "x_server.h"
 
@@ -26,7 +27,7 @@ bool screensaver_on(Display* display) {
 }
 
 TEST(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
-    for (const char* tool : {"Xvfb", "xdotool"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
         if (!tool_exists(tool)) GTEST_SKIP() << "needs " << tool;
     }
     XServer server;
@@ -38,13 +39,17 @@ TEST(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
         GTEST_SKIP() << "the X server has no screen saver extension";
     }
     ChildProcess program(linetrail_command({"--display=window"}), on_the_display(server.name()));
+    // Its title is there as soon as the window is made; a line drawn in it
+    // means the run is going, with whatever SDL does to the screensaver done.
     ASSERT_TRUE(wait_until(
         [&] {
             const auto found = x_tool_output(server.name(), {"xdotool", "search", "--name", "^linetrail$"});
-            return found && !found->empty();
+            if (!found || found->empty()) return false;
+            const auto shot = screenshot(server.name(), found->substr(0, found->find('\n')));
+            return shot && !lit_box(*shot).empty();
         },
         30s, 100ms))
-        << "no window titled linetrail appeared";
+        << "no window titled linetrail showed the animation";
 
     // Idle from now, and a screensaver due after a second of it.
     XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
