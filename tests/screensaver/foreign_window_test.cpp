@@ -165,6 +165,27 @@ INSTANTIATE_TEST_SUITE_P(Screensaver, StopSignal, testing::Values(SIGTERM, SIGIN
                              return test_name(std::string("SIG").append(::sigabbrev_np(info.param)));
                          });
 
+// A server that goes away between two writes makes the next one raise
+// SIGPIPE; dying of it would end the run with 141 instead of quietly. The
+// signal sent by hand stands for that write: it changes nothing, the
+// drawing goes on, and the stop signal after it still ends the run with 0.
+// (Pending together, SIGPIPE is delivered before SIGTERM.)
+TEST_F(ForeignWindow, ABrokenPipeDoesNotEndIt) {
+    PlainWindow window(connection(), 320, 240);
+    const auto program = start({"--window-id=" + window.id_text()});
+    const auto before = wait_for_picture(window.id_text(), shows_lines);
+    ASSERT_TRUE(before) << program->errors();
+    program->send_signal(SIGPIPE);
+    ASSERT_TRUE(wait_for_picture(window.id_text(), [&](const XwdImage& now) {
+        return now.pixels != before->pixels;
+    })) << "the picture stopped changing after SIGPIPE";
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(program->errors(), "");
+}
+
 TEST_F(ForeignWindow, RootDrawsIntoTheWindowTheDaemonNames) {
     PlainWindow window(connection(), 400, 300);
     const auto program = start({"--root"}, {{"XSCREENSAVER_WINDOW", std::to_string(window.id())}});

@@ -178,6 +178,20 @@ TEST_F(RealWindow, SigtermClosesTheWindowAndExitsWith143) {
         << "the window is still there";
 }
 
+// A server lost between two writes makes the next one raise SIGPIPE; the
+// run must end as a lost server ends it (its files written), not die of
+// the signal. Sent by hand it stands for that write; pending together,
+// SIGPIPE is delivered before SIGTERM, so 143 shows it changed nothing.
+TEST_F(RealWindow, ABrokenPipeDoesNotEndIt) {
+    const auto program = start({"--display=window"});
+    ASSERT_FALSE(wait_for_drawn_window().empty());
+    program->send_signal(SIGPIPE);
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
 TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {
     const auto program = start({"--display=window", "--scale=1"});
     const std::string window = wait_for_window();

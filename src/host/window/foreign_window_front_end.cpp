@@ -68,6 +68,7 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
                 ": the X server does not answer";
         return nullptr;
     }
+    auto broken_pipe_ignored = std::make_unique<BrokenPipeIgnored>();
     Display* const display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         error = std::string(option) + ": cannot open X display " + display_name();
@@ -94,8 +95,8 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
         XCloseDisplay(display);
         return nullptr;
     }
-    auto front_end = std::unique_ptr<ForeignWindowFrontEnd>(
-        new ForeignWindowFrontEnd(display, window, attributes, options.scale));
+    auto front_end = std::unique_ptr<ForeignWindowFrontEnd>(new ForeignWindowFrontEnd(
+        display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
     front_end->previous_io_error_handler_ = XSetIOErrorHandler(end_quietly_without_the_display);
     front_end->errors_ = std::move(errors);
     const std::string layout = front_end->buffer_->unsupported_layout();
@@ -108,13 +109,15 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
 }
 
 ForeignWindowFrontEnd::ForeignWindowFrontEnd(Display* display, Window window,
-                                             const XWindowAttributes& attributes, int scale)
+                                             const XWindowAttributes& attributes, int scale,
+                                             std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
     : display_(display),
       window_(window),
       buffer_(std::make_unique<XPictureBuffer>(display, window, attributes.visual, attributes.depth)),
       scale_(scale),
       window_width_(attributes.width),
-      window_height_(attributes.height) {}
+      window_height_(attributes.height),
+      broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
 
 ForeignWindowFrontEnd::~ForeignWindowFrontEnd() {
     close();
@@ -128,6 +131,7 @@ void ForeignWindowFrontEnd::close() {
     // The window stays as it is: it was never ours.
     XCloseDisplay(display_);
     XSetIOErrorHandler(previous_io_error_handler_);
+    broken_pipe_ignored_.reset();
 }
 
 void ForeignWindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {

@@ -18,6 +18,7 @@
 
 #include "host/front_end.h"
 #include "host/front_ends/stop_signals.h"
+#include "host/window/broken_pipe_ignored.h"
 #include "host/window/picture_scaler.h"
 #include "host/window/x_error_trap.h"
 #include "host/window/x_picture_buffer.h"
@@ -35,7 +36,8 @@ class ForeignWindowFrontEnd : public FrontEnd {
     void close() override;
 
   private:
-    ForeignWindowFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale);
+    ForeignWindowFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale,
+                          std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
@@ -55,6 +57,8 @@ class ForeignWindowFrontEnd : public FrontEnd {
     pc::Screen screen_;
     pc::Screen shown_screen_;
     bool closed_ = false;
+    // From before the connection is opened until it is closed.
+    std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored_;
 };
 
 }  // namespace linetrail::host

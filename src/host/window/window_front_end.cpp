@@ -106,12 +106,14 @@ bool window_display_reachable() {
 }
 
 bool WindowFrontEnd::available(std::string& error) {
+    const BrokenPipeIgnored broken_pipe_ignored;
     if (!start_video(error)) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& options, std::string& error) {
+    auto broken_pipe_ignored = std::make_unique<BrokenPipeIgnored>();
     if (!start_video(error)) return nullptr;
     const OpenDeadline deadline(kOpenTimeout, stopped_answering(std::getenv("DISPLAY")));
     const WindowSize size = initial_window_size(options.scale, usable_desktop());
@@ -128,10 +130,13 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     // Typing is read from physical keys; no input method in between.
     SDL_StopTextInput();
     watch_x_connection(window);
-    return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options.scale));
+    return std::unique_ptr<WindowFrontEnd>(
+        new WindowFrontEnd(window, options.scale, std::move(broken_pipe_ignored)));
 }
 
-WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale) : window_(window), scale_(scale) {}
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale,
+                               std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
+    : window_(window), scale_(scale), broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
     close();
@@ -154,6 +159,7 @@ void WindowFrontEnd::close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     stop_signals_.reset();
+    broken_pipe_ignored_.reset();
 }
 
 void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {

@@ -14,6 +14,7 @@
 
 #include "host/front_end.h"
 #include "host/front_ends/stop_signals.h"
+#include "host/window/broken_pipe_ignored.h"
 #include "host/window/picture_scaler.h"
 
 namespace linetrail::host {
@@ -35,7 +36,7 @@ class WindowFrontEnd : public FrontEnd {
     void close() override;
 
   private:
-    WindowFrontEnd(SDL_Window* window, int scale);
+    WindowFrontEnd(SDL_Window* window, int scale, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
@@ -64,6 +65,9 @@ class WindowFrontEnd : public FrontEnd {
     bool closed_ = false;
     static constexpr std::chrono::seconds kMessageTime{4};
     std::optional<std::chrono::steady_clock::time_point> title_shown_until_;
+    // From before the video system starts until it is shut down (or, with
+    // the connection lost, to the end).
+    std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored_;
 };
 
 }  // namespace linetrail::host
