@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "palette_colours.h"
 #include "screen_pictures.h"
 #include "test_name.h"
 
 namespace linetrail::host {
 namespace {
 
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kGreen = 0x00AA00;
-constexpr std::uint32_t kRed = 0xAA0000;
-constexpr std::uint32_t kBrown = 0xAA5500;
+using test_support::kBlack;
+using test_support::kBrown;
+using test_support::kGreen;
+using test_support::kRed;
 
 pc::Screen blank_screen(int width, int height, std::uint32_t colour = kBlack) {
     return test_support::filled_screen(width, height, colour);

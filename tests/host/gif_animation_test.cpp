@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "palette_colours.h"
 #include "screen_pictures.h"
 
 namespace linetrail::host {
 namespace {
 
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kGreen = 0x00AA00;
-constexpr std::uint32_t kRed = 0xAA0000;
-constexpr std::uint32_t kBrown = 0xAA5500;
+using test_support::kBlack;
+using test_support::kBrown;
+using test_support::kGreen;
+using test_support::kRed;
 constexpr std::uint32_t kPalette[] = {kBlack, kGreen, kRed, kBrown};
 
 using test_support::filled_screen;

@@ -5,14 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "palette_colours.h"
 #include "xwd_image.h"
 
 namespace linetrail::test_support {
-
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kGreen = 0x00AA00;
-constexpr std::uint32_t kRed = 0xAA0000;
-constexpr std::uint32_t kBrown = 0xAA5500;
 
 // The first colour not black, green, red or brown, as text; empty when there
 // is none.

@@ -15,6 +15,7 @@
 #include "close_request.h"
 #include "file_contents.h"
 #include "linetrail_binary.h"
+#include "palette_colours.h"
 #include "picture_file.h"
 #include "scratch_directory.h"
 #include "wait_until.h"
@@ -25,11 +26,6 @@ namespace linetrail::test_support {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kGreen = 0x00AA00;
-constexpr std::uint32_t kRed = 0xAA0000;
-constexpr std::uint32_t kBrown = 0xAA5500;
 
 // A desktop with room to spare for the window's first size, 960x720, which
 // shrinks on a smaller one. No connection of our own: these tests stop and
