@@ -1,6 +1,6 @@
 // The monitor's pixels as braille cells: which dots, which character, which
 // colour, and how a picture too large for the terminal keeps every lit pixel.
-#include "host/terminal/braille_image.h"
+#include "host/frontends/terminal/braille_image.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/terminal/terminal_colours.h"
+#include "host/frontends/terminal/terminal_colours.h"
 
 namespace linetrail::host {
 

@@ -1,7 +1,7 @@
 // The bytes the terminal front end sends for a frame: none for a frame that
 // changes nothing, few for one that changes little, and always the picture
 // it meant (checked on a model terminal).
-#include "host/terminal/diff_writer.h"
+#include "host/frontends/terminal/diff_writer.h"
 
 #include <gtest/gtest.h>
 

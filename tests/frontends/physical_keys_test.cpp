@@ -1,6 +1,6 @@
 // The physical key table both the window and the web page read: the
 // browser's names for keys reach the same key words as the window's.
-#include "host/front_ends/physical_keys.h"
+#include "host/keys/physical_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(PhysicalKeys, EachUsageAndEachBrowserCodeNamesOneKey) {
 struct BrowserKeyCase {
     const char* what;
     const char* code;  // KeyboardEvent.code
-    ShiftState state;
+    pc::ShiftState state;
     PhysicalKeyAction action;
 };
 
@@ -43,11 +43,11 @@ TEST_P(BrowserKeys, BecomeTheirBiosKeyWordsOrThePagesActions) {
     EXPECT_EQ(translate_physical_key(key->usb_usage, c.state), c.action);
 }
 
-constexpr ShiftState kNone{};
-constexpr ShiftState kShift{.shift = true};
-constexpr ShiftState kCtrl{.ctrl = true};
-constexpr ShiftState kAlt{.alt = true};
-constexpr ShiftState kNumLock{.num_lock = true};
+constexpr pc::ShiftState kNone{};
+constexpr pc::ShiftState kShift{.shift = true};
+constexpr pc::ShiftState kCtrl{.ctrl = true};
+constexpr pc::ShiftState kAlt{.alt = true};
+constexpr pc::ShiftState kNumLock{.num_lock = true};
 
 // Key words as a PC keyboard BIOS stores them (scan code high, character low).
 INSTANTIATE_TEST_SUITE_P(

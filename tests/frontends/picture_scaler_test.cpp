@@ -1,6 +1,6 @@
 // The picture scaled into the window's pixels: nearest neighbour, exactly
 // inside its rectangle, only the rows asked for.
-#include "host/window/picture_scaler.h"
+#include "host/picture/picture_scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The colours a terminal is told, at each depth it may have.
-#include "host/terminal/terminal_colours.h"
+#include "host/frontends/terminal/terminal_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/terminal/cell_frame.h"
-#include "host/terminal/terminal_colours.h"
+#include "host/frontends/terminal/cell_frame.h"
+#include "host/frontends/terminal/terminal_colours.h"
 
 namespace linetrail::test_support {
 

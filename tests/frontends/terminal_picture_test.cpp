@@ -1,6 +1,6 @@
 // Where the braille picture sits in the terminal, and what a terminal too
 // small for it shows.
-#include "host/terminal/terminal_picture.h"
+#include "host/frontends/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The text cursor as the adapter draws it: its scan lines in its cell, and
 // its blinking.
-#include "host/front_ends/text_cursor.h"
+#include "host/picture/text_cursor.h"
 
 #include <gtest/gtest.h>
 

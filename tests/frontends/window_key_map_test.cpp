@@ -2,7 +2,7 @@
 // keys the window keeps for itself.
 #include <gtest/gtest.h>
 
-#include "host/window/sdl_key_map.h"
+#include "host/frontends/window/sdl_key_map.h"
 #include "test_name.h"
 
 namespace linetrail::host {

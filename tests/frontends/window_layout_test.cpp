@@ -1,5 +1,5 @@
 // The window's first size and where the 4:3 picture goes in it.
-#include "host/window/window_layout.h"
+#include "host/picture/window_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/clock_text.h"
+#include "host/config/clock_text.h"
 
 #include <gtest/gtest.h>
 

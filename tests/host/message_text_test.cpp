@@ -1,4 +1,4 @@
-#include "host/message_text.h"
+#include "host/text/message_text.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <functional>
 
-#include "host/output_file.h"
 #include "file_contents.h"
+#include "host/files/output_file.h"
 #include "linetrail_binary.h"
 #include "scratch_directory.h"
 

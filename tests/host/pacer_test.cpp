@@ -1,4 +1,4 @@
-#include "host/pacer.h"
+#include "host/run/pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The web page's address parameters: the command line's checks under the
 // page's names, and the page's own refusals.
-#include "host/web/page_parameters.h"
+#include "host/config/page_parameters.h"
 
 #include <gtest/gtest.h>
 
-#include "host/option_values.h"
+#include "host/config/option_values.h"
 #include "test_name.h"
 
 namespace linetrail::host {

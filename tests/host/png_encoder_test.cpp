@@ -1,8 +1,8 @@
-#include "host/png_encoder.h"
+#include "host/files/png_encoder.h"
 
 #include <gtest/gtest.h>
 
-#include "host/output_file.h"
+#include "host/files/output_file.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
 

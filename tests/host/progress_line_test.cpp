@@ -1,4 +1,4 @@
-#include "host/progress_line.h"
+#include "host/run/progress_line.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Where F12 puts its picture and what it calls it.
-#include "host/front_ends/screenshot.h"
+#include "host/files/screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/session.h"
+#include "host/run/session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "file_contents.h"
 #include "first_line.h"
-#include "host/clock_text.h"
+#include "host/config/clock_text.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
 

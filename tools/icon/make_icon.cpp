@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "host/png_encoder.h"
+#include "host/files/png_encoder.h"
 #include "pc/virtual_pc.h"
 
 namespace {

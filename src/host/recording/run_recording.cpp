@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/window/window_layout.h"
+#include "host/picture/window_layout.h"
 #include "pc/display_colours.h"
 #include "pc/screen_render.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
-#include "host/output_file.h"
+#include "host/config/options.h"
+#include "host/files/output_file.h"
+#include "host/picture/picture_scaler.h"
 #include "host/recording/gif_animation.h"
-#include "host/window/picture_scaler.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {

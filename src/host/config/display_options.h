@@ -1,0 +1,30 @@
+// Where the run is shown, as the options say: plain settings that the front
+// ends are made from, kept apart from the front ends themselves so that
+// reading options needs nothing of the machine or of any display.
+#pragma once
+
+#include <optional>
+
+namespace linetrail::host {
+
+enum class DisplayKind { automatic, window, terminal, none };
+
+// Screensaver mode: the picture goes into a window someone else made (the
+// screensaver daemon's, a settings dialog's preview), never into one of ours.
+struct ForeignWindow {
+    enum class Source {
+        daemon_or_root,  // --root: $XSCREENSAVER_WINDOW, else the root window
+        given,           // --window-id=ID
+    };
+    Source source = Source::daemon_or_root;
+    unsigned long id = 0;  // for `given`
+    bool operator==(const ForeignWindow&) const = default;
+};
+
+struct FrontEndOptions {
+    int scale = 0;  // 0: the largest size that fits (window only)
+    bool fullscreen = false;
+    std::optional<ForeignWindow> foreign_window;  // empty: a window of our own
+};
+
+}  // namespace linetrail::host

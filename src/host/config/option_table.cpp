@@ -1,0 +1,230 @@
+// Every option of the command line, each in one entry. To add one, add its
+// entry below (name, what --help shows, its reader) and the setting it fills
+// in to Options: the parser, the refusals of empty values and of values
+// given to flags, and --help all follow from the entry.
+#include <limits>
+
+#include "host/config/clock_text.h"
+#include "host/config/options.h"
+#include "host/config/window_id.h"
+#include "host/text/message_text.h"
+#include "host/text/number_text.h"
+
+namespace linetrail::host {
+namespace {
+
+using Kind = OptionDefinition::Kind;
+
+constexpr std::uint64_t kLargestCount = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t kLargestScale = 16;
+
+std::string expected(const std::string& what, const std::string& given) {
+    return "expected " + what + ", got " + in_quotes(given);
+}
+
+std::string read_display(const std::string& text, Options& options) {
+    if (text == "auto") {
+        options.display = DisplayKind::automatic;
+    } else if (text == "window") {
+        options.display = DisplayKind::window;
+    } else if (text == "terminal") {
+        options.display = DisplayKind::terminal;
+    } else if (text == "none") {
+        options.display = DisplayKind::none;
+    } else {
+        return expected("auto, window, terminal or none", text);
+    }
+    return {};
+}
+
+std::string read_scale(const std::string& text, Options& options) {
+    const auto scale = parse_unsigned(text, kLargestScale, NumberBase::decimal);
+    if (!scale || *scale == 0) return expected("a whole number from 1 to 16", text);
+    options.front_end.scale = static_cast<int>(*scale);
+    return {};
+}
+
+std::string read_fullscreen(const std::string&, Options& options) {
+    options.front_end.fullscreen = true;
+    return {};
+}
+
+std::string read_speed(const std::string& text, Options& options) {
+    if (text == "max") {
+        options.speed = 0;
+        return {};
+    }
+    const auto speed = parse_unsigned(text, kLargestCount, NumberBase::decimal);
+    if (!speed || *speed == 0) return expected("steps per second from 1, or max", text);
+    options.speed = static_cast<std::uint32_t>(*speed);
+    return {};
+}
+
+std::string read_clock(const std::string& text, Options& options) {
+    options.clock = parse_clock(text);
+    return options.clock ? std::string{} : expected("HH:MM:SS[.CC]", text);
+}
+
+std::string read_start_mode(const std::string& text, Options& options) {
+    const auto mode = parse_unsigned(text, 7, NumberBase::decimal);
+    if (!mode) return expected("a video mode from 0 to 7", text);
+    options.start_mode = static_cast<std::uint8_t>(*mode);
+    return {};
+}
+
+std::string read_equipment(const std::string& text, Options& options) {
+    const auto word = parse_unsigned(text, 0xFFFF, NumberBase::decimal_or_hex);
+    if (!word) return expected("a word from 0 to 65535 (decimal, or hex as 0x...)", text);
+    options.equipment = static_cast<std::uint16_t>(*word);
+    return {};
+}
+
+std::string read_keys(const std::string& text, Options& options) {
+    std::string problem;
+    auto keys = parse_key_list(text, problem);
+    if (!keys) return problem;
+    options.keys = std::move(*keys);
+    return {};
+}
+
+std::string read_stop_after(const std::string& text, Options& options) {
+    const auto steps = parse_unsigned(text, kLargestCount, NumberBase::decimal);
+    if (!steps || *steps == 0) return expected("a number of steps from 1", text);
+    options.stop_after = static_cast<std::uint32_t>(*steps);
+    return {};
+}
+
+// The file options: any name will do but none at all.
+template <std::string Options::*setting>
+std::string read_file_name(const std::string& text, Options& options) {
+    if (text.empty()) return expected("a file name", text);
+    options.*setting = text;
+    return {};
+}
+
+std::string read_record(const std::string& text, Options& options) {
+    // "x.gif" at least: a name of its own before the suffix.
+    if (text.size() <= 4 || !text.ends_with(".gif") || text.ends_with("/.gif")) {
+        return expected("a file name ending in .gif", text);
+    }
+    options.record.file = text;
+    return {};
+}
+
+std::string read_record_every(const std::string& text, Options& options) {
+    const auto every = parse_unsigned(text, kLargestCount, NumberBase::decimal);
+    if (!every || *every == 0) return expected("a number of steps from 1", text);
+    options.record.every = static_cast<std::uint32_t>(*every);
+    options.record.every_given = true;
+    return {};
+}
+
+std::string read_record_scale(const std::string& text, Options& options) {
+    const auto scale = parse_unsigned(text, kLargestScale, NumberBase::decimal);
+    if (!scale || *scale == 0) return expected("a whole number from 1 to 16", text);
+    options.record.scale = static_cast<int>(*scale);
+    options.record.scale_given = true;
+    return {};
+}
+
+std::string read_root(const std::string&, Options& options) {
+    options.root = true;
+    return {};
+}
+
+std::string read_window_id(const std::string& text, Options& options) {
+    const auto id = parse_window_id(text);
+    if (!id) return expected("an X window id (decimal, or hex as 0x...)", text);
+    options.front_end.foreign_window = ForeignWindow{ForeignWindow::Source::given, *id};
+    return {};
+}
+
+std::string read_nothing(const std::string&, Options&) {
+    return {};
+}
+
+const OptionDefinition kDefinitions[] = {
+    {Kind::value, "--display", "KIND", "Display",
+     "auto (the default), window, terminal or none. auto picks a window when a graphical display is "
+     "reachable, else the terminal when standard input and output are terminals.",
+     read_display},
+    {Kind::value, "--scale", "N", "Display",
+     "window: the picture at a fixed N times 320x240 (the screen at 4:3), N from 1 to 16; default: "
+     "960x720, or the largest multiple of 320x240 that fits the desktop",
+     read_scale},
+    {Kind::flag, "--fullscreen", "", "Display", "window: start in full screen (F11 or Alt+Enter toggle it)",
+     read_fullscreen},
+    {Kind::value, "--speed", "N|max", "Display",
+     "animation steps per second. A window, terminal or screensaver runs at 300, a pace like the "
+     "original hardware; without a display the run goes as fast as it can (max).",
+     read_speed},
+    {Kind::flag, "--root", "", "Screensaver",
+     "draw into the window the screensaver daemon names in XSCREENSAVER_WINDOW, or into the root window "
+     "when it is unset. The picture follows the window's size, keyboard and mouse are left alone, and the "
+     "run ends with status 0 on SIGTERM, SIGINT or SIGHUP or when the window is gone.",
+     read_root},
+    {Kind::value, "--window-id", "ID", "Screensaver",
+     "draw into the existing X window ID (decimal, or hex as 0x...), such as a settings dialog's "
+     "preview, as --root does; it wins over --root.",
+     read_window_id},
+    {Kind::value, "--clock", "HH:MM:SS[.CC]", "The machine",
+     "time of day when the machine starts (default: the host's local time). The seconds pick one of the "
+     "60 runs.",
+     read_clock},
+    {Kind::value, "--start-mode", "0..7", "The machine",
+     "BIOS video mode the machine is in when the program starts (default 3, 80x25 colour text; 7 is the "
+     "monochrome adapter)",
+     read_start_mode},
+    {Kind::value, "--equipment", "WORD", "The machine",
+     "equipment word at start, decimal or hex as 0x... (default: colour adapter at 80 columns, "
+     "monochrome for start mode 7)",
+     read_equipment},
+    {Kind::value, "--keys", "LIST", "Scripted runs",
+     "keys typed just before the key test of a step: a comma-separated list of STEP:KEY, steps counted "
+     "from 1, several keys to one step typed in the order given. KEY is esc, enter, tab, backspace, "
+     "space, comma, ctrl-c, ctrl-break, f1 to f10, up, down, left, right, home, end, pgup, pgdn, ins, "
+     "del, a single printable character, or 0xHHHH (a raw BIOS key word). Example: "
+     "--keys=100:a,200:esc",
+     read_keys},
+    {Kind::value, "--stop-after", "N", "Scripted runs",
+     "power the machine off right after the key test of step N if the program is still running (exit "
+     "status 0)",
+     read_stop_after},
+    {Kind::value, "--snapshot", "FILE.png", "Scripted runs",
+     "when the run ends, save the screen the monitor shows, at the video mode's own resolution, as an "
+     "RGB PNG",
+     read_file_name<&Options::snapshot>},
+    {Kind::value, "--vram", "FILE", "Scripted runs",
+     "when the run ends, save the 16384 bytes of colour video memory", read_file_name<&Options::vram>},
+    {Kind::value, "--trace", "FILE", "Scripted runs", "write one line per platform call the program makes",
+     read_file_name<&Options::trace>},
+    {Kind::value, "--record", "FILE.gif", "Recording",
+     "save the run as an animated GIF that loops forever: a frame right after the key test of every K-th "
+     "step, each shown for K steps at the run's --speed (300 steps a second when the speed is max or not "
+     "given), exact adapter colours, no cursor. Headless it is made at full speed.",
+     read_record},
+    {Kind::value, "--record-every", "K", "Recording",
+     "a frame every K steps (default 6: 50 frames a second at 300 steps a second). Viewers slow down "
+     "frames shorter than 20 ms.",
+     read_record_every},
+    {Kind::value, "--record-scale", "N", "Recording",
+     "frames of the 4:3 picture the window shows at N times 320x240 (1 to 16); default the mode's own "
+     "320x200 pixels",
+     read_record_scale},
+    {Kind::help, "-h,--help", "", "", "show this help and exit", read_nothing},
+    {Kind::version, "--version", "", "", "show the version and exit", read_nothing},
+};
+
+}  // namespace
+
+std::span<const OptionDefinition> option_definitions() {
+    return kDefinitions;
+}
+
+std::string OptionDefinition::long_name() const {
+    const std::string all = names;
+    const std::size_t comma = all.rfind(',');
+    return comma == std::string::npos ? all : all.substr(comma + 1);
+}
+
+}  // namespace linetrail::host

@@ -1,0 +1,359 @@
+#include "host/files/output_file.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "host/text/message_text.h"
+
+namespace linetrail::host {
+namespace {
+
+// The temporary's name, when it has one, beside the target.
+constexpr const char* kTemporaryPattern = ".linetrail-XXXXXX";
+constexpr std::size_t kRandomLetters = 6;  // the X's
+
+// Links are followed no further than the kernel follows them.
+constexpr int kMostLinksFollowed = 40;
+
+std::string directory_of(const std::string& path) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+std::string cannot_write(const std::string& path, int error) {
+    return "cannot write " + in_quotes(path) + ": " + std::strerror(error);
+}
+
+// Where the bytes of an output go once every symbolic link is followed.
+struct Destination {
+    bool direct = false;  // written in place: not a regular file, or reached through /proc
+    bool append = false;  // direct to a regular file: after what is there, as the shell's >> does
+    std::string target;   // the file replaced, or the name opened when direct
+    int descriptor = -1;  // direct to one of our own open files (/dev/stdout): its number
+    bool exists = false;
+    struct stat status {};  // of the target, when it exists
+    std::string problem;
+};
+
+// A link in /proc (/dev/stdout leads to /proc/self/fd/1) names an open file
+// rather than a path: it is opened as it is, never replaced.
+bool is_on_procfs(const std::string& directory) {
+    struct statfs about {};
+    return ::statfs(directory.c_str(), &about) == 0 && about.f_type == PROC_SUPER_MAGIC;
+}
+
+// N when `link` is /proc/self/fd/N (or the same by another name): a file
+// this process has open already, to be written through that descriptor. Its
+// inode may not let us open it again (a pipe made by another user), and the
+// shell's >> wants the writes where that descriptor is.
+int own_descriptor(const std::string& link) {
+    const std::filesystem::path path(link);
+    std::error_code error;
+    const auto directory = std::filesystem::canonical(path.parent_path(), error);
+    if (error || directory != std::filesystem::path("/proc/" + std::to_string(::getpid()) + "/fd")) return -1;
+    const std::string name = path.filename().string();
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(name);
+}
+
+Destination find_destination(const std::string& path) {
+    Destination destination;
+    if (path.empty()) {
+        destination.problem = "no file name given";
+        return destination;
+    }
+    std::string current = path;
+    for (int links = 0; links <= kMostLinksFollowed; ++links) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0) {
+            if (errno != ENOENT) {
+                destination.problem = cannot_write(path, errno);
+                return destination;
+            }
+            const std::string directory = directory_of(current);
+            struct stat about_directory {};
+            if (::stat(directory.c_str(), &about_directory) != 0 || !S_ISDIR(about_directory.st_mode)) {
+                destination.problem = "no directory " + in_quotes(directory) + " for " + in_quotes(path);
+                return destination;
+            }
+            destination.target = current;
+            return destination;
+        }
+        if (S_ISLNK(status.st_mode)) {
+            if (is_on_procfs(directory_of(current))) {
+                if (::stat(current.c_str(), &status) != 0) {
+                    destination.problem = cannot_write(path, errno);
+                } else if (S_ISDIR(status.st_mode)) {
+                    destination.problem = in_quotes(path) + " is a directory";
+                }
+                destination.direct = true;
+                destination.descriptor = own_descriptor(current);
+                destination.append = S_ISREG(status.st_mode);
+                destination.target = current;
+                destination.exists = true;
+                destination.status = status;
+                return destination;
+            }
+            std::error_code error;
+            const std::filesystem::path link = std::filesystem::read_symlink(current, error);
+            if (error) {
+                destination.problem = cannot_write(path, error.value());
+                return destination;
+            }
+            current = link.is_absolute() ? link.string()
+                                         : (std::filesystem::path(current).parent_path() / link).string();
+            continue;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            destination.problem = in_quotes(path) + " is a directory";
+            return destination;
+        }
+        destination.direct = !S_ISREG(status.st_mode);
+        destination.target = current;
+        destination.exists = true;
+        destination.status = status;
+        return destination;
+    }
+    destination.problem = cannot_write(path, ELOOP);
+    return destination;
+}
+
+// What can be known before anything is created.
+std::string check_destination(const Destination& destination, const std::string& path) {
+    if (!destination.problem.empty()) return destination.problem;
+    if (!destination.direct) {
+        const std::string directory = directory_of(destination.target);
+        if (::access(directory.c_str(), W_OK) != 0) {
+            return "cannot write in " + in_quotes(directory) + ": " + std::strerror(errno);
+        }
+    }
+    if (destination.descriptor >= 0) {
+        const int flags = ::fcntl(destination.descriptor, F_GETFL);
+        if (flags < 0) return cannot_write(path, errno);
+        if ((flags & O_ACCMODE) == O_RDONLY) return cannot_write(path, EBADF);
+        return {};
+    }
+    // A replaced file that the user may not write is kept, as cp would keep it.
+    if (destination.exists && ::access(destination.target.c_str(), W_OK) != 0) {
+        return cannot_write(path, errno);
+    }
+    return {};
+}
+
+mode_t new_file_mode() {
+    // umask can only be read by setting it; nothing else runs yet.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string check_writable(const std::string& path) {
+    return check_destination(find_destination(path), path);
+}
+
+std::string replaced_file_identity(const std::string& path) {
+    const Destination destination = find_destination(path);
+    if (!destination.problem.empty() || destination.direct) return {};
+    if (destination.exists) {
+        return "file " + std::to_string(destination.status.st_dev) + ":" +
+               std::to_string(destination.status.st_ino);
+    }
+    std::error_code error;
+    const auto directory = std::filesystem::canonical(directory_of(destination.target), error);
+    if (error) return {};
+    return "new " + (directory / std::filesystem::path(destination.target).filename()).string();
+}
+
+OutputFile::~OutputFile() {
+    abandon();
+}
+
+std::string OutputFile::open(const std::string& path) {
+    abandon();
+    const Destination destination = find_destination(path);
+    if (std::string problem = check_destination(destination, path); !problem.empty()) return problem;
+    path_ = path;
+    error_ = 0;
+    if (destination.descriptor >= 0) {
+        fd_ = ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) return cannot_write(path, errno);
+        state_ = State::direct;
+        return {};
+    }
+    if (destination.direct) {
+        // Without O_NONBLOCK a FIFO nobody reads would hang the run before it
+        // starts; with it, that FIFO answers ENXIO.
+        const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (destination.append ? O_APPEND : 0);
+        fd_ = ::open(destination.target.c_str(), flags);
+        if (fd_ < 0) {
+            if (errno == ENXIO) return "nothing is reading from " + in_quotes(path);
+            return cannot_write(path, errno);
+        }
+        const int status_flags = ::fcntl(fd_, F_GETFL);
+        if (status_flags < 0 || ::fcntl(fd_, F_SETFL, status_flags & ~O_NONBLOCK) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            return cannot_write(path, error);
+        }
+        state_ = State::direct;
+        return {};
+    }
+    target_ = destination.target;
+    temporary_.clear();
+    keep_owner_ = destination.exists;
+    if (destination.exists) {
+        mode_ = destination.status.st_mode & 07777;
+        owner_ = destination.status.st_uid;
+        group_ = destination.status.st_gid;
+    } else {
+        mode_ = new_file_mode();
+    }
+    state_ = State::replace;
+    return {};
+}
+
+bool OutputFile::make_temporary() {
+    const std::string directory = directory_of(target_);
+    // Unnamed until it is whole, so a run that dies leaves nothing behind.
+    fd_ = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
+        error_ = errno;
+        return false;
+    }
+    if (fd_ < 0) {
+        // A file system without unnamed files: a name of our own making,
+        // never one an attacker could have planted, since mkstemp creates it
+        // and fails rather than follow anything there.
+        std::string name = directory + "/" + kTemporaryPattern;
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            return false;
+        }
+        temporary_ = name;
+    }
+    if (keep_owner_) {
+        // Only root can give a file away; anyone else keeps their own, and
+        // then without the set-id bits that were the other owner's.
+        if (::fchown(fd_, owner_, group_) != 0) mode_ &= ~mode_t{S_ISUID | S_ISGID};
+    }
+    if (::fchmod(fd_, mode_) != 0) {
+        error_ = errno;
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::name_temporary() {
+    if (!temporary_.empty()) return true;
+    const std::string directory = directory_of(target_);
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+    std::random_device random;
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = directory + "/" + kTemporaryPattern;
+        for (std::size_t at = name.size() - kRandomLetters; at < name.size(); ++at) {
+            name[at] = kLetters[random() % (sizeof kLetters - 1)];
+        }
+        // Through /proc, as linking an open file by its descriptor alone
+        // (AT_EMPTY_PATH) takes a privilege.
+        int linked = ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        if (linked == 0) {
+            temporary_ = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    error_ = errno;
+    return false;
+}
+
+bool OutputFile::write(std::span<const std::uint8_t> bytes) {
+    if (state_ == State::closed || error_ != 0) return false;
+    if (state_ == State::replace && fd_ < 0 && !make_temporary()) return false;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error_ = errno;
+            return false;
+        }
+        if (written == 0) {
+            error_ = EIO;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string OutputFile::failure() const {
+    return cannot_write(path_, error_);
+}
+
+std::string OutputFile::finish() {
+    if (state_ == State::closed) return {};
+    if (error_ == 0 && state_ == State::replace && fd_ < 0) make_temporary();
+    if (error_ == 0 && state_ == State::replace && ::fsync(fd_) != 0) error_ = errno;
+    if (error_ == 0 && state_ == State::replace) name_temporary();
+    if (error_ == 0) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) error_ = errno;
+    }
+    if (error_ == 0 && state_ == State::replace) {
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            error_ = errno;
+        } else {
+            temporary_.clear();
+            // The new name lasts a crash once the folder holding it is synced;
+            // a folder that cannot be synced loses nothing already written.
+            const int directory = ::open(directory_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (directory >= 0) {
+                ::fsync(directory);
+                ::close(directory);
+            }
+        }
+    }
+    if (error_ != 0) {
+        const std::string reason = failure();
+        abandon();
+        return reason;
+    }
+    state_ = State::closed;
+    return {};
+}
+
+void OutputFile::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    state_ = State::closed;
+}
+
+std::string write_whole_file(OutputFile& output, std::span<const std::uint8_t> bytes) {
+    output.write(bytes);
+    return output.finish();
+}
+
+std::string write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+    OutputFile output;
+    if (std::string problem = output.open(path); !problem.empty()) return problem;
+    return write_whole_file(output, bytes);
+}
+
+}  // namespace linetrail::host

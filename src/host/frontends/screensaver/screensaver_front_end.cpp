@@ -1,0 +1,211 @@
+#include "host/frontends/screensaver/screensaver_front_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/config/window_id.h"
+#include "host/frontends/x_server/x_server_probe.h"
+#include "host/picture/text_cursor.h"
+#include "host/picture/window_layout.h"
+
+namespace linetrail::host {
+namespace {
+
+// A stop signal or a vanished window is how a screensaver is meant to end:
+// the daemon's doing, not a failure.
+constexpr int kQuietEnd = 0;
+
+// The X server gone takes the window with it: the same quiet end. Xlib
+// does not let the process go on after this handler.
+int end_quietly_without_the_display(Display*) {
+    std::exit(kQuietEnd);
+}
+
+std::string hex(unsigned long id) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", id);
+    return text;
+}
+
+std::string display_name() {
+    const char* name = std::getenv("DISPLAY");
+    return name == nullptr ? std::string() : std::string(name);
+}
+
+// The window --root and --window-id mean, or 0 with the reason.
+Window window_asked_for(const ForeignWindow& asked, Display* display, std::string& error) {
+    if (asked.source == ForeignWindow::Source::given) return asked.id;
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    if (named == nullptr || *named == 0) return DefaultRootWindow(display);
+    const auto id = parse_window_id(named);
+    if (!id) {
+        error = std::string(
+                    "--root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), "
+                    "got '") +
+                named + "'";
+        return 0;
+    }
+    return *id;
+}
+
+constexpr std::chrono::seconds kServerAnswerTimeout{3};
+
+}  // namespace
+
+std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEndOptions& options,
+                                                                   std::string& error) {
+    const ForeignWindow asked = options.foreign_window.value_or(ForeignWindow{});
+    const char* const option = asked.source == ForeignWindow::Source::given ? "--window-id" : "--root";
+    if (display_name().empty()) {
+        error = std::string(option) + ": no X display (DISPLAY is not set)";
+        return nullptr;
+    }
+    // Xlib would wait for ever on a server that takes the connection and
+    // never answers.
+    if (probe_x_server(display_name(), kServerAnswerTimeout) == XServerAnswer::silent) {
+        error = std::string(option) + ": cannot open X display " + display_name() +
+                ": the X server does not answer";
+        return nullptr;
+    }
+    auto broken_pipe_ignored = std::make_unique<BrokenPipeIgnored>();
+    Display* const display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        error = std::string(option) + ": cannot open X display " + display_name();
+        return nullptr;
+    }
+    const Window window = window_asked_for(asked, display, error);
+    if (window == 0) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    auto errors = std::make_unique<XErrorTrap>(display);
+    XWindowAttributes attributes{};
+    bool found = XGetWindowAttributes(display, window, &attributes) != 0;
+    if (found) {
+        // Structure events bring the window's new sizes and its end,
+        // exposure the need to draw it again. No key or pointer events:
+        // those are the daemon's.
+        XSelectInput(display, window, StructureNotifyMask | ExposureMask);
+        found = errors->sync_and_check() == 0;
+    }
+    if (!found) {
+        error = std::string(option) + ": no window " + hex(window) + " on display " + display_name();
+        errors.reset();
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    auto front_end = std::unique_ptr<ForeignWindowFrontEnd>(new ForeignWindowFrontEnd(
+        display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
+    front_end->previous_io_error_handler_ = XSetIOErrorHandler(end_quietly_without_the_display);
+    front_end->errors_ = std::move(errors);
+    const std::string layout = front_end->buffer_->unsupported_layout();
+    if (!layout.empty()) {
+        error = std::string(option) + ": " + layout;
+        front_end->close();
+        return nullptr;
+    }
+    return front_end;
+}
+
+ForeignWindowFrontEnd::ForeignWindowFrontEnd(Display* display, Window window,
+                                             const XWindowAttributes& attributes, int scale,
+                                             std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
+    : display_(display),
+      window_(window),
+      buffer_(std::make_unique<XPictureBuffer>(display, window, attributes.visual, attributes.depth)),
+      scale_(scale),
+      window_width_(attributes.width),
+      window_height_(attributes.height),
+      broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
+
+ForeignWindowFrontEnd::~ForeignWindowFrontEnd() {
+    close();
+}
+
+void ForeignWindowFrontEnd::close() {
+    if (closed_) return;
+    closed_ = true;
+    buffer_.reset();
+    errors_.reset();
+    // The window stays as it is: it was never ours.
+    XCloseDisplay(display_);
+    XSetIOErrorHandler(previous_io_error_handler_);
+    broken_pipe_ignored_.reset();
+}
+
+void ForeignWindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
+    if (StopSignals::pending() != 0) pc.power_off(kQuietEnd);
+    if (!frame_due) return;
+    handle_events(pc);
+    present(pc);
+    buffer_->finish();
+    // A window destroyed before its DestroyNotify was read shows up as an
+    // error on the drawing instead; either way it is gone.
+    if (XErrorTrap::take_noted() != 0) pc.power_off(kQuietEnd);
+}
+
+void ForeignWindowFrontEnd::handle_events(pc::VirtualPc& pc) {
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        switch (event.type) {
+            case ConfigureNotify:
+                if (event.xconfigure.window == window_ &&
+                    (event.xconfigure.width != window_width_ || event.xconfigure.height != window_height_)) {
+                    window_width_ = event.xconfigure.width;
+                    window_height_ = event.xconfigure.height;
+                    needs_redraw_ = true;
+                }
+                break;
+            case Expose:
+                needs_redraw_ = true;
+                break;
+            case DestroyNotify:
+                if (event.xdestroywindow.window == window_) pc.power_off(kQuietEnd);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void ForeignWindowFrontEnd::present(const pc::VirtualPc& pc) {
+    pc.render(screen_);
+    const pc::CursorView cursor = pc.cursor();
+    if (cursor.visible && cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
+        const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
+        draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
+    }
+    if (screen_.width <= 0 || screen_.height <= 0) return;
+    std::string problem;
+    if (buffer_->width() != window_width_ || buffer_->height() != window_height_) {
+        if (!buffer_->resize(window_width_, window_height_, problem)) return;
+        needs_redraw_ = true;
+    }
+    std::uint32_t* const pixels = buffer_->pixels();
+    if (pixels == nullptr) return;
+    const bool whole =
+        needs_redraw_ || screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
+    const PictureRect place = picture_rect({buffer_->width(), buffer_->height()}, scale_);
+    const int pitch = buffer_->pitch();
+    const std::uint32_t extra = buffer_->extra_bits();
+
+    if (whole) {
+        for (int y = 0; y < buffer_->height(); ++y) {
+            std::uint32_t* const row = pixels + static_cast<std::size_t>(y) * pitch;
+            std::fill(row, row + buffer_->width(), extra);
+        }
+        scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, extra);
+        buffer_->put_rows(0, buffer_->height());
+    } else {
+        for_each_changed_run(screen_, shown_screen_, [&](int row, int end) {
+            const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, extra);
+            buffer_->put_rows(place.y + drawn.begin, place.y + drawn.end);
+        });
+    }
+    needs_redraw_ = false;
+    std::swap(screen_, shown_screen_);
+}
+
+}  // namespace linetrail::host

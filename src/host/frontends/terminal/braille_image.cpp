@@ -1,0 +1,181 @@
+#include "host/frontends/terminal/braille_image.h"
+
+#include <algorithm>
+#include <array>
+
+namespace linetrail::host {
+namespace {
+
+constexpr int kFullDotWidth = 320;
+constexpr int kFullDotHeight = 200;
+
+// A few colours and how often each was seen, in the order first seen. The
+// monitor has 16 colours at most; any beyond that are not counted.
+class ColourTally {
+  public:
+    void add(std::uint32_t colour, int count = 1) {
+        for (int i = 0; i < size_; ++i) {
+            if (entries_[i].colour == colour) {
+                entries_[i].count += count;
+                return;
+            }
+        }
+        if (size_ < static_cast<int>(entries_.size())) entries_[size_++] = {colour, count};
+    }
+    std::uint32_t most_common() const {
+        int best = 0;
+        for (int i = 1; i < size_; ++i) {
+            if (entries_[i].count > entries_[best].count) best = i;
+        }
+        return size_ == 0 ? 0 : entries_[best].colour;
+    }
+    void clear() { size_ = 0; }
+
+  private:
+    struct Entry {
+        std::uint32_t colour;
+        int count;
+    };
+    std::array<Entry, 16> entries_{};
+    int size_ = 0;
+};
+
+std::uint32_t most_common_colour(const pc::Screen& screen) {
+    ColourTally tally;
+    // Runs of one colour are long on this monitor: count them as runs.
+    const std::uint32_t* pixel = screen.pixels.data();
+    const std::uint32_t* const end = pixel + screen.pixels.size();
+    while (pixel != end) {
+        const std::uint32_t colour = *pixel;
+        const std::uint32_t* run_end = pixel + 1;
+        while (run_end != end && *run_end == colour) ++run_end;
+        tally.add(colour, static_cast<int>(run_end - pixel));
+        pixel = run_end;
+    }
+    return tally.most_common();
+}
+
+// first[d] is the first pixel of dot d, first[dots] the end: the pixels x with
+// floor(x * dots / pixels) == d. Each pixel belongs to exactly one dot.
+void dot_boundaries(int pixels, int dots, std::vector<int>& first) {
+    first.resize(static_cast<std::size_t>(dots) + 1);
+    for (int d = 0; d <= dots; ++d) {
+        first[d] = static_cast<int>((static_cast<long long>(d) * pixels + dots - 1) / dots);
+    }
+}
+
+}  // namespace
+
+DotSize braille_dots_for_terminal(int columns, int rows) {
+    if (columns < kMinimumColumns || rows < kMinimumRows) return {};
+    const int width = std::min({kFullDotWidth, 2 * columns, 4 * rows * kFullDotWidth / kFullDotHeight});
+    const int height = std::min(4 * rows, (width * kFullDotHeight + kFullDotWidth - 1) / kFullDotWidth);
+    return {width, height};
+}
+
+namespace {
+
+// Sets the dots of `image` for the pixels that differ from `background` and
+// returns how many pixels do. `x_first` and `y_first` map pixels to dots.
+long light_dots(const pc::Screen& screen, std::uint32_t background, const std::vector<int>& x_first,
+                const std::vector<int>& y_first, BrailleImage& image) {
+    for (BrailleCell& cell : image.cells) cell = BrailleCell{};
+    const int dot_columns = static_cast<int>(x_first.size()) - 1;
+    const int dot_rows = static_cast<int>(y_first.size()) - 1;
+    long lit = 0;
+    if (dot_columns == screen.width && dot_rows == screen.height) {
+        // One pixel a dot: two pixels of a row make one row of a cell.
+        for (int y = 0; y < screen.height; ++y) {
+            const std::uint32_t* const pixels =
+                screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+            BrailleCell* const cells = image.cells.data() + static_cast<std::size_t>(y / 4) * image.columns;
+            const std::uint8_t left = braille_dot_bit(0, y % 4);
+            const std::uint8_t right = braille_dot_bit(1, y % 4);
+            int x = 0;
+            for (; x + 1 < screen.width; x += 2) {
+                const bool left_lit = pixels[x] != background;
+                const bool right_lit = pixels[x + 1] != background;
+                cells[x / 2].dots |=
+                    static_cast<std::uint8_t>((left_lit ? left : 0) | (right_lit ? right : 0));
+                lit += left_lit + right_lit;
+            }
+            if (x < screen.width && pixels[x] != background) {
+                cells[x / 2].dots |= left;
+                ++lit;
+            }
+        }
+        return lit;
+    }
+    std::vector<std::uint8_t> column_bit(static_cast<std::size_t>(screen.width));
+    std::vector<int> column_cell(static_cast<std::size_t>(screen.width));
+    for (int dx = 0; dx < dot_columns; ++dx) {
+        for (int x = x_first[dx]; x < x_first[dx + 1]; ++x) {
+            column_bit[x] = static_cast<std::uint8_t>(dx % 2);
+            column_cell[x] = dx / 2;
+        }
+    }
+    for (int dy = 0; dy < dot_rows; ++dy) {
+        const std::uint8_t bits[2] = {braille_dot_bit(0, dy % 4), braille_dot_bit(1, dy % 4)};
+        BrailleCell* const cell_row = image.cells.data() + static_cast<std::size_t>(dy / 4) * image.columns;
+        for (int y = y_first[dy]; y < y_first[dy + 1]; ++y) {
+            const std::uint32_t* const pixels =
+                screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+            for (int x = 0; x < screen.width; ++x) {
+                if (pixels[x] == background) continue;
+                cell_row[column_cell[x]].dots |= bits[column_bit[x]];
+                ++lit;
+            }
+        }
+    }
+    return lit;
+}
+
+}  // namespace
+
+void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image) {
+    image.columns = (dots.width + 1) / 2;
+    image.rows = (dots.height + 3) / 4;
+    image.cells.resize(static_cast<std::size_t>(image.columns) * image.rows);
+    if (screen.width <= 0 || screen.height <= 0 || dots.width <= 0 || dots.height <= 0) {
+        for (BrailleCell& cell : image.cells) cell = BrailleCell{};
+        return;
+    }
+    std::vector<int> x_first;
+    std::vector<int> y_first;
+    dot_boundaries(screen.width, std::min(dots.width, screen.width), x_first);
+    dot_boundaries(screen.height, std::min(dots.height, screen.height), y_first);
+    const int dot_columns = static_cast<int>(x_first.size()) - 1;
+    const int dot_rows = static_cast<int>(y_first.size()) - 1;
+
+    // The background seldom changes: try the last one. When no more than
+    // half the pixels differ from it, it is still the most common colour;
+    // otherwise count the colours and light the dots again.
+    const long lit = light_dots(screen, image.background, x_first, y_first, image);
+    if (lit * 2 > static_cast<long>(screen.pixels.size())) {
+        image.background = most_common_colour(screen);
+        light_dots(screen, image.background, x_first, y_first, image);
+    }
+
+    // Then the colour of each cell with a lit dot, from the pixels under it.
+    ColourTally tally;
+    for (int row = 0; row < image.rows; ++row) {
+        for (int column = 0; column < image.columns; ++column) {
+            BrailleCell& cell = image.cells[static_cast<std::size_t>(row) * image.columns + column];
+            if (cell.dots == 0) continue;
+            tally.clear();
+            const int y_end = y_first[std::min(row * 4 + 4, dot_rows)];
+            const int x_begin = x_first[column * 2];
+            const int x_end = x_first[std::min(column * 2 + 2, dot_columns)];
+            for (int y = y_first[row * 4]; y < y_end; ++y) {
+                const std::uint32_t* const pixels =
+                    screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+                for (int x = x_begin; x < x_end; ++x) {
+                    if (pixels[x] != image.background) tally.add(pixels[x]);
+                }
+            }
+            cell.colour = tally.most_common();
+        }
+    }
+}
+
+}  // namespace linetrail::host

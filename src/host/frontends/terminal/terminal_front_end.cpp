@@ -1,0 +1,132 @@
+#include "host/frontends/terminal/terminal_front_end.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/files/screenshot.h"
+#include "host/frontends/terminal/terminal_picture.h"
+#include "host/frontends/terminal/terminal_type.h"
+#include "host/picture/text_cursor.h"
+
+namespace linetrail::host {
+namespace {
+
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? "" : value;
+}
+
+}  // namespace
+
+bool TerminalFrontEnd::available(std::string& error) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        error = "--display=terminal needs a terminal on standard input and output";
+        return false;
+    }
+    const std::string problem = terminal_type_problem(environment("TERM"));
+    if (problem.empty()) return true;
+    error = "--display=terminal: " + problem;
+    return false;
+}
+
+std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& error) {
+    if (!available(error)) return nullptr;
+    auto device = TerminalDevice::open(error);
+    if (!device) return nullptr;
+    const ColourDepth depth = colour_depth_for(environment("COLORTERM"), environment("TERM"));
+    return std::unique_ptr<TerminalFrontEnd>(new TerminalFrontEnd(std::move(device), depth));
+}
+
+TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth)
+    : device_(std::move(device)), depth_(depth), writer_(depth) {
+    device_->take();
+    size_ = device_->size();
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+    close();
+}
+
+void TerminalFrontEnd::close() {
+    if (closed_) return;
+    closed_ = true;
+    device_->give_back();
+    stop_signals_.reset();
+    // Said once the terminal is back, so the picture does not cover them.
+    for (const std::string& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
+    messages_.clear();
+}
+
+void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
+    handle_signals(pc);
+    if (!frame_due) return;
+    type_keys(pc);
+    present(pc);
+}
+
+void TerminalFrontEnd::handle_signals(pc::VirtualPc& pc) {
+    if (const int signal_number = StopSignals::pending())
+        pc.power_off(StopSignals::exit_status_for(signal_number));
+    if (TerminalSignals::take_suspend_request()) {
+        device_->give_back();
+        TerminalSignals::stop_now();
+        TerminalSignals::take_continued();  // that continue is this one
+        take_again();
+    }
+    // Continued after a stop we could not see coming (SIGSTOP): whoever had
+    // the terminal meanwhile may have changed it.
+    if (TerminalSignals::take_continued()) take_again();
+    if (TerminalSignals::take_resized()) {
+        size_ = device_->size();
+        layout_changed_ = true;
+    }
+}
+
+void TerminalFrontEnd::take_again() {
+    device_->take();
+    size_ = device_->size();
+    layout_changed_ = true;
+}
+
+void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
+    const auto now = InputDecoder::Clock::now();
+    keys_.clear();
+    decoder_.feed(device_->read_available(), now, keys_);
+    decoder_.finish_waiting(now, keys_);
+    for (const std::uint16_t key : keys_) pc.type_key(key);
+    for (int request = decoder_.take_screenshot_requests(); request > 0; --request) {
+        messages_.push_back("linetrail: " + screenshot_message(save_screenshot(pc)));
+    }
+}
+
+void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
+    pc.render(screen_);
+    const pc::CursorView cursor = pc.cursor();
+    if (cursor.visible && cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
+        const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
+        draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
+    }
+    if (layout_changed_) {
+        dots_ = braille_dots_for_terminal(size_.columns, size_.rows);
+        writer_.invalidate();
+    } else if (screen_.width == shown_screen_.width && screen_.height == shown_screen_.height &&
+               screen_.pixels == shown_screen_.pixels) {
+        return;  // the same picture as last time: nothing to send
+    }
+    layout_changed_ = false;
+    std::swap(screen_, shown_screen_);
+
+    if (fits_picture(size_)) {
+        encode_braille(shown_screen_, dots_, image_);
+        compose_picture(image_, size_, depth_, frame_);
+    } else {
+        compose_too_small(size_, frame_);
+    }
+    output_.clear();
+    writer_.write(frame_, output_);
+    if (!output_.empty()) device_->write_all(output_);
+}
+
+}  // namespace linetrail::host

@@ -1,0 +1,67 @@
+// The virtual PC's monitor and keyboard in the terminal the program was
+// started from.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/frontends/front_end.h"
+#include "host/frontends/terminal/braille_image.h"
+#include "host/frontends/terminal/cell_frame.h"
+#include "host/frontends/terminal/diff_writer.h"
+#include "host/frontends/terminal/input_decoder.h"
+#include "host/frontends/terminal/terminal_colours.h"
+#include "host/frontends/terminal/terminal_device.h"
+#include "host/frontends/terminal/terminal_signals.h"
+#include "host/signals/stop_signals.h"
+
+namespace linetrail::host {
+
+class TerminalFrontEnd : public FrontEnd {
+  public:
+    // Whether the terminal on standard input and output can show the
+    // picture; false with a one-line reason when there is none or TERM names
+    // one that cannot.
+    static bool available(std::string& error);
+    // Takes the terminal over; null, with a reason, when it cannot.
+    static std::unique_ptr<TerminalFrontEnd> open(std::string& error);
+    ~TerminalFrontEnd() override;
+
+    void service(pc::VirtualPc& pc, bool frame_due) override;
+    void close() override;
+
+  private:
+    TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth);
+
+    void handle_signals(pc::VirtualPc& pc);
+    void type_keys(pc::VirtualPc& pc);
+    void present(const pc::VirtualPc& pc);
+    void take_again();
+
+    std::unique_ptr<TerminalDevice> device_;
+    ColourDepth depth_;
+    // Dropped when the front end is closed: a stop signal after that (a
+    // file being written that blocks) ends the process at once.
+    std::optional<StopSignals> stop_signals_{std::in_place};
+    TerminalSignals terminal_signals_;
+    InputDecoder decoder_;
+    DiffWriter writer_;
+    TerminalSize size_;
+    DotSize dots_;
+    bool layout_changed_ = true;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+
+    pc::Screen screen_;
+    pc::Screen shown_screen_;
+    BrailleImage image_;
+    CellFrame frame_;
+    std::string output_;
+    std::vector<std::uint16_t> keys_;
+    std::vector<std::string> messages_;  // for standard error once the terminal is given back
+    bool closed_ = false;
+};
+
+}  // namespace linetrail::host

@@ -1,0 +1,82 @@
+#include "host/frontends/terminal/terminal_picture.h"
+
+namespace linetrail::host {
+namespace {
+
+// Remembers the last colour reduced: a picture has few colours, in long runs.
+class ColourCache {
+  public:
+    explicit ColourCache(ColourDepth depth) : depth_(depth) {}
+    TerminalColour operator()(std::uint32_t rgb) {
+        if (!valid_ || rgb != rgb_) {
+            rgb_ = rgb;
+            colour_ = reduce_colour(rgb, depth_);
+            valid_ = true;
+        }
+        return colour_;
+    }
+
+  private:
+    ColourDepth depth_;
+    bool valid_ = false;
+    std::uint32_t rgb_ = 0;
+    TerminalColour colour_ = 0;
+};
+
+}  // namespace
+
+bool fits_picture(TerminalSize size) {
+    return size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
+}
+
+void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame) {
+    frame.reset(size.columns, size.rows);
+    const int left = (size.columns - image.columns) / 2;
+    const int top = (size.rows - image.rows) / 2;
+    ColourCache colour(depth);
+    const TerminalColour background = colour(image.background);
+    for (int row = 0; row < image.rows; ++row) {
+        if (top + row < 0 || top + row >= size.rows) continue;
+        for (int column = 0; column < image.columns; ++column) {
+            if (left + column < 0 || left + column >= size.columns) continue;
+            const BrailleCell& cell = image.at(column, row);
+            TerminalCell& out = frame.at(left + column, top + row);
+            out.background = background;
+            if (cell.dots == 0) {
+                out.glyph = U' ';
+                out.foreground = kDefaultColour;
+            } else {
+                out.glyph = braille_character(cell.dots);
+                out.foreground = colour(cell.colour);
+            }
+        }
+    }
+}
+
+std::string too_small_message(TerminalSize size) {
+    const std::string needed = std::to_string(kMinimumColumns) + "x" + std::to_string(kMinimumRows);
+    const std::string actual = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+    // The longest that fits: however narrow the terminal, the size it needs
+    // comes before anything else is left out.
+    const std::string candidates[] = {
+        "linetrail needs a terminal of at least " + needed + " (this one is " + actual + ")",
+        "linetrail needs at least " + needed + " (this is " + actual + ")",
+        "needs " + needed + " (this is " + actual + ")",
+        "needs " + needed,
+        needed,
+    };
+    const std::size_t width = size.columns > 0 ? static_cast<std::size_t>(size.columns) : 0;
+    for (const std::string& candidate : candidates) {
+        if (candidate.size() <= width) return candidate;
+    }
+    return needed.substr(0, width);
+}
+
+void compose_too_small(TerminalSize size, CellFrame& frame) {
+    frame.reset(size.columns, size.rows);
+    if (size.rows <= 0) return;
+    const std::string message = too_small_message(size);
+    for (std::size_t i = 0; i < message.size(); ++i) frame.at(static_cast<int>(i), 0).glyph = message[i];
+}
+
+}  // namespace linetrail::host

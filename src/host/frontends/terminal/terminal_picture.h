@@ -1,0 +1,27 @@
+// What the terminal shows, cell by cell: the monitor's braille picture in the
+// middle of the terminal, or, in a terminal too small for it, one line that
+// says how large it must be.
+#pragma once
+
+#include <string>
+
+#include "host/frontends/terminal/braille_image.h"
+#include "host/frontends/terminal/cell_frame.h"
+#include "host/frontends/terminal/terminal_colours.h"
+#include "host/frontends/terminal/terminal_device.h"
+
+namespace linetrail::host {
+
+// Whether a terminal of `size` is large enough for the picture.
+bool fits_picture(TerminalSize size);
+
+// `image` centred in a terminal of `size`; the cells around it keep the
+// terminal's own colours.
+void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame);
+
+// The line shown in a terminal that is too small: as much as fits in its
+// width, always the size it needs while that fits.
+std::string too_small_message(TerminalSize size);
+void compose_too_small(TerminalSize size, CellFrame& frame);
+
+}  // namespace linetrail::host

@@ -1,0 +1,52 @@
+#include "host/frontends/terminal/terminal_type.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+// The terminal database's headers define short macros (columns, lines, ...)
+// that would clash with ordinary names: only this file sees them.
+#include <curses.h>
+#include <term.h>
+
+namespace linetrail::host {
+namespace {
+
+// TERM as text that stays on one line and sends nothing to the terminal.
+std::string shown(std::string_view term) {
+    std::string text;
+    for (const char c : term) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+            text += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string terminal_type_problem(std::string_view term) {
+    if (term.empty()) return "TERM is not set, so the terminal's type is unknown";
+    const std::string name(term);
+    if (name.find('\0') != std::string::npos || name.find('/') != std::string::npos)
+        return "TERM=" + shown(term) + " is not a terminal type";
+    int status = 0;
+    // The database is only read here; nothing is sent to the terminal.
+    if (setupterm(name.c_str(), STDOUT_FILENO, &status) != OK) {
+        if (status == -1) return "no terminal database to look up TERM=" + shown(term) + " in";
+        return "TERM=" + shown(term) + " is a terminal type this system does not know";
+    }
+    const char* const move_cursor = tigetstr("cup");
+    const bool can_move_cursor = move_cursor != nullptr && move_cursor != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!can_move_cursor)
+        return "TERM=" + shown(term) + " cannot move the cursor, so it cannot show the picture";
+    return {};
+}
+
+}  // namespace linetrail::host

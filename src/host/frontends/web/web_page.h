@@ -1,0 +1,55 @@
+// What the C++ side asks of the page around it (shell.html): its address,
+// its canvas, its key presses, its frames. Nothing else in the web build
+// touches the browser.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/config/page_parameters.h"
+#include "pc/keyboard_bios.h"
+
+namespace linetrail::host::page {
+
+// The address's parameters, decoded by the browser.
+PageParameters address_parameters();
+
+// One line of text in place of the monitor.
+void show_message(const std::string& line);
+
+// Paints `width` x `height` RGBA pixels on the monitor's canvas.
+void show_picture(const std::uint8_t* rgba, int width, int height);
+
+// Gives the browser back its thread until the next animation frame; returns
+// that frame's time in milliseconds.
+double wait_for_frame();
+
+// The page's clock in milliseconds, the one wait_for_frame() answers in.
+double now_ms();
+
+// A key pressed on the page since the last call, by KeyboardEvent.code, with
+// the shift state it was pressed in.
+struct PageKey {
+    std::string code;
+    pc::ShiftState state;
+};
+std::optional<PageKey> take_key();
+
+// The codes of the keys the machine or the page itself takes: the page keeps
+// the browser from acting on those.
+void claim_keys(const std::string& codes_separated_by_spaces);
+
+void toggle_fullscreen();
+
+// How the run stands, for whoever watches the page: "running", "held" (the
+// machine was powered off and its screen kept), "ended" (the program exited)
+// or "refused"; and how many steps have finished.
+void report_state(const char* state, std::uint32_t completed_steps);
+// A key the page typed into the machine just before the key test of `step`
+// (a word, or Ctrl-Break), so the run can be repeated on the command line.
+void report_typed_key(std::uint32_t step, std::uint16_t word, bool ctrl_break);
+// Where the text cursor stands on the picture, or -1 for none.
+void report_cursor(int left, int top, int width, int height);
+
+}  // namespace linetrail::host::page

@@ -1,0 +1,290 @@
+#include "host/frontends/window/window_front_end.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/files/screenshot.h"
+#include "host/frontends/window/open_deadline.h"
+#include "host/frontends/window/sdl_key_map.h"
+#include "host/frontends/window/x_connection_watch.h"
+#include "host/frontends/x_server/x_server_probe.h"
+#include "host/picture/text_cursor.h"
+#include "host/picture/window_layout.h"
+
+namespace linetrail::host {
+namespace {
+
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+}
+
+bool environment_names_a_display() {
+    return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+}
+
+// SDL would wait for ever on an X server that does not answer; we ask it
+// first, and give up after this long.
+constexpr std::chrono::seconds kXServerAnswerTimeout{3};
+
+// Once the server has answered, starting SDL on it and making the window
+// take well under a second; a server that stops answering meanwhile is given
+// up on after this long.
+constexpr std::chrono::seconds kOpenTimeout{10};
+
+std::string stopped_answering(const char* display) {
+    return std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
+           ": the display server stopped answering (gave up after " + std::to_string(kOpenTimeout.count()) +
+           " seconds)";
+}
+
+// Whether SDL, left to the drivers chosen below, tries X first.
+bool x_server_comes_first() {
+    if (!is_set("DISPLAY")) return false;
+    const char* const driver = std::getenv("SDL_VIDEODRIVER");
+    return driver == nullptr || *driver == 0 || std::strncmp(driver, "x11", 3) == 0;
+}
+
+// SDL would turn SIGINT and SIGTERM into a quit event, which is the close
+// button's exit status; the front end handles them itself.
+bool start_video(std::string& error) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL keeps the desktop awake by default, as for a film; an animation
+    // like this one is a screensaver's kind of picture and must never be the
+    // reason the desktop's own screensaver stays away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The picture is scaled by us into the window's own pixels; a renderer
+    // under the window surface would only add a copy, and without graphics
+    // hardware a slow one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only the desktops the environment names: left to itself SDL would fall
+    // back to a window nobody sees. SDL_VIDEODRIVER, when set, still decides.
+    if (!is_set("SDL_VIDEODRIVER")) {
+        if (!environment_names_a_display()) {
+            error = "cannot open a window: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return false;
+        }
+        const char* drivers = !is_set("WAYLAND_DISPLAY") ? "x11"
+                              : is_set("DISPLAY")        ? "x11,wayland"
+                                                         : "wayland";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    }
+    if (x_server_comes_first()) {
+        const std::string display = std::getenv("DISPLAY");
+        if (probe_x_server(display, kXServerAnswerTimeout) == XServerAnswer::silent) {
+            error = "cannot open a window on display " + display +
+                    ": the X server does not answer (gave up after " +
+                    std::to_string(kXServerAnswerTimeout.count()) + " seconds)";
+            return false;
+        }
+    }
+    const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    const OpenDeadline deadline(kOpenTimeout, stopped_answering(display));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
+                ": " + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+WindowSize usable_desktop() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+    return {usable.w, usable.h};
+}
+
+}  // namespace
+
+bool window_display_reachable() {
+    if (!environment_names_a_display()) return false;
+    std::string ignored;
+    return WindowFrontEnd::available(ignored);
+}
+
+bool WindowFrontEnd::available(std::string& error) {
+    const BrokenPipeIgnored broken_pipe_ignored;
+    if (!start_video(error)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& options, std::string& error) {
+    auto broken_pipe_ignored = std::make_unique<BrokenPipeIgnored>();
+    if (!start_video(error)) return nullptr;
+    const OpenDeadline deadline(kOpenTimeout, stopped_answering(std::getenv("DISPLAY")));
+    const WindowSize size = initial_window_size(options.scale, usable_desktop());
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("linetrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          size.width, size.height, flags);
+    if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Typing is read from physical keys; no input method in between.
+    SDL_StopTextInput();
+    watch_x_connection(window);
+    return std::unique_ptr<WindowFrontEnd>(
+        new WindowFrontEnd(window, options.scale, std::move(broken_pipe_ignored)));
+}
+
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale,
+                               std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
+    : window_(window), scale_(scale), broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    close();
+}
+
+void WindowFrontEnd::close() {
+    if (closed_) return;
+    closed_ = true;
+    if (converted_ != nullptr) SDL_FreeSurface(converted_);
+    if (x_connection_lost()) {
+        // Taking the window down waits for the server to say it is gone,
+        // which a lost server never does: the process leaves it to the end.
+        const char* const display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "linetrail: lost the connection to display %s\n",
+                     display != nullptr ? display : "");
+        stop_signals_.reset();
+        return;
+    }
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    stop_signals_.reset();
+    broken_pipe_ignored_.reset();
+}
+
+void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
+    if (const int signal_number = StopSignals::pending())
+        pc.power_off(StopSignals::exit_status_for(signal_number));
+    if (!frame_due) return;
+    handle_events(pc);
+    // The display is gone as surely as on a hang-up.
+    if (x_connection_lost()) pc.power_off(StopSignals::exit_status_for(SIGHUP));
+    restore_title();
+    present(pc);
+}
+
+void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                pc.power_off(0);
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc.power_off(0);
+                needs_redraw_ = true;  // exposed, resized, restored: draw it again
+                break;
+            case SDL_KEYDOWN: {
+                const WindowKeyAction action =
+                    translate_window_key(event.key.keysym.scancode, event.key.keysym.mod);
+                switch (action.kind) {
+                    case WindowKeyAction::Kind::key:
+                        pc.type_key(action.word);
+                        break;
+                    case WindowKeyAction::Kind::ctrl_break:
+                        pc.ctrl_break();
+                        break;
+                    case WindowKeyAction::Kind::toggle_fullscreen:
+                        if (event.key.repeat == 0) toggle_fullscreen();
+                        break;
+                    case WindowKeyAction::Kind::screenshot:
+                        if (event.key.repeat == 0) take_screenshot(pc);
+                        break;
+                    case WindowKeyAction::Kind::none:
+                        break;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
+    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc));
+    SDL_SetWindowTitle(window_, title.c_str());
+    title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
+}
+
+void WindowFrontEnd::restore_title() {
+    if (!title_shown_until_ || std::chrono::steady_clock::now() < *title_shown_until_) return;
+    SDL_SetWindowTitle(window_, "linetrail");
+    title_shown_until_.reset();
+}
+
+void WindowFrontEnd::toggle_fullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    needs_redraw_ = true;
+}
+
+SDL_Surface* WindowFrontEnd::drawing_surface(SDL_Surface* window_surface) {
+    const SDL_PixelFormat& format = *window_surface->format;
+    if (format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 && format.Gmask == 0x00FF00 &&
+        format.Bmask == 0x0000FF) {
+        return window_surface;
+    }
+    if (converted_ == nullptr || converted_->w != window_surface->w || converted_->h != window_surface->h) {
+        if (converted_ != nullptr) SDL_FreeSurface(converted_);
+        converted_ = SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
+                                                    SDL_PIXELFORMAT_RGB888);
+    }
+    return converted_;
+}
+
+void WindowFrontEnd::present(const pc::VirtualPc& pc) {
+    pc.render(screen_);
+    const pc::CursorView cursor = pc.cursor();
+    if (cursor.visible && cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
+        const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
+        draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
+    }
+    SDL_Surface* const window_surface = SDL_GetWindowSurface(window_);
+    if (window_surface == nullptr || screen_.width <= 0 || screen_.height <= 0) return;
+    SDL_Surface* const surface = drawing_surface(window_surface);
+    if (surface == nullptr) return;
+    const bool whole = needs_redraw_ || surface->w != surface_width_ || surface->h != surface_height_ ||
+                       screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
+    const PictureRect place = picture_rect({surface->w, surface->h}, scale_);
+    const std::uint32_t alpha = surface->format->Amask;
+    auto* const pixels = static_cast<std::uint32_t*>(surface->pixels);
+    const int pitch = surface->pitch / 4;
+
+    changed_rects_.clear();
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (whole) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, alpha);
+        changed_rects_.push_back({0, 0, surface->w, surface->h});
+    } else {
+        for_each_changed_run(screen_, shown_screen_, [&](int row, int end) {
+            const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, alpha);
+            if (drawn.end > drawn.begin) {
+                changed_rects_.push_back(
+                    {place.x, place.y + drawn.begin, place.width, drawn.end - drawn.begin});
+            }
+        });
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    needs_redraw_ = false;
+    surface_width_ = surface->w;
+    surface_height_ = surface->h;
+    std::swap(screen_, shown_screen_);
+    if (changed_rects_.empty()) return;
+    if (surface != window_surface) {
+        for (SDL_Rect rect : changed_rects_) SDL_BlitSurface(surface, &rect, window_surface, &rect);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, changed_rects_.data(), static_cast<int>(changed_rects_.size()));
+}
+
+}  // namespace linetrail::host

@@ -1,0 +1,74 @@
+// The virtual PC's monitor and keyboard in a window of the desktop. The
+// picture is scaled into the window's own pixels here, rows that changed
+// only: cheaper than a renderer on a desktop without graphics hardware, and
+// cheap enough on one with it.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/config/display_options.h"
+#include "host/frontends/front_end.h"
+#include "host/picture/picture_scaler.h"
+#include "host/signals/broken_pipe_ignored.h"
+#include "host/signals/stop_signals.h"
+
+namespace linetrail::host {
+
+// Whether a window can be opened: a graphical display is named in the
+// environment and the video system starts on it.
+bool window_display_reachable();
+
+class WindowFrontEnd : public FrontEnd {
+  public:
+    // Whether the video system starts on the desktop the environment names
+    // (in a few seconds at most); false with a one-line reason when not.
+    static bool available(std::string& error);
+    // Opens the window; null, with a reason, when it cannot.
+    static std::unique_ptr<WindowFrontEnd> open(const FrontEndOptions& options, std::string& error);
+    ~WindowFrontEnd() override;
+
+    void service(pc::VirtualPc& pc, bool frame_due) override;
+    void close() override;
+
+  private:
+    WindowFrontEnd(SDL_Window* window, int scale, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
+
+    void handle_events(pc::VirtualPc& pc);
+    void present(const pc::VirtualPc& pc);
+    void toggle_fullscreen();
+    // F12: saves the screen and says where in the title for a while.
+    void take_screenshot(const pc::VirtualPc& pc);
+    void restore_title();
+    // The surface to draw in: the window's, or a 32-bit one of ours when the
+    // window's pixels have another layout.
+    SDL_Surface* drawing_surface(SDL_Surface* window_surface);
+
+    SDL_Window* window_;
+    SDL_Surface* converted_ = nullptr;
+    int scale_;
+    PictureScaler scaler_;
+    std::vector<SDL_Rect> changed_rects_;
+    int surface_width_ = 0;
+    int surface_height_ = 0;
+    // Dropped when the front end is closed: a stop signal after that (a
+    // file being written that blocks) ends the process at once.
+    std::optional<StopSignals> stop_signals_{std::in_place};
+    bool needs_redraw_ = true;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    pc::Screen screen_;
+    pc::Screen shown_screen_;
+    bool closed_ = false;
+    static constexpr std::chrono::seconds kMessageTime{4};
+    std::optional<std::chrono::steady_clock::time_point> title_shown_until_;
+    // From before the video system starts until it is shut down (or, with
+    // the connection lost, to the end).
+    std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored_;
+};
+
+}  // namespace linetrail::host

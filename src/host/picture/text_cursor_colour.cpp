@@ -1,0 +1,19 @@
+// Kept apart from the drawing, which needs no machine.
+#include "host/picture/text_cursor.h"
+#include "pc/display_colours.h"
+
+namespace linetrail::host {
+
+std::uint32_t text_cursor_colour(const pc::VirtualPc& pc, const pc::CursorView& cursor, int columns) {
+    const std::size_t cell = static_cast<std::size_t>(cursor.row) * columns + cursor.column;
+    if (pc.monitor() == pc::Adapter::monochrome) {
+        const auto& memory = pc.mda().memory();
+        const std::size_t at = (pc.mda().start_address() * 2u + cell * 2 + 1) % memory.size();
+        return (memory[at] & 0x08) != 0 ? pc::kMonochromeBright : pc::kMonochromeNormal;
+    }
+    const auto& memory = pc.cga().memory();
+    const std::size_t at = (pc.cga().start_address() * 2u + cell * 2 + 1) % memory.size();
+    return pc::kCgaColours[memory[at] & 0x0F];
+}
+
+}  // namespace linetrail::host

@@ -1,0 +1,70 @@
+// linetrail: the line-trail animation on a virtual PC.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+#include "host/config/options.h"
+#include "host/run/session.h"
+
+namespace {
+
+// Writes all of `text` to standard output; errno's reason when it could not.
+int write_standard_output(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// --help and --version answer on standard output, and fail when it can't
+// take the answer (a full disk, a closed pipe), as other tools do.
+int show(const char* option, std::string_view text) {
+    // A reader gone away is a write error to report, not a death.
+    ::signal(SIGPIPE, SIG_IGN);
+    if (const int error = write_standard_output(text); error != 0) {
+        std::cerr << "linetrail: " << option << ": cannot write to standard output: " << std::strerror(error)
+                  << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using linetrail::host::CommandLine;
+    const CommandLine command_line = linetrail::host::parse_command_line(argc, argv);
+    switch (command_line.action) {
+        case CommandLine::Action::show_help:
+            return show("--help", linetrail::host::help_text());
+        case CommandLine::Action::show_version:
+            return show("--version", std::string(linetrail::host::kVersionLine) + '\n');
+        case CommandLine::Action::refuse:
+            std::cerr << command_line.message << '\n';
+            return 2;
+        case CommandLine::Action::run:
+            break;
+    }
+    // Past a file-size limit a write fails with EFBIG, reported like any
+    // other failed write (the trace is then dropped whole), instead of the
+    // process dying half-way through a file. Left as it is when ignored
+    // already or handled by whoever started us.
+    struct sigaction file_size {};
+    if (::sigaction(SIGXFSZ, nullptr, &file_size) == 0 && file_size.sa_handler == SIG_DFL) {
+        ::signal(SIGXFSZ, SIG_IGN);
+    }
+    try {
+        return linetrail::host::run_session(command_line.options, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "linetrail: " << error.what() << '\n';
+        return 1;
+    }
+}

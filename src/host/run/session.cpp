@@ -1,0 +1,271 @@
+#include "host/run/session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/program.h"
+#include "host/config/clock_text.h"
+#include "host/files/output_file.h"
+#include "host/files/output_stream.h"
+#include "host/files/png_encoder.h"
+#include "host/keys/key_script.h"
+#include "host/recording/run_recording.h"
+#include "host/run/front_end_factory.h"
+#include "host/run/pacer.h"
+#include "host/run/progress_line.h"
+#include "host/scripted_run/machine_setup.h"
+#include "host/signals/stop_signals.h"
+#include "host/text/message_text.h"
+#include "pc/virtual_pc.h"
+
+namespace linetrail::host {
+namespace {
+
+// An unpaced headless run looks for a stop signal this often: well under a
+// millisecond of running, and no cost worth counting per step.
+constexpr std::uint32_t kStepsBetweenSignalChecks = 256;
+// The progress line looks at the clock this often: a few times a second at
+// any speed, never per step.
+constexpr std::uint32_t kLongestStepsBetweenProgress = 4096;
+// No key test is due after this one.
+constexpr std::uint32_t kNoKeyTest = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t steps_between_progress(std::uint32_t steps_per_second) {
+    if (steps_per_second == 0) return kLongestStepsBetweenProgress;
+    return std::clamp<std::uint32_t>(steps_per_second / 10, 1, kLongestStepsBetweenProgress);
+}
+
+void enter_program() {
+    load_program();
+    program_entry();
+}
+
+// Gives the terminal or window back however the run ends, exceptions included.
+class FrontEndCloser {
+  public:
+    explicit FrontEndCloser(FrontEnd* front_end) : front_end_(front_end) {}
+    FrontEndCloser(const FrontEndCloser&) = delete;
+    FrontEndCloser& operator=(const FrontEndCloser&) = delete;
+    ~FrontEndCloser() { close(); }
+    void close() {
+        if (front_end_ != nullptr) front_end_->close();
+        front_end_ = nullptr;
+    }
+
+  private:
+    FrontEnd* front_end_;
+};
+
+// The files a run leaves behind, each opened before the run starts.
+struct Outputs {
+    OutputFile snapshot;
+    OutputFile vram;
+    OutputFile trace;
+    OutputFile record;
+};
+
+// Refuses, before anything runs or the front end takes the screen, every
+// output that could not be written and two outputs that would end up in the
+// same file. False (with one line on `errors`) when one is refused.
+bool open_outputs(const Options& options, Outputs& outputs, std::ostream& errors) {
+    struct Named {
+        const char* option;
+        const std::string& path;
+        OutputFile& file;
+    };
+    const Named named[] = {{"--snapshot", options.snapshot, outputs.snapshot},
+                           {"--vram", options.vram, outputs.vram},
+                           {"--trace", options.trace, outputs.trace},
+                           {"--record", options.record.file, outputs.record}};
+    std::vector<std::pair<std::string, const char*>> files;
+    for (const Named& output : named) {
+        if (output.path.empty()) continue;
+        const std::string identity = replaced_file_identity(output.path);
+        if (identity.empty()) continue;
+        for (const auto& [other_identity, other_option] : files) {
+            if (identity == other_identity) {
+                errors << "linetrail: " << output.option << ": " << in_quotes(output.path)
+                       << " is the same file as " << other_option << "'s\n";
+                return false;
+            }
+        }
+        files.emplace_back(identity, output.option);
+    }
+    for (const Named& output : named) {
+        if (output.path.empty()) continue;
+        const std::string problem = output.file.open(output.path);
+        if (!problem.empty()) {
+            errors << "linetrail: " << output.option << ": " << problem << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+// Both files describe the machine as the run left it. False (with a line on
+// `errors`) when one could not be written.
+bool write_outputs(const pc::VirtualPc& pc, Outputs& outputs, std::ostream& errors) {
+    bool written = true;
+    if (outputs.snapshot.is_open()) {
+        pc::Screen screen;
+        pc.render(screen);
+        std::string problem;
+        const auto png = encode_png(screen, problem);
+        if (png) {
+            problem = write_whole_file(outputs.snapshot, *png);
+        } else {
+            outputs.snapshot.abandon();
+        }
+        if (!problem.empty()) {
+            errors << "linetrail: --snapshot: " << problem << '\n';
+            written = false;
+        }
+    }
+    if (outputs.vram.is_open()) {
+        const auto& memory = pc.cga().memory();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(memory.data());
+        const std::string problem = write_whole_file(outputs.vram, std::span(bytes, memory.size()));
+        if (!problem.empty()) {
+            errors << "linetrail: --vram: " << problem << '\n';
+            written = false;
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+int run_session(const Options& options, std::ostream& errors) {
+    std::string problem;
+    // Screensaver mode draws into a window of the X server's own and checks
+    // it when it opens it; it needs nothing that makes a window of ours.
+    const DisplayKind display =
+        options.front_end.foreign_window ? DisplayKind::window : resolve_display(options.display, problem);
+    if (!problem.empty()) {
+        errors << "linetrail: " << problem << '\n';
+        return 2;
+    }
+    // The outputs are open before the terminal or window is taken: opening
+    // one must never wait with the terminal taken (a FIFO is opened without
+    // blocking), and any signal keeps its default action until then.
+    Outputs outputs;
+    if (!open_outputs(options, outputs, errors)) return 2;
+    std::unique_ptr<FrontEnd> front_end;
+    if (display != DisplayKind::none) {
+        front_end = make_front_end(display, options.front_end, problem);
+        if (!front_end) {
+            errors << "linetrail: " << (problem.empty() ? "the display could not be opened" : problem)
+                   << '\n';
+            return 2;
+        }
+    }
+    FrontEndCloser closer(front_end.get());
+
+    std::optional<OutputStream> trace;
+    if (outputs.trace.is_open()) trace.emplace(outputs.trace);
+
+    pc::VirtualPc pc(machine_config(options));
+    KeyScript keys(options.keys);
+    const std::uint32_t stop_after = options.stop_after.value_or(0);
+    Pacer pacer(steps_per_second(options, display), system_pacer_clock());
+    FrontEnd* const shown_on = front_end.get();
+    // A front end handles the stop signals itself; without one the session
+    // does, so an endless headless run still leaves its files when stopped.
+    std::optional<StopSignals> stop_signals;
+    if (shown_on == nullptr) stop_signals.emplace();
+
+    std::optional<RunRecording> recording;
+    if (!options.record.file.empty())
+        recording.emplace(options.record, steps_per_second(options, display), outputs.record);
+    // Only a headless run that knows its length, and only for a person watching it.
+    std::optional<ProgressLine> progress;
+    if (shown_on == nullptr && stop_after != 0 && ::isatty(STDERR_FILENO))
+        progress.emplace(stop_after, STDERR_FILENO);
+    const std::uint32_t progress_every = steps_between_progress(steps_per_second(options, display));
+    std::uint32_t progress_due = progress_every;
+
+    // The machine calls the hooks only at the key tests that need them. A
+    // front end or a pace needs every one; a bare headless run only those
+    // that type a key and, now and then, one that looks for a stop signal.
+    const bool every_step = shown_on != nullptr || steps_per_second(options, display) != 0;
+    pc::VirtualPc::Hooks hooks;
+    hooks.status_check = [&keys, &pacer, &progress, &progress_due, progress_every, shown_on, every_step](
+                             pc::VirtualPc& machine, std::uint32_t step) {
+        type_scripted_keys(keys, machine, step);
+        if (every_step) {
+            const bool frame_due = pacer.pace(step);
+            if (shown_on != nullptr) shown_on->service(machine, frame_due);
+        }
+        if (shown_on == nullptr) {
+            if (const int signal_number = StopSignals::pending()) {
+                machine.power_off(StopSignals::exit_status_for(signal_number));
+            }
+        }
+        if (progress && step >= progress_due) {
+            progress->update(step);
+            progress_due = step + progress_every;
+        }
+        if (!every_step) {
+            const std::uint32_t next_key = keys.next_step();
+            std::uint32_t next = step + kStepsBetweenSignalChecks;
+            if (next_key != 0 && next_key < next) next = next_key;
+            machine.call_status_check_from(next);
+        }
+    };
+    // One hook for both reasons to act once a key test is done: a frame to
+    // record, the step to stop after. It is called again only at the next of them.
+    const auto next_key_test_done = [&recording, stop_after](std::uint32_t step) {
+        std::uint32_t next = stop_after > step ? stop_after : kNoKeyTest;
+        if (recording) {
+            const std::uint32_t frame = recording->next_frame_after(step);
+            if (frame != 0) next = std::min(next, frame);
+        }
+        return next;
+    };
+    if (stop_after != 0 || recording) {
+        hooks.key_test_done = [&recording, stop_after, next_key_test_done](pc::VirtualPc& machine,
+                                                                           std::uint32_t step) {
+            if (recording && recording->frame_due(step)) recording->take_frame(machine);
+            if (step == stop_after) machine.power_off(0);
+            machine.call_key_test_done_from(next_key_test_done(step));
+        };
+    }
+    pc.set_hooks(std::move(hooks));
+    if (stop_after != 0 || recording) pc.call_key_test_done_from(next_key_test_done(0));
+    if (trace) pc.set_trace(&*trace);
+
+    const pc::VirtualPc::RunResult result = pc.run(&enter_program);
+    stop_signals.reset();
+    progress.reset();
+
+    // The terminal comes back first, so any message below is seen.
+    closer.close();
+    int status = result.exit_code;
+    if (trace) {
+        pc.set_trace(nullptr);
+        // A trace cut short (a full disk, a file-size limit) is dropped whole
+        // and the file it would have replaced is left as it was.
+        if (const std::string trace_problem = trace->finish(); !trace_problem.empty()) {
+            errors << "linetrail: --trace: " << trace_problem << '\n';
+            status = 1;
+        }
+    }
+    if (!write_outputs(pc, outputs, errors)) status = 1;
+    if (recording) {
+        const std::string record_problem = recording->finish();
+        if (!record_problem.empty()) {
+            errors << "linetrail: --record: " << record_problem << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace linetrail::host
