@@ -6,12 +6,15 @@
 #include <string.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "child_process.h"
 #include "linetrail_binary.h"
 #include "picture_checks.h"
+#include "picture_file.h"
+#include "scratch_directory.h"
 #include "test_name.h"
 #include "wait_until.h"
 #include "x_server.h"
@@ -144,6 +147,103 @@ TEST(ForeignWindowServer, EndsQuietlyWithStatusZeroWhenTheXServerGoesAway) {
     ASSERT_TRUE(status.has_value()) << "still running after the X server ended";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(program.errors(), "");
+}
+
+// However the daemon ends a run - its window destroyed, its server gone, a
+// stop signal - the run ends as a screensaver's does, quietly with 0, and
+// leaves every file it was asked for, each readable by a decoder of its own.
+struct WayOut {
+    const char* what;
+    void (*end)(XServer& server, PlainWindow& window, ChildProcess& program);
+    friend void PrintTo(const WayOut& way, std::ostream* out) { *out << way.what; }
+};
+
+class WayOutOfAScreensaverRun : public testing::TestWithParam<WayOut> {};
+
+TEST_P(WayOutOfAScreensaverRun, KeepsEveryOutputQuietlyWithStatusZero) {
+    if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << server.problem();
+    PlainWindow window(server.connection(), 320, 240);
+    const std::string id = window.id_text();
+    const ScratchDirectory files;
+    ProcessOptions options = on_the_display(server.name());
+    options.added_environment["XSCREENSAVER_WINDOW"] = id;
+    ChildProcess program(
+        linetrail_command({"--root", "--clock=00:00:37", "--record=" + files.file("x.gif"),
+                           "--snapshot=" + files.file("x.png"), "--vram=" + files.file("x.bin"),
+                           "--trace=" + files.file("x.trace")}),
+        options);
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto shot = screenshot(server.name(), id);
+            return shot && !lit_box(*shot).empty();
+        },
+        30s, 100ms))
+        << program.errors();
+    GetParam().end(server, window, program);
+    const auto status = program.wait_for(30s);
+    ASSERT_TRUE(status.has_value()) << "still running after the way out";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(program.errors(), "");
+
+    const auto snapshot = summarise_picture(files.file("x.png"));
+    ASSERT_TRUE(snapshot) << "no readable snapshot";
+    EXPECT_GT(snapshot->width, 0);
+    EXPECT_TRUE(snapshot->colours.count(0x000000) == 1 && snapshot->colours.size() > 1)
+        << "the snapshot shows no line on black";
+    const auto recording = summarise_picture(files.file("x.gif"));
+    ASSERT_TRUE(recording) << "no readable recording";
+    EXPECT_EQ(recording->width, snapshot->width);
+    EXPECT_EQ(std::filesystem::file_size(files.file("x.bin")), 16384u) << "not the CGA card's 16 KB";
+    EXPECT_GT(std::filesystem::file_size(files.file("x.trace")), 0u);
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"x.bin", "x.gif", "x.png", "x.trace"}))
+        << "a temporary left behind, or a file missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screensaver, WayOutOfAScreensaverRun,
+    testing::Values(WayOut{"window destroyed",
+                           [](XServer&, PlainWindow& window, ChildProcess&) { window.destroy(); }},
+                    WayOut{"X server killed",
+                           [](XServer& server, PlainWindow& window, ChildProcess&) {
+                               window.forget();
+                               server.stop();
+                           }},
+                    WayOut{"stop signal", [](XServer&, PlainWindow&,
+                                             ChildProcess& program) { program.send_signal(SIGTERM); }}),
+    [](const testing::TestParamInfo<WayOut>& info) { return test_name(info.param.what); });
+
+// A server that stops answering holds the run inside Xlib, where nothing can
+// be written; a stop signal then ends it after a moment all the same, and it
+// says which files it could not leave instead of ending as if all were well.
+TEST(ForeignWindowServer, StoppedWhileTheServerDoesNotAnswerItSaysWhatItCouldNotWrite) {
+    if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << server.problem();
+    PlainWindow window(server.connection(), 320, 240);
+    const std::string id = window.id_text();
+    const ScratchDirectory files;
+    ChildProcess program(linetrail_command({"--window-id=" + id, "--snapshot=" + files.file("x.png"),
+                                            "--record=" + files.file("x.gif")}),
+                         on_the_display(server.name()));
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto shot = screenshot(server.name(), id);
+            return shot && !lit_box(*shot).empty();
+        },
+        30s, 100ms))
+        << program.errors();
+    server.process()->send_signal(SIGSTOP);
+    program.send_signal(SIGTERM);
+    const auto status = program.wait_for(30s);
+    server.process()->send_signal(SIGCONT);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    EXPECT_EQ(
+        program.errors(),
+        "linetrail: ended by a signal before the run could finish; not written: --snapshot, --record\n");
+    EXPECT_TRUE(files.names().empty());
 }
 
 class StopSignal : public ForeignWindow, public testing::WithParamInterface<int> {};

@@ -21,6 +21,7 @@
 #include "host/run/pacer.h"
 #include "host/run/progress_line.h"
 #include "host/scripted_run/machine_setup.h"
+#include "host/signals/signal_death.h"
 #include "host/signals/stop_signals.h"
 #include "host/text/message_text.h"
 #include "pc/virtual_pc.h"
@@ -109,6 +110,23 @@ bool open_outputs(const Options& options, Outputs& outputs, std::ostream& errors
     return true;
 }
 
+// What a run that dies of a signal (blocked on a write, or stopped twice)
+// says it leaves unwritten; empty when it was asked for no file.
+std::string unwritten_outputs_line(const Options& options) {
+    std::string names;
+    const std::pair<const char*, const std::string*> named[] = {{"--snapshot", &options.snapshot},
+                                                                {"--vram", &options.vram},
+                                                                {"--trace", &options.trace},
+                                                                {"--record", &options.record.file}};
+    for (const auto& [option, path] : named) {
+        if (path->empty()) continue;
+        names += names.empty() ? " " : ", ";
+        names += option;
+    }
+    if (names.empty()) return {};
+    return "linetrail: ended by a signal before the run could finish; not written:" + names + '\n';
+}
+
 // Both files describe the machine as the run left it. False (with a line on
 // `errors`) when one could not be written.
 bool write_outputs(const pc::VirtualPc& pc, Outputs& outputs, std::ostream& errors) {
@@ -157,6 +175,7 @@ int run_session(const Options& options, std::ostream& errors) {
     // blocking), and any signal keeps its default action until then.
     Outputs outputs;
     if (!open_outputs(options, outputs, errors)) return 2;
+    const WordsBeforeDeath unwritten(unwritten_outputs_line(options));
     std::unique_ptr<FrontEnd> front_end;
     if (display != DisplayKind::none) {
         front_end = make_front_end(display, options.front_end, problem);

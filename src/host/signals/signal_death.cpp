@@ -1,9 +1,11 @@
 #include "host/signals/signal_death.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 
 namespace linetrail::host {
 namespace {
@@ -11,6 +13,20 @@ namespace {
 // Read from signal handlers: a lock-free atomic is safe there.
 std::atomic<GiveBack> g_give_back{nullptr};
 static_assert(std::atomic<GiveBack>::is_always_lock_free);
+std::atomic<const char*> g_words{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+void say(const char* line) {
+    std::size_t length = 0;
+    while (line[length] != 0) ++length;
+    while (length > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, line, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        line += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
 
 }  // namespace
 
@@ -18,8 +34,14 @@ void set_give_back_before_death(GiveBack give_back) {
     g_give_back.store(give_back);
 }
 
+void set_words_before_death(const char* line) {
+    g_words.store(line);
+}
+
 void die_of_signal(int signal_number) {
     if (const GiveBack give_back = g_give_back.exchange(nullptr)) give_back();
+    // After the terminal is back, so the line is seen.
+    if (const char* const words = g_words.exchange(nullptr)) say(words);
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);

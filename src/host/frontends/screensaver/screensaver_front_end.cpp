@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/config/window_id.h"
+#include "host/frontends/x_server/x_connection_loss.h"
 #include "host/frontends/x_server/x_server_probe.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
@@ -15,12 +16,6 @@ namespace {
 // A stop signal or a vanished window is how a screensaver is meant to end:
 // the daemon's doing, not a failure.
 constexpr int kQuietEnd = 0;
-
-// The X server gone takes the window with it: the same quiet end. Xlib
-// does not let the process go on after this handler.
-int end_quietly_without_the_display(Display*) {
-    std::exit(kQuietEnd);
-}
 
 std::string hex(unsigned long id) {
     char text[32];
@@ -97,7 +92,7 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
     }
     auto front_end = std::unique_ptr<ForeignWindowFrontEnd>(new ForeignWindowFrontEnd(
         display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
-    front_end->previous_io_error_handler_ = XSetIOErrorHandler(end_quietly_without_the_display);
+    front_end->previous_io_error_handler_ = watch_x_connection_loss(display);
     front_end->errors_ = std::move(errors);
     const std::string layout = front_end->buffer_->unsupported_layout();
     if (!layout.empty()) {
@@ -138,15 +133,20 @@ void ForeignWindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     if (StopSignals::pending() != 0) pc.power_off(kQuietEnd);
     if (!frame_due) return;
     handle_events(pc);
-    present(pc);
-    buffer_->finish();
+    if (!x_connection_was_lost()) {
+        present(pc);
+        buffer_->finish();
+    }
     // A window destroyed before its DestroyNotify was read shows up as an
     // error on the drawing instead; either way it is gone.
     if (XErrorTrap::take_noted() != 0) pc.power_off(kQuietEnd);
+    // The X server gone takes the window with it: the same quiet end, with
+    // the files written as for any other.
+    if (x_connection_was_lost()) pc.power_off(kQuietEnd);
 }
 
 void ForeignWindowFrontEnd::handle_events(pc::VirtualPc& pc) {
-    while (XPending(display_) > 0) {
+    while (!x_connection_was_lost() && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         switch (event.type) {
