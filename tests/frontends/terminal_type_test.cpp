@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "TERM=no-such-terminal is a terminal type this system does not know"},
                     TypeCase{"Unset", "", "TERM is not set, so the terminal's type is unknown"},
                     TypeCase{"ControlCharactersEscaped", "x\x1b[2J\ny",
-                             "TERM=x\\x1B[2J\\x0Ay is a terminal type this system does not know"},
+                             "TERM=x\\e[2J\\ny is a terminal type this system does not know"},
                     TypeCase{"APath", "../../tmp/x", "TERM=../../tmp/x is not a terminal type"}),
     [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
 

@@ -46,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
             "written as an option",
             {{"--clock", "12:00:00"}},
             "unknown parameter '--clock' (the page takes clock, keys, stop-after, speed, start-mode and "
-            "equipment)"}),
+            "equipment)"},
+        RefusedCase{"named with control characters",
+                    {{"\x1b[31mred\n", "1"}},
+                    "unknown parameter '\\e[31mred\\n' (the page takes clock, keys, stop-after, speed, "
+                    "start-mode and "
+                    "equipment)"}),
     [](const auto& info) { return test_support::test_name(info.param.what); });
 
 // The command line's refusal of the same value, less its "linetrail: --".

@@ -332,6 +332,18 @@ INSTANTIATE_TEST_SUITE_P(
             {{"XSCREENSAVER_WINDOW", "screensaver"}},
             "linetrail: --root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), got "
             "'screensaver'"},
+        Refused{
+            "daemon window named with a colour command",
+            {"--root"},
+            {{"XSCREENSAVER_WINDOW", "\x1b[31mred"}},
+            "linetrail: --root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), got "
+            "'\\e[31mred'\n"},
+        Refused{
+            "daemon window named with a new line",
+            {"--root"},
+            {{"XSCREENSAVER_WINDOW", "12\n"}},
+            "linetrail: --root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), got "
+            "'12\\n'\n"},
         Refused{"display that is not there",
                 {"--root"},
                 {{"DISPLAY", ":9876"}},

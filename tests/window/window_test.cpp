@@ -18,6 +18,7 @@
 #include "palette_colours.h"
 #include "picture_file.h"
 #include "scratch_directory.h"
+#include "test_name.h"
 #include "wait_until.h"
 #include "x_server.h"
 #include "xwd_image.h"
@@ -406,6 +407,52 @@ TEST(NoDesktop, AWindowOnADisplayThatIsNotThereIsRefusedWithOneLineAndStatus2) {
     EXPECT_EQ(run.err.rfind("linetrail: cannot open a window on display :9876: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
+
+// DISPLAY is shown back in the message as the user set it, but on one line
+// and with no control character reaching the terminal.
+struct EscapedDisplayCase {
+    const char* what;
+    std::string display;
+    std::vector<std::string> arguments;
+    std::string error_start;
+    friend void PrintTo(const EscapedDisplayCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class EscapedDisplay : public testing::TestWithParam<EscapedDisplayCase> {};
+
+TEST_P(EscapedDisplay, IsShownOnOneLineWithItsControlCharactersWrittenOut) {
+    const RunResult run =
+        run_to_end(linetrail_command(GetParam().arguments), on_the_display(GetParam().display));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err.rfind(GetParam().error_start, 0), 0u) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+              0)
+        << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoDesktop, EscapedDisplay,
+    testing::Values(EscapedDisplayCase{"window on a display named with a colour command",
+                                       "\x1b[31mred",
+                                       {"--display=window"},
+                                       "linetrail: cannot open a window on display \\e[31mred: "},
+                    EscapedDisplayCase{"window on a display named with a new line",
+                                       "12\n",
+                                       {"--display=window"},
+                                       "linetrail: cannot open a window on display 12\\n: "},
+                    EscapedDisplayCase{"screensaver on a display named with a colour command",
+                                       "\x1b[31mred",
+                                       {"--root"},
+                                       "linetrail: --root: cannot open X display \\e[31mred\n"},
+                    EscapedDisplayCase{"screensaver on a display named with a new line",
+                                       "12\n",
+                                       {"--root"},
+                                       "linetrail: --root: cannot open X display 12\\n\n"}),
+    [](const testing::TestParamInfo<EscapedDisplayCase>& info) { return test_name(info.param.what); });
 
 }  // namespace
 }  // namespace linetrail::test_support

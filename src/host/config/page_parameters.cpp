@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/config/option_values.h"
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
@@ -32,8 +33,8 @@ std::variant<Options, std::string> read_page_parameters(const PageParameters& gi
     for (auto at = given.begin(); at != given.end(); ++at) {
         const std::string& name = at->first;
         if (!known(name)) {
-            return "unknown parameter '" + name +
-                   "' (the page takes clock, keys, stop-after, speed, start-mode and equipment)";
+            return "unknown parameter " + in_quotes(name) +
+                   " (the page takes clock, keys, stop-after, speed, start-mode and equipment)";
         }
         const auto same_name = [&name](const auto& parameter) { return parameter.first == name; };
         if (std::any_of(given.begin(), at, same_name)) return name + " given more than once";

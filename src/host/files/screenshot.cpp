@@ -6,6 +6,7 @@
 
 #include "host/files/output_file.h"
 #include "host/files/png_encoder.h"
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
@@ -91,7 +92,7 @@ Screenshot save_screenshot(const pc::VirtualPc& pc) {
 
 std::string screenshot_message(const Screenshot& shot) {
     if (!shot.problem.empty()) return "screenshot not saved: " + shot.problem;
-    return "screenshot saved as " + shot.path;
+    return "screenshot saved as " + without_controls(shot.path);
 }
 
 }  // namespace linetrail::host

@@ -9,6 +9,7 @@
 #include "host/frontends/x_server/x_server_probe.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
@@ -28,6 +29,11 @@ std::string display_name() {
     return name == nullptr ? std::string() : std::string(name);
 }
 
+// The display's name as a message shows it: one line, no terminal command.
+std::string shown_display_name() {
+    return without_controls(display_name());
+}
+
 // The window --root and --window-id mean, or 0 with the reason.
 Window window_asked_for(const ForeignWindow& asked, Display* display, std::string& error) {
     if (asked.source == ForeignWindow::Source::given) return asked.id;
@@ -37,8 +43,8 @@ Window window_asked_for(const ForeignWindow& asked, Display* display, std::strin
     if (!id) {
         error = std::string(
                     "--root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), "
-                    "got '") +
-                named + "'";
+                    "got ") +
+                in_quotes(named);
         return 0;
     }
     return *id;
@@ -59,14 +65,14 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
     // Xlib would wait for ever on a server that takes the connection and
     // never answers.
     if (probe_x_server(display_name(), kServerAnswerTimeout) == XServerAnswer::silent) {
-        error = std::string(option) + ": cannot open X display " + display_name() +
+        error = std::string(option) + ": cannot open X display " + shown_display_name() +
                 ": the X server does not answer";
         return nullptr;
     }
     auto broken_pipe_ignored = std::make_unique<BrokenPipeIgnored>();
     Display* const display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        error = std::string(option) + ": cannot open X display " + display_name();
+        error = std::string(option) + ": cannot open X display " + shown_display_name();
         return nullptr;
     }
     const Window window = window_asked_for(asked, display, error);
@@ -85,7 +91,7 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
         found = errors->sync_and_check() == 0;
     }
     if (!found) {
-        error = std::string(option) + ": no window " + hex(window) + " on display " + display_name();
+        error = std::string(option) + ": no window " + hex(window) + " on display " + shown_display_name();
         errors.reset();
         XCloseDisplay(display);
         return nullptr;

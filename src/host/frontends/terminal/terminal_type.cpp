@@ -2,30 +2,19 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-
 // The terminal database's headers define short macros (columns, lines, ...)
 // that would clash with ordinary names: only this file sees them.
 #include <curses.h>
 #include <term.h>
+
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
 
 // TERM as text that stays on one line and sends nothing to the terminal.
 std::string shown(std::string_view term) {
-    std::string text;
-    for (const char c : term) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
-            text += c;
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    return text;
+    return without_controls(term);
 }
 
 }  // namespace

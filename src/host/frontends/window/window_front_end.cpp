@@ -13,6 +13,7 @@
 #include "host/frontends/x_server/x_server_probe.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
@@ -35,8 +36,13 @@ constexpr std::chrono::seconds kXServerAnswerTimeout{3};
 // up on after this long.
 constexpr std::chrono::seconds kOpenTimeout{10};
 
+// A display's name as a message shows it: one line, no terminal command.
+std::string shown(const char* display) {
+    return display != nullptr ? without_controls(display) : std::string("(none)");
+}
+
 std::string stopped_answering(const char* display) {
-    return std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
+    return "cannot open a window on display " + shown(display) +
            ": the display server stopped answering (gave up after " + std::to_string(kOpenTimeout.count()) +
            " seconds)";
 }
@@ -75,7 +81,7 @@ bool start_video(std::string& error) {
     if (x_server_comes_first()) {
         const std::string display = std::getenv("DISPLAY");
         if (probe_x_server(display, kXServerAnswerTimeout) == XServerAnswer::silent) {
-            error = "cannot open a window on display " + display +
+            error = "cannot open a window on display " + without_controls(display) +
                     ": the X server does not answer (gave up after " +
                     std::to_string(kXServerAnswerTimeout.count()) + " seconds)";
             return false;
@@ -84,8 +90,7 @@ bool start_video(std::string& error) {
     const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
     const OpenDeadline deadline(kOpenTimeout, stopped_answering(display));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
-                ": " + SDL_GetError();
+        error = "cannot open a window on display " + shown(display) + ": " + without_controls(SDL_GetError());
         return false;
     }
     return true;
@@ -122,7 +127,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     SDL_Window* window = SDL_CreateWindow("linetrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           size.width, size.height, flags);
     if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = "cannot open a window: " + without_controls(SDL_GetError());
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -151,7 +156,7 @@ void WindowFrontEnd::close() {
         // which a lost server never does: the process leaves it to the end.
         const char* const display = std::getenv("DISPLAY");
         std::fprintf(stderr, "linetrail: lost the connection to display %s\n",
-                     display != nullptr ? display : "");
+                     display != nullptr ? without_controls(display).c_str() : "");
         stop_signals_.reset();
         return;
     }
