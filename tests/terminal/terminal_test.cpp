@@ -257,6 +257,44 @@ TEST_F(RealTerminal, ResizingRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     expect_shell_back_with(0);
 }
 
+// How to quit, said without covering the picture: on the line under it
+// where the picture leaves one, else in the terminal's title, which is
+// given back as it was.
+TEST_F(RealTerminal, SaysEscQuitsUnderThePictureOrInTheTitle) {
+    const std::string title_before = pane_->query("#{pane_title}");
+    start_program("--display=terminal", "export TERM=xterm-256color; ");
+    // 160x50 is all picture.
+    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "linetrail - Esc quits"; }, 30s))
+        << pane_->query("#{pane_title}");
+    EXPECT_FALSE(contains(pane_->screen(), "Esc quits"));
+    // 100x50 leaves lines under it.
+    pane_->resize(100, 50);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            lines.clear();
+            const std::string now = pane_->screen();
+            std::istringstream screen(now);
+            for (std::string line; std::getline(screen, line);) lines.push_back(line);
+            return contains(last_line(now), "Esc quits");
+        },
+        30s))
+        << pane_->screen();
+    // 100 columns give the picture 200 dots across, so 125 down: 32 rows
+    // from row 9, and the hint on row 41.
+    std::size_t hint = 0;
+    while (hint < lines.size() && !contains(lines[hint], "Esc quits")) ++hint;
+    EXPECT_EQ(hint, 41u) << pane_->screen();
+    for (std::size_t row = hint; row < lines.size(); ++row) EXPECT_FALSE(shows_braille(lines[row])) << row;
+    EXPECT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == title_before; }, 30s))
+        << "the title stayed " << pane_->query("#{pane_title}");
+    pane_->resize(160, 50);
+    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "linetrail - Esc quits"; }, 30s));
+    pane_->keys({"Escape"});
+    expect_shell_back_with(0);
+    EXPECT_EQ(pane_->query("#{pane_title}"), title_before) << "the title was not given back";
+}
+
 TEST_F(RealTerminal, ACrashSignalStillGivesTheTerminalBack) {
     start_program("--display=terminal");
     ASSERT_EQ(::kill(pid_, SIGSEGV), 0);

@@ -20,6 +20,7 @@
 #include "scratch_directory.h"
 #include "test_name.h"
 #include "wait_until.h"
+#include "window_title.h"
 #include "x_server.h"
 #include "xwd_image.h"
 
@@ -72,7 +73,7 @@ class RealWindow : public testing::Test {
         std::string id;
         wait_until(
             [&] {
-                const auto found = xdotool({"search", "--name", "^linetrail$"});
+                const auto found = xdotool({"search", "--name", kWindowTitlePattern});
                 if (!found || found->empty()) return false;
                 id = found->substr(0, found->find('\n'));
                 return true;
@@ -168,7 +169,7 @@ TEST_F(RealWindow, SigtermClosesTheWindowAndExitsWith143) {
     // connection, which can come after our own next request.
     EXPECT_TRUE(wait_until(
         [&] {
-            const auto found = xdotool({"search", "--name", "^linetrail$"});
+            const auto found = xdotool({"search", "--name", kWindowTitlePattern});
             return !found || found->empty();
         },
         30s, 100ms))
@@ -237,7 +238,7 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     };
     const std::string said = "linetrail: screenshot saved as " + pictures + "/" + name;
     ASSERT_TRUE(wait_until([&] { return title() == said; }, 30s, 100ms)) << title();
-    ASSERT_TRUE(wait_until([&] { return title() == "linetrail"; }, 30s, 100ms))
+    ASSERT_TRUE(wait_until([&] { return title() == kWindowTitle; }, 30s, 100ms))
         << "the title stayed: " << title();
 
     // The moment differs from any snapshot's, so size and colours are compared, not pixels.
@@ -314,7 +315,7 @@ class OwnXServer : public testing::Test {
     bool window_shown() {
         return wait_until(
             [&] {
-                const RunResult found = run_to_end({"xdotool", "search", "--name", "^linetrail$"},
+                const RunResult found = run_to_end({"xdotool", "search", "--name", kWindowTitlePattern},
                                                    on_the_display(display_->name()));
                 if (!found.finished || found.out.empty()) return false;
                 const auto shot =

@@ -38,4 +38,24 @@ std::string terminal_type_problem(std::string_view term) {
     return {};
 }
 
+StatusArea status_area_for(std::string_view term) {
+    StatusArea area;
+    const std::string name(term);
+    if (terminal_type_problem(term) != "") return area;
+    int status = 0;
+    if (setupterm(name.c_str(), STDOUT_FILENO, &status) != OK) return area;
+    const auto text_of = [](const char* capability) {
+        const char* const value = tigetstr(capability);
+        return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : std::string(value);
+    };
+    if (tigetflag("hs") > 0 && !text_of("tsl").empty() && !text_of("fsl").empty()) {
+        area = {text_of("tsl"), text_of("fsl"), text_of("dsl")};
+    } else if (tigetflag("XT") > 0) {
+        // An xterm's title, kept on its title stack and taken back from it.
+        area = {"\x1b[22;0t\x1b]2;", "\x07", "\x1b[23;0t"};
+    }
+    del_curterm(cur_term);
+    return area;
+}
+
 }  // namespace linetrail::host

@@ -96,6 +96,9 @@ bool start_video(std::string& error) {
     return true;
 }
 
+// The window's name, and how to quit, which nothing else in it says.
+constexpr const char* kTitle = "linetrail - Esc quits";
+
 WindowSize usable_desktop() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
@@ -124,8 +127,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     const WindowSize size = initial_window_size(options.scale, usable_desktop());
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("linetrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.width, size.height, flags);
+    SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                          size.height, flags);
     if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
         error = "cannot open a window: " + without_controls(SDL_GetError());
         if (window != nullptr) SDL_DestroyWindow(window);
@@ -223,7 +226,7 @@ void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
 
 void WindowFrontEnd::restore_title() {
     if (!title_shown_until_ || std::chrono::steady_clock::now() < *title_shown_until_) return;
-    SDL_SetWindowTitle(window_, "linetrail");
+    SDL_SetWindowTitle(window_, kTitle);
     title_shown_until_.reset();
 }
 
