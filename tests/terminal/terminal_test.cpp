@@ -445,8 +445,9 @@ INSTANTIATE_TEST_SUITE_P(
             "Unset", "-u TERM", "--display=terminal",
             "linetrail: --display=terminal: TERM is not set, so the terminal's type is unknown"},
         UnusableTerminalCase{"DumbWithTheDisplayLeftToChoose", "-u DISPLAY -u WAYLAND_DISPLAY TERM=dumb", "",
-                             "linetrail: no display available: use --display=none (no graphical display, and "
-                             "TERM=dumb cannot move the cursor, so it cannot show the picture)"}),
+                             "linetrail: no display available (no graphical display, and "
+                             "TERM=dumb cannot move the cursor, so it cannot show the picture); without one, "
+                             "try: linetrail --display=none --stop-after=3000 --snapshot=linetrail.png"}),
     [](const testing::TestParamInfo<UnusableTerminalCase>& info) { return std::string(info.param.name); });
 
 // The newest "linetrail-*.png" in `folder`, or empty.
@@ -539,7 +540,7 @@ TEST(NoTerminal, AutomaticDisplayWithNoDesktopEitherSaysToUseNone) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("linetrail: no display available: use --display=none", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("linetrail: no display available (", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 

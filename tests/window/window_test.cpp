@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "answer"},
                     SilentServerCase{"LeftToChoose",
                                      {},
-                                     "linetrail: no display available: use --display=none (no graphical "
+                                     "linetrail: no display available (no graphical "
                                      "display, and standard input and output are not a terminal)"}),
     [](const testing::TestParamInfo<SilentServerCase>& info) { return std::string(info.param.name); });
 

@@ -127,6 +127,14 @@ std::string unwritten_outputs_line(const Options& options) {
     return "linetrail: ended by a signal before the run could finish; not written:" + names + '\n';
 }
 
+// Whether the keys typed include Esc, the one key that ends the program.
+bool types_esc(const std::vector<ScriptedKey>& keys) {
+    constexpr std::uint8_t kEscape = 0x1B;  // its character, whatever its scan code
+    return std::any_of(keys.begin(), keys.end(), [](const ScriptedKey& key) {
+        return !key.key.ctrl_break && (key.key.word & 0xFF) == kEscape;
+    });
+}
+
 // Both files describe the machine as the run left it. False (with a line on
 // `errors`) when one could not be written.
 bool write_outputs(const pc::VirtualPc& pc, Outputs& outputs, std::ostream& errors) {
@@ -168,6 +176,16 @@ int run_session(const Options& options, std::ostream& errors) {
         options.front_end.foreign_window ? DisplayKind::window : resolve_display(options.display, problem);
     if (!problem.empty()) {
         errors << "linetrail: " << problem << '\n';
+        return 2;
+    }
+    // Nobody would see such a run, it would leave nothing, and only a
+    // signal would end it.
+    if (display == DisplayKind::none && !options.stop_after && !types_esc(options.keys) &&
+        options.snapshot.empty() && options.vram.empty() && options.trace.empty() &&
+        options.record.file.empty()) {
+        errors
+            << "linetrail: --display=none: the run would never end and leave nothing; give --stop-after=N, "
+               "or a file to write: --snapshot, --record, --vram or --trace\n";
         return 2;
     }
     // The outputs are open before the terminal or window is taken: opening
