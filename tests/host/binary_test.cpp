@@ -55,6 +55,32 @@ TEST(Binary, HeadlessRunWritesTheFirstLineAsASnapshot) {
     EXPECT_EQ(lit, line);
 }
 
+// --snapshot-scale=2: the 4:3 picture a 640x480 window shows, each of its
+// pixels the screen pixel under it (column x/2, row y*200/480).
+TEST(Binary, ASnapshotAtAScaleIsTheFourToThreePictureTheWindowShows) {
+    ScratchDirectory scratch;
+    const std::string shot = scratch.file("shot.png");
+    const auto run = run_linetrail(
+        {"--display=none", "--clock=00:00:00", "--stop-after=1", "--snapshot=" + shot, "--snapshot-scale=2"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    std::string problem;
+    const auto picture = read_png(shot, &problem);
+    ASSERT_TRUE(picture) << problem;
+    ASSERT_EQ(picture->width, 640);
+    ASSERT_EQ(picture->height, 480);
+    const std::set<std::pair<int, int>> line(kFirstLinePixels.begin(), kFirstLinePixels.end());
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool lit = line.count({x / 2, y * 200 / 480}) != 0;
+            if (picture->at(x, y) != (lit ? kGreen : kBlack) && ++wrong <= 5)
+                ADD_FAILURE() << "at (" << x << ", " << y << "): " << std::hex << picture->at(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(Binary, ALongRunDrawsOnlyInThePaletteColours) {
     ScratchDirectory scratch;
     const std::string shot = scratch.file("shot.png");

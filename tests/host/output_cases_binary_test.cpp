@@ -149,13 +149,15 @@ const Case kCases[] = {
          EXPECT_TRUE(s.names().empty());
          EXPECT_EQ(run.out, "");
      }},
-    {"RecordingOnTheSnapshotsFile", kRecordRun + " --snapshot=a.gif --record=a.gif", 2,
-     "linetrail: --record: 'a.gif' is the same file as --snapshot's\n",
-     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"RecordingOnTheSnapshotsFile", "ln -s a.gif a.png; " + kRecordRun + " --snapshot=a.png --record=a.gif",
+     2, "linetrail: --record: 'a.gif' is the same file as --snapshot's\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(s.names(), std::vector<std::string>{"a.png"});
+     }},
     {"RecordingThroughALinkToTheTrace",
-     "echo old > a.gif; ln -s a.gif b.gif; " + kRecordRun + " --trace=./a.gif --record=b.gif", 2,
+     "echo old > a.txt; ln -s a.txt b.gif; " + kRecordRun + " --trace=./a.txt --record=b.gif", 2,
      "linetrail: --record: 'b.gif' is the same file as --trace's\n",
-     [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(text_of(s.file("a.gif")), "old\n"); }},
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(text_of(s.file("a.txt")), "old\n"); }},
     {"RecordingSymlinkStaysALink",
      "echo old > real.gif; ln -s real.gif link.gif; " + kRecordRun + " --record=link.gif", 0, "",
      [](const ScratchDirectory& s, const RunResult&) {

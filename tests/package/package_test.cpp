@@ -185,13 +185,15 @@ TEST_F(DebianPackage, TheIconIsASquareFromTheProgramsOwnColours) {
     EXPECT_GT(colours.size(), 1u) << "an empty screen";
 }
 
-TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootAndASpeedSlider) {
+TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootASpeedSliderAndAStretchCheckbox) {
     const std::string settings = read_file(unpacked("usr/share/xscreensaver/config/linetrail.xml"));
     EXPECT_NE(settings.find("<screensaver name=\"linetrail\""), std::string::npos);
     EXPECT_NE(settings.find("<command arg=\"--root\"/>"), std::string::npos);
     EXPECT_NE(settings.find("arg=\"--speed %\""), std::string::npos);
     EXPECT_NE(settings.find("default=\"300\""), std::string::npos)
         << "the slider starts at the window's pace";
+    EXPECT_NE(settings.find("<boolean id=\"stretch\""), std::string::npos);
+    EXPECT_NE(settings.find("arg-set=\"--stretch\""), std::string::npos) << "off unless ticked";
 }
 
 }  // namespace

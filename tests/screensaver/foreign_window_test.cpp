@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "child_process.h"
+#include "first_line.h"
 #include "linetrail_binary.h"
 #include "picture_checks.h"
 #include "picture_file.h"
+#include "png_picture.h"
 #include "scratch_directory.h"
 #include "test_name.h"
 #include "wait_until.h"
@@ -102,6 +104,63 @@ TEST_F(ForeignWindow, FollowsTheWindowsSizeAtFourToThreeCentredOnBlack) {
         ASSERT_TRUE(shot) << "no picture inside the 4:3 place after the resize";
         EXPECT_EQ(colour_outside_palette(*shot), "");
     }
+}
+
+// A run that ends at its first step leaves its last picture in the window:
+// the snapshot at --snapshot-scale=2 is that picture, pixel for pixel, in a
+// window of 640x480.
+TEST_F(ForeignWindow, TheSnapshotAtTheWindowsScaleIsWhatTheWindowShows) {
+    PlainWindow window(connection(), 640, 480);
+    const ScratchDirectory files;
+    const auto program = start({"--window-id=" + window.id_text(), "--clock=00:00:00", "--stop-after=1",
+                                "--snapshot=" + files.file("s.png"), "--snapshot-scale=2"});
+    const auto status = program->wait_for(30s);
+    ASSERT_TRUE(status.has_value()) << "still running after its one step";
+    ASSERT_EQ(*status, 0) << program->errors();
+    const auto shot = screenshot(server_->name(), window.id_text());
+    ASSERT_TRUE(shot);
+    std::string problem;
+    const auto snapshot = read_png(files.file("s.png"), &problem);
+    ASSERT_TRUE(snapshot) << problem;
+    ASSERT_EQ(snapshot->width, shot->width);
+    ASSERT_EQ(snapshot->height, shot->height);
+    ASSERT_FALSE(lit_box(*shot).empty()) << "the window shows no line";
+    int differ = 0;
+    for (int y = 0; y < shot->height; ++y) {
+        for (int x = 0; x < shot->width; ++x) differ += (shot->at(x, y) & 0xFFFFFF) != snapshot->at(x, y);
+    }
+    EXPECT_EQ(differ, 0) << "pixels differ between the window and the snapshot";
+}
+
+// --stretch: the picture fills a window of any shape, bars and all; without
+// it the same window keeps black bars beside the 4:3 picture (see above).
+TEST_F(ForeignWindow, StretchedTheFirstLineReachesTheWindowsEdges) {
+    PlainWindow window(connection(), 800, 300);
+    const auto program =
+        start({"--window-id=" + window.id_text(), "--clock=00:00:00", "--stop-after=1", "--stretch"});
+    const auto status = program->wait_for(30s);
+    ASSERT_TRUE(status.has_value()) << "still running after its one step";
+    ASSERT_EQ(*status, 0) << program->errors();
+    const auto shot = screenshot(server_->name(), window.id_text());
+    ASSERT_TRUE(shot);
+    // The first line runs between screen pixels whose box is known (see
+    // kFirstLinePixels); stretched, screen column c covers window columns
+    // from c*800/320, row r window rows from r*300/200.
+    const LitBox lit = lit_box(*shot);
+    ASSERT_FALSE(lit.empty());
+    const auto [left, right] =
+        std::minmax_element(kFirstLinePixels.begin(), kFirstLinePixels.end(),
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto [top, bottom] =
+        std::minmax_element(kFirstLinePixels.begin(), kFirstLinePixels.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto first_window_pixel = [](int pixel, int window, int screen) {
+        return (pixel * window + screen - 1) / screen;
+    };
+    EXPECT_EQ(lit.left, first_window_pixel(left->first, 800, 320));
+    EXPECT_EQ(lit.right, first_window_pixel(right->first + 1, 800, 320) - 1);
+    EXPECT_EQ(lit.top, first_window_pixel(top->second, 300, 200));
+    EXPECT_EQ(lit.bottom, first_window_pixel(bottom->second + 1, 300, 200) - 1);
 }
 
 TEST_F(ForeignWindow, AsksForNoKeyboardOrPointerEvents) {

@@ -190,6 +190,35 @@ TEST_F(RealWindow, ABrokenPipeDoesNotEndIt) {
     EXPECT_EQ(*status, 128 + SIGTERM);
 }
 
+// --stretch: in a window far wider than 4:3 the picture reaches where a 4:3
+// picture never goes (the bars beside x 200..599 of an 800x300 window).
+TEST_F(RealWindow, StretchFillsAWindowOfAnyShape) {
+    const auto program = start({"--display=window", "--clock=00:00:37", "--stretch"});
+    const std::string window = wait_for_drawn_window();
+    ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
+    xdotool({"windowsize", "--sync", window, "800", "300"});
+    std::optional<XwdImage> shot;
+    const auto lit_in_the_bars = [](const XwdImage& image) {
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if ((x < 200 || x >= 600) && (image.at(x, y) & 0xFFFFFF) != kBlack) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(wait_until(
+        [&] {
+            return (shot = screenshot(window)) && shot->width == 800 && shot->height == 300 &&
+                   lit_in_the_bars(*shot);
+        },
+        30s, 100ms))
+        << "nothing drawn outside the 4:3 place";
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for(20s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
 TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {
     const auto program = start({"--display=window", "--scale=1"});
     const std::string window = wait_for_window();
@@ -211,7 +240,7 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     std::filesystem::create_directories(pictures);
     std::filesystem::create_directories(folders.file("config"));
     std::ofstream(folders.file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
-    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=1"},
+    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=2"},
                                {{"XDG_CONFIG_HOME", folders.file("config")}});
     const std::string window = wait_for_drawn_window();
     ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
@@ -242,13 +271,15 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
         << "the title stayed: " << title();
 
     // The moment differs from any snapshot's, so size and colours are compared, not pixels.
-    const RunResult snapshot_run = run_linetrail({"--display=none", "--clock=00:00:37", "--stop-after=3000",
-                                                  "--snapshot=" + folders.file("snapshot.png")});
+    const RunResult snapshot_run =
+        run_linetrail({"--display=none", "--clock=00:00:37", "--stop-after=3000", "--snapshot-scale=2",
+                       "--snapshot=" + folders.file("snapshot.png")});
     ASSERT_TRUE(snapshot_run.finished);
     ASSERT_EQ(snapshot_run.exit_status, 0) << snapshot_run.err;
     const auto shot = summarise_picture(pictures + "/" + name);
     ASSERT_TRUE(shot) << "Pillow could not read the screenshot";
-    EXPECT_EQ(shot->width, 320) << "the mode's own resolution, not the window's";
+    EXPECT_EQ(shot->width, 640) << "not the 4:3 picture the 640x480 window shows";
+    EXPECT_EQ(shot->height, 480) << "not the 4:3 picture the 640x480 window shows";
     expect_like_snapshot(pictures + "/" + name, folders.file("snapshot.png"));
 
     program->send_signal(SIGTERM);

@@ -16,6 +16,7 @@
 #include "host/files/output_stream.h"
 #include "host/files/png_encoder.h"
 #include "host/keys/key_script.h"
+#include "host/picture/scaled_screen.h"
 #include "host/recording/run_recording.h"
 #include "host/run/front_end_factory.h"
 #include "host/run/pacer.h"
@@ -137,13 +138,15 @@ bool types_esc(const std::vector<ScriptedKey>& keys) {
 
 // Both files describe the machine as the run left it. False (with a line on
 // `errors`) when one could not be written.
-bool write_outputs(const pc::VirtualPc& pc, Outputs& outputs, std::ostream& errors) {
+bool write_outputs(const pc::VirtualPc& pc, int snapshot_scale, Outputs& outputs, std::ostream& errors) {
     bool written = true;
     if (outputs.snapshot.is_open()) {
         pc::Screen screen;
         pc.render(screen);
+        pc::Screen shown;
+        scale_screen(screen, snapshot_scale, shown);
         std::string problem;
-        const auto png = encode_png(screen, problem);
+        const auto png = encode_png(shown, problem);
         if (png) {
             problem = write_whole_file(outputs.snapshot, *png);
         } else {
@@ -294,7 +297,7 @@ int run_session(const Options& options, std::ostream& errors) {
             status = 1;
         }
     }
-    if (!write_outputs(pc, outputs, errors)) status = 1;
+    if (!write_outputs(pc, options.snapshot_scale, outputs, errors)) status = 1;
     if (recording) {
         const std::string record_problem = recording->finish();
         if (!record_problem.empty()) {

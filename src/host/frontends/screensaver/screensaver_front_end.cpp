@@ -97,7 +97,7 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
         return nullptr;
     }
     auto front_end = std::unique_ptr<ForeignWindowFrontEnd>(new ForeignWindowFrontEnd(
-        display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
+        display, window, attributes, options.scale, options.stretch, std::move(broken_pipe_ignored)));
     front_end->previous_io_error_handler_ = watch_x_connection_loss(display);
     front_end->errors_ = std::move(errors);
     const std::string layout = front_end->buffer_->unsupported_layout();
@@ -110,12 +110,13 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
 }
 
 ForeignWindowFrontEnd::ForeignWindowFrontEnd(Display* display, Window window,
-                                             const XWindowAttributes& attributes, int scale,
+                                             const XWindowAttributes& attributes, int scale, bool stretch,
                                              std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
     : display_(display),
       window_(window),
       buffer_(std::make_unique<XPictureBuffer>(display, window, attributes.visual, attributes.depth)),
       scale_(scale),
+      stretch_(stretch),
       window_width_(attributes.width),
       window_height_(attributes.height),
       broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
@@ -193,7 +194,7 @@ void ForeignWindowFrontEnd::present(const pc::VirtualPc& pc) {
     if (pixels == nullptr) return;
     const bool whole =
         needs_redraw_ || screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
-    const PictureRect place = picture_rect({buffer_->width(), buffer_->height()}, scale_);
+    const PictureRect place = picture_place({buffer_->width(), buffer_->height()}, scale_, stretch_);
     const int pitch = buffer_->pitch();
     const std::uint32_t extra = buffer_->extra_bits();
 

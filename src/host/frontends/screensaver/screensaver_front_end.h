@@ -38,7 +38,7 @@ class ForeignWindowFrontEnd : public FrontEnd {
 
   private:
     ForeignWindowFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale,
-                          std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
+                          bool stretch, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
@@ -49,6 +49,7 @@ class ForeignWindowFrontEnd : public FrontEnd {
     int (*previous_io_error_handler_)(Display*) = nullptr;
     std::unique_ptr<XPictureBuffer> buffer_;
     int scale_;
+    bool stretch_;
     int window_width_;
     int window_height_;
     PictureScaler scaler_;

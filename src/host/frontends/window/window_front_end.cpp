@@ -139,12 +139,15 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     SDL_StopTextInput();
     watch_x_connection(window);
     return std::unique_ptr<WindowFrontEnd>(
-        new WindowFrontEnd(window, options.scale, std::move(broken_pipe_ignored)));
+        new WindowFrontEnd(window, options.scale, options.stretch, std::move(broken_pipe_ignored)));
 }
 
-WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale,
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
                                std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
-    : window_(window), scale_(scale), broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
+    : window_(window),
+      scale_(scale),
+      stretch_(stretch),
+      broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
     close();
@@ -219,7 +222,12 @@ void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
 }
 
 void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
-    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc));
+    // What the window shows: the 4:3 picture at the window's whole scale.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const int scale = whole_scale_of({width, height});
+    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc, scale));
     SDL_SetWindowTitle(window_, title.c_str());
     title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
 }
@@ -263,7 +271,7 @@ void WindowFrontEnd::present(const pc::VirtualPc& pc) {
     if (surface == nullptr) return;
     const bool whole = needs_redraw_ || surface->w != surface_width_ || surface->h != surface_height_ ||
                        screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
-    const PictureRect place = picture_rect({surface->w, surface->h}, scale_);
+    const PictureRect place = picture_place({surface->w, surface->h}, scale_, stretch_);
     const std::uint32_t alpha = surface->format->Amask;
     auto* const pixels = static_cast<std::uint32_t*>(surface->pixels);
     const int pitch = surface->pitch / 4;
