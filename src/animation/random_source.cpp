@@ -34,9 +34,9 @@ std::uint32_t next_fraction(RandomSource& source) {
 }
 
 std::int16_t random_integer(RandomSource& source, std::int16_t n) {
-    // f = fraction / 2^24, so f x |n| = product / 2^24 exactly, and the
-    // product is below 2^24 x 2^15. Only multiplication, shifts and masks
-    // touch the 64-bit value: every target does those without a library.
+    // f = fraction / 2^24, so f x |n| = product / 2^24 exactly, with the
+    // product below 2^39. Only multiplication, shifts and masks touch the
+    // 64-bit value: every target does those without a library.
     const std::uint32_t fraction = next_fraction(source);
     const std::uint32_t magnitude = static_cast<std::uint32_t>(n < 0 ? -n : n);
     const std::uint64_t product = std::uint64_t{fraction} * magnitude;
@@ -50,8 +50,8 @@ std::int16_t random_integer(RandomSource& source, std::int16_t n) {
     // to nearest can move f x |n| across a whole number only onto it: up to
     // whole + 1 from at most half a unit below, down to whole from at most
     // half a unit above. At exactly half a unit the tie goes to the even
-    // significand, and a whole number's is always even here, since a unit
-    // is at most 2^15 x 2^-24.
+    // significand, which is the whole number's: a unit is at most 2^-9, so
+    // a whole number is an even number of units.
     const std::uint32_t half_unit = std::bit_floor(whole);
     if (n >= 0) {
         const bool rounds_up = RANDOM_MODULUS - part <= half_unit;

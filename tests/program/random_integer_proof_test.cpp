@@ -2,8 +2,8 @@
 // this machine. The two must agree for every state at each bound the
 // program uses (and at bounds it never passes, negative ones among them),
 // and for every bound from 1 to 32767 at every state whose exact product
-// lies within one unit in the last place of a whole number, the only states
-// where the rounding can decide the result, and at a spread of other states.
+// lies within one unit in the last place of a whole number (the rounding
+// decides the result only within half a unit) and at a spread of others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,8 +40,9 @@ void for_each_state_near_a_whole_number(std::int16_t n, Visit&& visit) {
     for (std::uint32_t m = 0; m <= bound; ++m) {
         // 24 significant bits, bit_width(m) of them before the binary point.
         const std::uint32_t unit = 1u << std::bit_width(m);
-        // The states at or below m lie remainder + j x n below it, the
-        // states above it j x n - remainder above it.
+        // The product of the state quotient - j lies remainder + j x n
+        // below m (in units of 2^-24), that of quotient + j lies
+        // j x n - remainder above it.
         for (std::uint32_t j = 0; j <= quotient && remainder + j * bound <= unit; ++j) {
             if (quotient - j < kStateCount) visit(quotient - j);
         }
@@ -101,8 +102,8 @@ TEST_P(EveryStateTest, GivesTheSinglePrecisionResult) {
 
 INSTANTIATE_TEST_SUITE_P(ProgramBounds, EveryStateTest, ::testing::Values(320, 200, 11, 250),
                          [](const auto& info) { return "n_" + test_support::number_name(info.param); });
-// The largest, the least and a negative bound, and 0: never passed by the
-// program, but the draw is defined for every 16-bit n.
+// The largest and the least bound, 0 and negative ones: never passed by
+// the program, but the draw is defined for every 16-bit n.
 INSTANTIATE_TEST_SUITE_P(OtherBounds, EveryStateTest, ::testing::Values(32767, 1, 0, -11, -32768),
                          [](const auto& info) { return "n_" + test_support::number_name(info.param); });
 
@@ -133,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, NearWholeSampleTest,
                          [](const auto& info) { return "n_" + test_support::number_name(info.param); });
 
 // The sanitizers look for undefined behaviour, not for wrong numbers, and
-// would take minutes over every bound: there every 7th bound (both even and
-// odd ones, and every residue of small powers of two) is enough.
+// would take most of a minute over every bound: there every 7th bound (even
+// and odd ones, and every residue of small powers of two) is enough.
 #ifdef LINETRAIL_SANITIZED_BUILD
 constexpr int kBoundStep = 7;
 #else
