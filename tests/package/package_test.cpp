@@ -117,7 +117,7 @@ TEST_F(DebianPackage, NamesItselfAndTheLibrariesTheProgramNeeds) {
 TEST_F(DebianPackage, TheUnpackedProgramRunsThroughTheDaemonsLinkAndDrawsTheKnownScreen) {
     const std::string version =
         output_of({unpacked("usr/bin/linetrail"), "--version"}, without_a_desktop()).value_or("");
-    EXPECT_EQ(version, "linetrail " LINETRAIL_VERSION "\n");
+    EXPECT_EQ(version.substr(0, version.find('\n') + 1), "linetrail " LINETRAIL_VERSION "\n");
 
     ScratchDirectory scratch;
     const std::string shot = scratch.file("shot.png");
@@ -146,6 +146,40 @@ TEST_F(DebianPackage, LintianFindsNoError) {
     EXPECT_EQ(errors, "") << "lintian said:\n" << report.out << report.err;
 }
 
+// Runs of white space as one space, ends trimmed: wrapped text as its words.
+std::string words_of(const std::string& text) {
+    std::string words;
+    std::stringstream in(text);
+    for (std::string word; in >> word;) words.append(words.empty() ? "" : " ").append(word);
+    return words;
+}
+
+TEST_F(DebianPackage, TheCopyrightFileGivesTheLicenceOfTheSourceInDebiansMachineReadableForm) {
+    const std::string copyright = read_file(unpacked("usr/share/doc/linetrail/copyright"));
+    EXPECT_EQ(
+        copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+        0u);
+    EXPECT_NE(copyright.find("\n\nFiles: *\nCopyright: 2026 The linetrail authors\nLicense: Expat\n"),
+              std::string::npos)
+        << copyright;
+    // The stand-alone paragraph: continuation lines start with a space, and
+    // a lone "." is an empty line.
+    const std::size_t paragraph = copyright.find("\n\nLicense: Expat\n");
+    ASSERT_NE(paragraph, std::string::npos) << copyright;
+    std::string text;
+    for (const std::string& line : lines_of(copyright.substr(paragraph + 17))) {
+        if (line.empty()) break;
+        ASSERT_EQ(line.front(), ' ') << line;
+        text.append(line == " ." ? "" : line).append("\n");
+    }
+    const std::string licence = read_file(LINETRAIL_SOURCE_DIR "/LICENSE");
+    const std::size_t terms = licence.find("Permission is hereby granted");
+    ASSERT_NE(terms, std::string::npos) << licence;
+    EXPECT_EQ(words_of(text), words_of(licence.substr(terms)))
+        << "the package's licence text is not LICENSE's";
+    EXPECT_NE(licence.find("\nCopyright (c) 2026 The linetrail authors\n"), std::string::npos);
+}
+
 TEST_F(DebianPackage, TheManualPageRendersWithoutAWarning) {
     if (!tool_exists("man")) GTEST_SKIP() << "needs man";
     ProcessOptions options;
@@ -155,7 +189,8 @@ TEST_F(DebianPackage, TheManualPageRendersWithoutAWarning) {
     ASSERT_TRUE(page.finished);
     EXPECT_EQ(page.exit_status, 0);
     EXPECT_EQ(page.err, "");
-    for (const char* text : {"LINETRAIL(6)", "--root", "--window-id", "XSCREENSAVER_WINDOW", "programs:"}) {
+    for (const char* text : {"LINETRAIL(6)", "--root", "--window-id", "XSCREENSAVER_WINDOW",
+                             "programs:", "COPYRIGHT", "The linetrail authors", "MIT"}) {
         EXPECT_NE(page.out.find(text), std::string::npos) << text;
     }
 }
