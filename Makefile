@@ -4,18 +4,28 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZERS := option_parser key_list input_decoder
 
-.PHONY: all deps build run test test-fast test-asan bench fuzz dos deb web format clean
+.PHONY: all deps deps-program build build-program run test test-fast test-asan bench fuzz dos deb web format clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+deps-program:
+	@scripts/install-deps program
+
 build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# The program alone, from the packages it links: no tests, benchmarks or
+# fuzzers. Both presets build in build/; once the tests have been configured
+# there, the program is built in place rather than configured away from them.
+build-program: deps-program
+	@grep -qs '^LINETRAIL_TESTS:BOOL=ON' build/CMakeCache.txt || cmake --preset program
+	cmake --build build --target linetrail -j $(JOBS)
+
+run: build-program
 	build/linetrail $(ARGS)
 
 test-fast: build
