@@ -58,10 +58,13 @@ dos: deps
 	cmake --build build-dos -j $(JOBS)
 	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
 
-# The Debian package: build/linetrail_<version>_<arch>.deb.
-deb: build
-	cd build && cpack -G DEB
-	@ls build/linetrail_*.deb
+# The Debian package, built as a packager builds it (the release preset):
+# build-release/linetrail_<version>_<arch>.deb. Only what it holds is built.
+deb: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target linetrail linetrail_data
+	cd build-release && cpack -G DEB
+	@ls build-release/linetrail_*.deb
 
 # Debian's emscripten finds its JavaScript modules (acorn) through NODE_PATH
 # when the node on the PATH is not Debian's own.

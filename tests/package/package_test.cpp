@@ -63,6 +63,7 @@ class DebianPackage : public testing::Test {
         ASSERT_TRUE(std::filesystem::exists(package_path())) << package_path() << " was not made";
     }
     static std::string unpacked(const std::string& path) { return unpacked_->file(path); }
+    static std::string unpacked_program() { return unpacked("usr/bin/linetrail"); }
 
     static ScratchDirectory* unpacked_;
 };
@@ -142,16 +143,42 @@ TEST_F(DebianPackage, TheUnpackedProgramRunsThroughTheDaemonsLinkAndDrawsTheKnow
     EXPECT_EQ(describe_difference(*made, *known), "") << "the packaged program drew another screen";
 }
 
-TEST_F(DebianPackage, LintianFindsNoError) {
+TEST_F(DebianPackage, LintianFindsNoErrorNoWarningAndNoMissingHardening) {
     if (!tool_exists("lintian")) GTEST_SKIP() << "needs lintian";
     // Its exit status says only whether it found errors: the report says which.
-    const RunResult report = run_to_end({"lintian", "--tag-display-limit", "0", package_path()});
+    const RunResult report =
+        run_to_end({"lintian", "--display-info", "--tag-display-limit", "0", package_path()});
     ASSERT_TRUE(report.finished);
-    std::string errors;
+    std::string found;
     for (const std::string& line : lines_of(report.out)) {
-        if (line.rfind("E: ", 0) == 0) errors.append(line).append("\n");
+        const bool error_or_warning = line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0;
+        const bool hardening = line.find(": hardening-") != std::string::npos;
+        if (error_or_warning || hardening) found.append(line).append("\n");
     }
-    EXPECT_EQ(errors, "") << "lintian said:\n" << report.out << report.err;
+    EXPECT_EQ(found, "") << "lintian said:\n" << report.out << report.err;
+}
+
+// What readelf says of a program, as one text.
+std::string elf_report(const std::string& program, const std::string& flags) {
+    return output_of({"readelf", flags, "--wide", program}).value_or("");
+}
+
+TEST_F(DebianPackage, TheProgramIsBuiltWithDebiansHardening) {
+    if (!tool_exists("readelf")) GTEST_SKIP() << "needs readelf";
+    // relro: the relocations are made read-only once done ...
+    EXPECT_NE(elf_report(unpacked_program(), "--program-headers").find("GNU_RELRO"), std::string::npos);
+    // ... and bindnow: all of them done at start, so none is left writable.
+    EXPECT_NE(elf_report(unpacked_program(), "--dynamic").find("BIND_NOW"), std::string::npos);
+    // fortify: the C library's checking variants are called.
+    const std::string symbols = elf_report(unpacked_program(), "--dyn-syms");
+    bool fortified = false;
+    for (const std::string& line : lines_of(symbols)) {
+        fortified = fortified || (line.find("_chk@") != std::string::npos &&
+                                  line.find("__stack_chk") == std::string::npos);
+    }
+    EXPECT_TRUE(fortified) << "no fortified function";
+    // the stack protector: a smashed stack is caught.
+    EXPECT_NE(symbols.find("__stack_chk_fail"), std::string::npos);
 }
 
 // Runs of white space as one space, ends trimmed: wrapped text as its words.
