@@ -283,9 +283,11 @@ TEST_P(PackagedIcon, IsASquareOfBoldStrokesInThePalettesColoursOnBlack) {
     EXPECT_EQ(icon->at(0, 0), kBlack);
 }
 
-TEST_P(PackagedIcon, IsDrawnForItsSizeNotShrunkFromTheLargest) {
+// The sizes below the largest, 256.
+class SmallerPackagedIcon : public PackagedIcon {};
+
+TEST_P(SmallerPackagedIcon, IsTheLargestsDesignDrawnAgainForItsSize) {
     const int size = GetParam();
-    if (size == 256) GTEST_SKIP() << "the largest";
     std::string problem;
     const auto icon = read_png(unpacked(path_at(size)), &problem);
     const auto largest = read_png(unpacked(path_at(256)), &problem);
@@ -302,10 +304,14 @@ TEST_P(PackagedIcon, IsDrawnForItsSizeNotShrunkFromTheLargest) {
     EXPECT_GE(agreeing * 10, size * size * 8) << "less than 80 % of the pixels lit where the largest icon is";
 }
 
+std::string size_name(const testing::TestParamInfo<int>& info) {
+    return "Size" + std::to_string(info.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(DebianPackage, PackagedIcon, testing::Values(16, 24, 32, 48, 64, 128, 256),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Size" + std::to_string(info.param);
-                         });
+                         size_name);
+INSTANTIATE_TEST_SUITE_P(DebianPackage, SmallerPackagedIcon, testing::Values(16, 24, 32, 48, 64, 128),
+                         size_name);
 
 // The value of a key in a desktop entry's first group, or "".
 std::string desktop_value(const std::string& entry, const std::string& key) {
