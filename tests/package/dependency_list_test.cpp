@@ -127,9 +127,11 @@ TEST(DependencyList, EveryLibraryTheProgramLinksHasItsDevelopmentPackageInThePro
         const std::vector<std::string> parts = words_of(line);
         if (parts.size() < 3 || parts[1] != "=>") continue;
         const std::string& name = parts[0];
-        // The compiler's own runtime and the C library come with g++.
+        // The compiler's own runtimes (the sanitizers' too) and the C
+        // library come with g++.
         bool from_the_compiler = false;
-        for (const char* runtime : {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so"}) {
+        for (const char* runtime :
+             {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so", "libasan.so", "libubsan.so"}) {
             from_the_compiler = from_the_compiler || name.rfind(runtime, 0) == 0;
         }
         if (from_the_compiler) continue;
