@@ -89,6 +89,14 @@ TEST(DependencyList, TheProgramsPackagesArePartOfTheWholeList) {
     }
 }
 
+TEST(DependencyList, TheProgramsPackagesAreInstalledHere) {
+    if (!tool_exists("dpkg-query")) GTEST_SKIP() << "needs dpkg-query";
+    for (const std::string& package : listed({"program"})) {
+        const RunResult status = run_to_end({"dpkg-query", "-W", "-f=${Status}", package});
+        EXPECT_EQ(status.out, "install ok installed") << package;
+    }
+}
+
 TEST(DependencyList, AnUnknownListIsRefused) {
     const RunResult run = run_to_end({LINETRAIL_INSTALL_DEPS, "tests"});
     ASSERT_TRUE(run.finished);
@@ -106,12 +114,27 @@ std::string real_path(const std::string& path) {
 
 TEST(DependencyList, EveryLibraryTheProgramLinksHasItsDevelopmentPackageInTheProgramList) {
     if (!tool_exists("ldd") || !tool_exists("dpkg-query")) GTEST_SKIP() << "needs ldd and dpkg-query";
-    // What the program's packages install as link-time names (libfoo.so),
-    // each resolved to the library it stands for.
+    // The program's packages and the development packages they bring in
+    // turn (libpng-dev brings zlib's), as installed.
+    std::vector<std::string> packages = listed({"program"});
+    std::set<std::string> seen(packages.begin(), packages.end());
+    for (std::size_t next = 0; next < packages.size(); ++next) {
+        const RunResult depends = run_to_end({"dpkg-query", "-W", "-f=${Depends}", packages[next]});
+        std::string field = depends.out;
+        std::replace(field.begin(), field.end(), ',', ' ');
+        std::replace(field.begin(), field.end(), '|', ' ');
+        for (std::string name : words_of(field)) {
+            name = name.substr(0, name.find(':'));
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, "-dev") == 0 && seen.insert(name).second)
+                packages.push_back(name);
+        }
+    }
+    // What they install as link-time names (libfoo.so), each resolved to the
+    // library it stands for.
     std::set<std::string> linkable;
-    for (const std::string& package : listed({"program"})) {
+    for (const std::string& package : packages) {
         const RunResult files = run_to_end({"dpkg-query", "--listfiles", package});
-        ASSERT_EQ(files.exit_status, 0) << package << " is not installed: " << files.err;
+        if (files.exit_status != 0) continue;  // not installed: an alternative not chosen
         for (const std::string& file : words_of(files.out)) {
             if (file.size() > 3 && file.compare(file.size() - 3, 3, ".so") == 0) {
                 if (const std::string library = real_path(file); !library.empty()) linkable.insert(library);
