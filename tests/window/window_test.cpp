@@ -1,5 +1,6 @@
 // The real program in a real window, on a virtual X display: what it shows,
 // and how it ends (Esc, the close button, SIGTERM).
+#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -17,6 +18,7 @@
 #include "linetrail_binary.h"
 #include "palette_colours.h"
 #include "picture_file.h"
+#include "png_picture.h"
 #include "scratch_directory.h"
 #include "test_name.h"
 #include "wait_until.h"
@@ -217,6 +219,49 @@ TEST_F(RealWindow, StretchFillsAWindowOfAnyShape) {
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
+// The window shows the desktop the program's own icon, the one installed
+// in the icon theme, pixel for pixel, rather than the toolkit's.
+TEST_F(RealWindow, SetsTheInstalledIconAsItsOwn) {
+    const auto program = start({"--display=window"});
+    const std::string window = wait_for_drawn_window();
+    ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
+    std::string problem;
+    const auto expected = read_png(LINETRAIL_ICON_64, &problem);
+    ASSERT_TRUE(expected) << problem;
+
+    // A connection of the test's own, for this test alone: the others stop
+    // or kill the server under the program.
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(display_->name().c_str()),
+                                                                 XCloseDisplay);
+    ASSERT_NE(connection, nullptr);
+    Display* const display = connection.get();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, std::stoul(window), XInternAtom(display, "_NET_WM_ICON", False), 0,
+                                 1 << 20, False, XA_CARDINAL, &type, &format, &count, &left, &data),
+              Success);
+    const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+    ASSERT_EQ(format, 32) << "no icon set";
+    // Xlib hands 32-bit items over as longs (sign-extended where long is
+    // wider): width, height, then opaque ARGB pixels.
+    const auto* const items = reinterpret_cast<const unsigned long*>(data);
+    ASSERT_GE(count, 2u);
+    ASSERT_EQ(items[0], static_cast<unsigned long>(expected->width));
+    ASSERT_EQ(items[1], static_cast<unsigned long>(expected->height));
+    ASSERT_EQ(count, 2 + expected->pixels.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < expected->pixels.size(); ++i) {
+        differ += (items[2 + i] & 0xFFFFFFFFu) != (0xFF000000u | expected->pixels[i]);
+    }
+    EXPECT_EQ(differ, 0) << "pixels of the window's icon differ from the installed icon's; the first is "
+                         << std::hex << items[2] << " for " << expected->pixels[0];
+    program->send_signal(SIGTERM);
+    ASSERT_TRUE(program->wait_for(20s).has_value());
 }
 
 TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {

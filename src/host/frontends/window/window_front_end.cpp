@@ -11,6 +11,7 @@
 #include "host/frontends/window/sdl_key_map.h"
 #include "host/frontends/window/x_connection_watch.h"
 #include "host/frontends/x_server/x_server_probe.h"
+#include "host/icon/icon_drawing.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
 #include "host/text/message_text.h"
@@ -99,6 +100,19 @@ bool start_video(std::string& error) {
 // The window's name, and how to quit, which nothing else in it says.
 constexpr const char* kTitle = "linetrail - Esc quits";
 
+// The window's own icon, for the task bar and the window switcher: the
+// installed icon's drawing, at the size desktops ask of a window most.
+constexpr int kIconSize = 64;
+
+void set_own_icon(SDL_Window* window) {
+    IconPicture icon = draw_icon(kIconSize);
+    SDL_Surface* const surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), icon.size, icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_RGB888);
+    if (surface == nullptr) return;  // a window without its icon still works
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 WindowSize usable_desktop() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
@@ -135,6 +149,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    set_own_icon(window);
     // Typing is read from physical keys; no input method in between.
     SDL_StopTextInput();
     watch_x_connection(window);
