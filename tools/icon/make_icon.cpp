@@ -9,31 +9,19 @@
 #include <iostream>
 #include <string>
 
-#include "app/program.h"
 #include "host/files/png_encoder.h"
+#include "host/scripted_run/scripted_run.h"
 #include "pc/virtual_pc.h"
 
 namespace {
 
 constexpr std::uint32_t kStepsShown = 2500;
 
-void enter_program() {
-    linetrail::load_program();
-    linetrail::program_entry();
-}
-
 linetrail::pc::Screen screen_after_steps(std::uint32_t steps) {
     linetrail::pc::VirtualPc::Config config;
     config.start_time = {12, 0, 37, 0};
     linetrail::pc::VirtualPc pc(config);
-    linetrail::pc::VirtualPc::Hooks hooks;
-    hooks.key_test_done = [steps](linetrail::pc::VirtualPc& machine, std::uint32_t step) {
-        if (step == steps) machine.power_off(0);
-    };
-    pc.set_hooks(std::move(hooks));
-    pc.call_status_check_from(0xFFFFFFFF);
-    pc.call_key_test_done_from(steps);
-    pc.run(&enter_program);
+    linetrail::host::ScriptedRun({}, steps).run(pc);
     linetrail::pc::Screen screen;
     pc.render(screen);
     return screen;
