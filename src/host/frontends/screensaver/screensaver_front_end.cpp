@@ -6,6 +6,7 @@
 
 #include "host/config/window_id.h"
 #include "host/frontends/x_server/x_server_probe.h"
+#include "host/picture/render_monitor.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
 
@@ -171,12 +172,7 @@ void ForeignWindowFrontEnd::handle_events(pc::VirtualPc& pc) {
 }
 
 void ForeignWindowFrontEnd::present(const pc::VirtualPc& pc) {
-    pc.render(screen_);
-    const pc::CursorView cursor = pc.cursor();
-    if (cursor.visible && cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
-        const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
-        draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
-    }
+    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
     if (screen_.width <= 0 || screen_.height <= 0) return;
     std::string problem;
     if (buffer_->width() != window_width_ || buffer_->height() != window_height_) {

@@ -8,6 +8,7 @@
 #include "host/files/screenshot.h"
 #include "host/frontends/terminal/terminal_picture.h"
 #include "host/frontends/terminal/terminal_type.h"
+#include "host/picture/render_monitor.h"
 #include "host/picture/text_cursor.h"
 
 namespace linetrail::host {
@@ -102,12 +103,7 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
 }
 
 void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
-    pc.render(screen_);
-    const pc::CursorView cursor = pc.cursor();
-    if (cursor.visible && cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
-        const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
-        draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
-    }
+    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
     if (layout_changed_) {
         dots_ = braille_dots_for_terminal(size_.columns, size_.rows);
         writer_.invalidate();
