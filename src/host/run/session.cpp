@@ -148,6 +148,10 @@ int run_session(const Options& options, std::ostream& errors) {
     // blocking), and any signal keeps its default action until then.
     Outputs outputs;
     if (!open_outputs(options, outputs, errors)) return 2;
+    // From here a stop signal powers the machine off at the run's next
+    // control point, so the terminal or window is given back and the files
+    // are left, whatever shows the run; until the front end has closed.
+    std::optional<StopSignals> stop_signals(std::in_place);
     std::unique_ptr<FrontEnd> front_end;
     if (display != DisplayKind::none) {
         front_end = make_front_end(display, options.front_end, problem);
@@ -166,10 +170,6 @@ int run_session(const Options& options, std::ostream& errors) {
     ScriptedRun run(options.keys, options.stop_after.value_or(0));
     Pacer pacer(steps_per_second(options, display), system_pacer_clock());
     FrontEnd* const shown_on = front_end.get();
-    // A front end handles the stop signals itself; without one the session
-    // does, so an endless headless run still leaves its files when stopped.
-    std::optional<StopSignals> stop_signals;
-    if (shown_on == nullptr) stop_signals.emplace();
 
     std::optional<RunRecording> recording;
     if (!options.record.file.empty())
@@ -188,15 +188,12 @@ int run_session(const Options& options, std::ostream& errors) {
     const bool every_step = shown_on != nullptr || steps_per_second(options, display) != 0;
     run.at_status_check([&pacer, &progress, &progress_due, progress_every, shown_on, every_step](
                             pc::VirtualPc& machine, std::uint32_t step) {
-        if (every_step) {
-            const bool frame_due = pacer.pace(step);
-            if (shown_on != nullptr) shown_on->service(machine, frame_due);
+        const bool frame_due = every_step && pacer.pace(step);
+        if (const int signal_number = StopSignals::pending()) {
+            machine.power_off(shown_on != nullptr ? shown_on->status_after_stop_signal(signal_number)
+                                                  : StopSignals::exit_status_for(signal_number));
         }
-        if (shown_on == nullptr) {
-            if (const int signal_number = StopSignals::pending()) {
-                machine.power_off(StopSignals::exit_status_for(signal_number));
-            }
-        }
+        if (shown_on != nullptr) shown_on->service(machine, frame_due);
         if (progress && step >= progress_due) {
             progress->update(step);
             progress_due = step + progress_every;
@@ -218,11 +215,11 @@ int run_session(const Options& options, std::ostream& errors) {
     if (trace) pc.set_trace(&*trace);
 
     const pc::VirtualPc::RunResult result = run.run(pc);
-    stop_signals.reset();
     progress.reset();
 
     // The terminal comes back first, so any message below is seen.
     closer.close();
+    stop_signals.reset();
     int status = result.exit_code;
     if (trace) {
         pc.set_trace(nullptr);

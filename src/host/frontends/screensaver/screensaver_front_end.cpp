@@ -54,7 +54,7 @@ constexpr std::chrono::seconds kServerAnswerTimeout{3};
 
 }  // namespace
 
-std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEndOptions& options,
+std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOptions& options,
                                                                    std::string& error) {
     const ForeignWindow asked = options.foreign_window.value_or(ForeignWindow{});
     const char* const option = asked.source == ForeignWindow::Source::given ? "--window-id" : "--root";
@@ -96,7 +96,7 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
         XCloseDisplay(display);
         return nullptr;
     }
-    auto front_end = std::unique_ptr<ForeignWindowFrontEnd>(new ForeignWindowFrontEnd(
+    auto front_end = std::unique_ptr<ScreensaverFrontEnd>(new ScreensaverFrontEnd(
         display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
     front_end->previous_io_error_handler_ = XSetIOErrorHandler(end_quietly_without_the_display);
     front_end->errors_ = std::move(errors);
@@ -109,7 +109,7 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
     return front_end;
 }
 
-ForeignWindowFrontEnd::ForeignWindowFrontEnd(Display* display, Window window,
+ScreensaverFrontEnd::ScreensaverFrontEnd(Display* display, Window window,
                                              const XWindowAttributes& attributes, int scale,
                                              std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
     : display_(display),
@@ -120,11 +120,11 @@ ForeignWindowFrontEnd::ForeignWindowFrontEnd(Display* display, Window window,
       window_height_(attributes.height),
       broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
 
-ForeignWindowFrontEnd::~ForeignWindowFrontEnd() {
+ScreensaverFrontEnd::~ScreensaverFrontEnd() {
     close();
 }
 
-void ForeignWindowFrontEnd::close() {
+void ScreensaverFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     buffer_.reset();
@@ -135,8 +135,11 @@ void ForeignWindowFrontEnd::close() {
     broken_pipe_ignored_.reset();
 }
 
-void ForeignWindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
-    if (StopSignals::pending() != 0) pc.power_off(kQuietEnd);
+int ScreensaverFrontEnd::status_after_stop_signal(int) const {
+    return kQuietEnd;
+}
+
+void ScreensaverFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     if (!frame_due) return;
     handle_events(pc);
     present(pc);
@@ -146,7 +149,7 @@ void ForeignWindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     if (XErrorTrap::take_noted() != 0) pc.power_off(kQuietEnd);
 }
 
-void ForeignWindowFrontEnd::handle_events(pc::VirtualPc& pc) {
+void ScreensaverFrontEnd::handle_events(pc::VirtualPc& pc) {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -171,7 +174,7 @@ void ForeignWindowFrontEnd::handle_events(pc::VirtualPc& pc) {
     }
 }
 
-void ForeignWindowFrontEnd::present(const pc::VirtualPc& pc) {
+void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {
     render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
     if (screen_.width <= 0 || screen_.height <= 0) return;
     std::string problem;

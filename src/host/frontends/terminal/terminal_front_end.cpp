@@ -54,22 +54,19 @@ void TerminalFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     device_->give_back();
-    stop_signals_.reset();
     // Said once the terminal is back, so the picture does not cover them.
     for (const std::string& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
     messages_.clear();
 }
 
 void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
-    handle_signals(pc);
+    handle_signals();
     if (!frame_due) return;
     type_keys(pc);
     present(pc);
 }
 
-void TerminalFrontEnd::handle_signals(pc::VirtualPc& pc) {
-    if (const int signal_number = StopSignals::pending())
-        pc.power_off(StopSignals::exit_status_for(signal_number));
+void TerminalFrontEnd::handle_signals() {
     if (TerminalSignals::take_suspend_request()) {
         device_->give_back();
         TerminalSignals::stop_now();

@@ -153,19 +153,15 @@ void WindowFrontEnd::close() {
         const char* const display = std::getenv("DISPLAY");
         std::fprintf(stderr, "linetrail: lost the connection to display %s\n",
                      display != nullptr ? display : "");
-        stop_signals_.reset();
         return;
     }
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
-    stop_signals_.reset();
     broken_pipe_ignored_.reset();
 }
 
 void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
-    if (const int signal_number = StopSignals::pending())
-        pc.power_off(StopSignals::exit_status_for(signal_number));
     if (!frame_due) return;
     handle_events(pc);
     // The display is gone as surely as on a hang-up.
