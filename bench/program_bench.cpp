@@ -227,10 +227,12 @@ int main(int argc, char** argv) {
     const auto whole = m.find("BM_WholeProgram");
     const auto bare = m.find("BM_BareDrawing");
     if (whole != m.end() && bare != m.end() && bare->second > 0) {
-        std::printf("\nwhole program / bare drawing (median wall clock): %.3f\n", whole->second / bare->second);
+        std::printf("\nwhole program / bare drawing (median wall clock): %.3f\n",
+                    whole->second / bare->second);
         const auto service = m.find("BM_LineService");
         if (service != m.end() && service->second > 0) {
-            std::printf("line service / bare drawing (median wall clock): %.3f\n", service->second / bare->second);
+            std::printf("line service / bare drawing (median wall clock): %.3f\n",
+                        service->second / bare->second);
         }
     }
     benchmark::Shutdown();

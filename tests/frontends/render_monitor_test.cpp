@@ -43,17 +43,17 @@ TEST_P(RenderMonitor, IsTheAdaptersPictureWithTheCursorDrawnInWhileLit) {
         for (int x = 0; x < lit.width; ++x) {
             const bool in_cursor =
                 x < c.cell_width && y >= c.first_line && y <= c.last_line && y < c.cell_height;
-            EXPECT_EQ(lit.at(x, y), in_cursor ? c.colour : adapter.at(x, y)) << c.what << " at " << x << ',' << y;
+            EXPECT_EQ(lit.at(x, y), in_cursor ? c.colour : adapter.at(x, y))
+                << c.what << " at " << x << ',' << y;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PowerOn, RenderMonitor,
-    testing::Values(MonitorCase{"colour 80 columns", 3, 8, 8, 6, 7, 0xAAAAAA},
-                    MonitorCase{"colour 40 columns", 1, 8, 8, 6, 7, 0xAAAAAA},
-                    MonitorCase{"monochrome", 7, 9, 14, 11, 12, 0x00AA00}),
-    [](const auto& info) { return test_support::test_name(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(PowerOn, RenderMonitor,
+                         testing::Values(MonitorCase{"colour 80 columns", 3, 8, 8, 6, 7, 0xAAAAAA},
+                                         MonitorCase{"colour 40 columns", 1, 8, 8, 6, 7, 0xAAAAAA},
+                                         MonitorCase{"monochrome", 7, 9, 14, 11, 12, 0x00AA00}),
+                         [](const auto& info) { return test_support::test_name(info.param.what); });
 
 }  // namespace
 }  // namespace linetrail::host

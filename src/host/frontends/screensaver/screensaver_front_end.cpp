@@ -55,7 +55,7 @@ constexpr std::chrono::seconds kServerAnswerTimeout{3};
 }  // namespace
 
 std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOptions& options,
-                                                                   std::string& error) {
+                                                               std::string& error) {
     const ForeignWindow asked = options.foreign_window.value_or(ForeignWindow{});
     const char* const option = asked.source == ForeignWindow::Source::given ? "--window-id" : "--root";
     if (display_name().empty()) {
@@ -96,8 +96,8 @@ std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOpt
         XCloseDisplay(display);
         return nullptr;
     }
-    auto front_end = std::unique_ptr<ScreensaverFrontEnd>(new ScreensaverFrontEnd(
-        display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
+    auto front_end = std::unique_ptr<ScreensaverFrontEnd>(
+        new ScreensaverFrontEnd(display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
     front_end->previous_io_error_handler_ = XSetIOErrorHandler(end_quietly_without_the_display);
     front_end->errors_ = std::move(errors);
     const std::string layout = front_end->buffer_->unsupported_layout();
@@ -109,9 +109,8 @@ std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOpt
     return front_end;
 }
 
-ScreensaverFrontEnd::ScreensaverFrontEnd(Display* display, Window window,
-                                             const XWindowAttributes& attributes, int scale,
-                                             std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
+ScreensaverFrontEnd::ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes,
+                                         int scale, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
     : display_(display),
       window_(window),
       buffer_(std::make_unique<XPictureBuffer>(display, window, attributes.visual, attributes.depth)),
