@@ -38,10 +38,14 @@ void set_words_before_death(const char* line) {
     g_words.store(line);
 }
 
-void die_of_signal(int signal_number) {
+void give_back_before_death() {
     if (const GiveBack give_back = g_give_back.exchange(nullptr)) give_back();
     // After the terminal is back, so the line is seen.
     if (const char* const words = g_words.exchange(nullptr)) say(words);
+}
+
+void die_of_signal(int signal_number) {
+    give_back_before_death();
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);

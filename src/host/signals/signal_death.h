@@ -32,8 +32,14 @@ class WordsBeforeDeath {
     std::string line_;
 };
 
-// Gives back what was taken, says the words before death, and dies of `signal_number` with its default
-// action, from a signal handler or from any thread. Async-signal-safe.
+// Gives back what was taken and says the words before death, once, from a
+// signal handler that is about to let the process end some other way.
+// Async-signal-safe.
+void give_back_before_death();
+
+// Gives back what was taken, says the words before death, and dies of
+// `signal_number` with its default action, from a signal handler or from
+// any thread. Async-signal-safe.
 [[noreturn]] void die_of_signal(int signal_number);
 
 // Whether `signal_number` is ignored (as nohup leaves SIGHUP): such a signal

@@ -15,9 +15,8 @@
 #include "host/frontends/terminal/input_decoder.h"
 #include "host/frontends/terminal/terminal_colours.h"
 #include "host/frontends/terminal/terminal_device.h"
-#include "host/frontends/terminal/terminal_signals.h"
 #include "host/frontends/terminal/terminal_type.h"
-#include "host/signals/stop_signals.h"
+#include "host/signals/terminal_signals.h"
 
 namespace linetrail::host {
 
@@ -37,7 +36,7 @@ class TerminalFrontEnd : public FrontEnd {
   private:
     TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth, StatusArea status_area);
 
-    void handle_signals(pc::VirtualPc& pc);
+    void handle_signals();
     void type_keys(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
     void take_again();
@@ -50,7 +49,6 @@ class TerminalFrontEnd : public FrontEnd {
     bool hint_in_status_area_ = false;
     // Dropped when the front end is closed: a stop signal after that (a
     // file being written that blocks) ends the process at once.
-    std::optional<StopSignals> stop_signals_{std::in_place};
     TerminalSignals terminal_signals_;
     InputDecoder decoder_;
     DiffWriter writer_;
