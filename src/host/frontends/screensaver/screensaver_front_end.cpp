@@ -110,9 +110,9 @@ std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOpt
     return front_end;
 }
 
-ScreensaverFrontEnd::ScreensaverFrontEnd(Display* display, Window window,
-                                             const XWindowAttributes& attributes, int scale, bool stretch,
-                                             std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
+ScreensaverFrontEnd::ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes,
+                                         int scale, bool stretch,
+                                         std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
     : display_(display),
       window_(window),
       buffer_(std::make_unique<XPictureBuffer>(display, window, attributes.visual, attributes.depth)),

@@ -40,7 +40,7 @@ class ScreensaverFrontEnd : public FrontEnd {
 
   private:
     ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale,
-                          bool stretch, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
+                        bool stretch, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
