@@ -20,8 +20,15 @@ void enter_program() {
     program_entry();
 }
 
+// The seed the run takes: the clock's seconds, rounded as the program
+// rounds them.
+int run_of(const pc::TimeOfDay& start) {
+    return (start.second + (start.hundredths >= 50 ? 1 : 0)) % 60;
+}
+
 [[noreturn]] void run_page(const Options& options) {
-    static pc::VirtualPc pc(machine_config(options));
+    static const pc::VirtualPc::Config config = machine_config(options);
+    static pc::VirtualPc pc(config);
     static KeyScript keys(options.keys);
     static WebFrontEnd front_end(steps_per_second(options, DisplayKind::window));
     const std::uint32_t stop_after = options.stop_after.value_or(0);
@@ -43,6 +50,7 @@ void enter_program() {
     pc.set_hooks(std::move(hooks));
     if (stop_after != 0) pc.call_key_test_done_from(stop_after);
 
+    page::report_run(run_of(config.start_time));
     page::report_state("running", 0);
     const pc::VirtualPc::RunResult result = pc.run(&enter_program);
     page::report_state(result.exited ? "ended" : "held", pc.completed_key_tests());
