@@ -19,12 +19,14 @@ constexpr std::uint32_t kStepsBetweenClockReads = 512;
 // The budget starts modest and learns the frame: it grows while the browser
 // keeps its frame rate and shrinks as soon as a frame is missed, and always
 // leaves the browser at least kBrowsersShareMs of each frame to paint and
-// take input.
+// take input. A miss costs a millisecond, not a share: on a busy machine
+// frames are missed for reasons of their own, and a budget cut by a share
+// at each would soon be left with nothing.
 constexpr double kFirstWorkBudgetMs = 8.0;
 constexpr double kLeastWorkBudgetMs = 2.0;
 constexpr double kBrowsersShareMs = 2.0;
 constexpr double kBudgetGrowthMs = 0.25;
-constexpr double kBudgetCut = 0.75;
+constexpr double kBudgetCutMs = 1.0;
 // A frame that comes this much later than the shortest was missed.
 constexpr double kMissedFrameRatio = 1.5;
 // The shortest frame seen over this many is the display's frame; the count
@@ -116,7 +118,7 @@ void WebFrontEnd::adapt_work_budget(double frame_ms) {
         frames_since_shortest_ = 0;
     }
     if (since_last > kMissedFrameRatio * shortest_frame_ms_) {
-        work_budget_ms_ *= kBudgetCut;
+        work_budget_ms_ -= kBudgetCutMs;
     } else {
         work_budget_ms_ += kBudgetGrowthMs;
     }
