@@ -418,6 +418,10 @@ async function checkPicker(browser) {
   const stopAfter = Number(new URLSearchParams(query).get('stop-after'));
   const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
   await waitForState(page, ['held']);
+  // Opened without a run, the address names the one the clock gave.
+  const given = new URL(page.url()).searchParams.get('run');
+  if (!/^[0-5][0-9]$/.test(given ?? '')) fail(`the address ${page.url()} does not name its run`);
+  const first = await heldPicture(browser, page);
   await page.mouse.click(5, 5);
   await waitFor(page, () => !document.getElementById('controls').hidden);
   await page.select('#run', '05');
@@ -431,6 +435,10 @@ async function checkPicker(browser) {
   const again = await openPage(browser, address.search.slice(1), pageAddress, kScreens.wide);
   await waitForState(again.page, ['held']);
   const reloaded = await heldPicture(browser, again.page);
+  await withSnapshot([`--clock=00:00:${given}`, `--stop-after=${stopAfter}`], async (snapshotPng) => {
+    const { mismatches, first: where } = comparePictures(first, await decodePng(browser, snapshotPng));
+    if (mismatches !== 0) fail(`the run the address named, ${given}: ${mismatches} pixels differ, first ${where}`);
+  });
   await withSnapshot(['--clock=00:00:05', `--stop-after=${stopAfter}`], async (snapshotPng) => {
     const snapshot = await decodePng(browser, snapshotPng);
     for (const [what, shot] of [['picked', shown], ['from its address', reloaded]]) {
@@ -438,7 +446,8 @@ async function checkPicker(browser) {
       if (mismatches !== 0) fail(`run 05 ${what}: ${mismatches} pixels differ from --clock=00:00:05, first ${first}`);
     }
   });
-  console.log(`run 05 picked and loaded from ${address.search}: the command line's screen after ${stopAfter} steps`);
+  console.log(`run ${given} named by the address; run 05 picked and loaded from ${address.search}: the command ` +
+    `line's screens after ${stopAfter} steps`);
 }
 
 async function focusedControl(page) {

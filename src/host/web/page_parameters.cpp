@@ -20,9 +20,9 @@ bool known(const std::string& name) {
 std::string read_run(const std::string& text, Options& options) {
     const bool digits = !text.empty() && text.size() <= 2 &&
                         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    int seconds = digits ? 0 : 60;
-    for (const char digit : digits ? text : std::string()) seconds = seconds * 10 + (digit - '0');
-    if (seconds > 59) return "expected a run from 00 to 59, got " + in_quotes(text);
+    int seconds = 0;
+    for (const char digit : digits ? text : "") seconds = seconds * 10 + (digit - '0');
+    if (!digits || seconds > 59) return "expected a run from 00 to 59, got " + in_quotes(text);
     options.clock = pc::TimeOfDay{0, 0, static_cast<std::uint8_t>(seconds), 0};
     return {};
 }

@@ -26,8 +26,19 @@ int run_of(const pc::TimeOfDay& start) {
     return (start.second + (start.hundredths >= 50 ? 1 : 0)) % 60;
 }
 
+// The machine as the options set it up. Without a clock it starts at the
+// host's whole second: the clock runs on for a moment before the program
+// reads it, and from the whole second a moment short of half a second
+// cannot round it into the next, so the run the address names is the run
+// shown.
+pc::VirtualPc::Config page_machine_config(const Options& options) {
+    pc::VirtualPc::Config config = machine_config(options);
+    if (!options.clock) config.start_time.hundredths = 0;
+    return config;
+}
+
 [[noreturn]] void run_page(const Options& options) {
-    static const pc::VirtualPc::Config config = machine_config(options);
+    static const pc::VirtualPc::Config config = page_machine_config(options);
     static pc::VirtualPc pc(config);
     static KeyScript keys(options.keys);
     static WebFrontEnd front_end(steps_per_second(options, DisplayKind::window));
