@@ -131,9 +131,10 @@ async function startServer() {
 
 const pageAddress = pathToFileURL(path.resolve(pagePath)).href;
 
-async function openPage(browser, queryText, base = pageAddress, viewport = kViewport) {
+async function openPage(browser, queryText, base = pageAddress, viewport = kViewport, beforeLoad = async () => {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  await beforeLoad(page);
   page.on('pageerror', (error) => fail(`page error: ${error.message}`));
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
@@ -325,39 +326,55 @@ async function checkAbout(browser) {
   }
 }
 
+// Looks at the hint on every frame the page draws, from before the page's
+// own script runs, so a slow test cannot miss it: whether it was shown, what
+// it said, whether it ever covered the picture, and whether it went.
+function watchTheHint() {
+  window.hintWatch = { frames: 0, seen: false, gone: false, text: '', covered: null };
+  const look = () => {
+    const watch = window.hintWatch;
+    const hint = document.getElementById('hint');
+    const canvas = document.getElementById('monitor');
+    if (hint && canvas && typeof linetrailPage !== 'undefined' && linetrailPage.state !== 'loading') {
+      ++watch.frames;
+      const box = hint.getBoundingClientRect();
+      const shown = !hint.hidden && box.width > 0 && Number(getComputedStyle(hint).opacity) > 0;
+      if (shown) {
+        watch.seen = true;
+        watch.text = hint.textContent.replace(/\s+/g, ' ').trim();
+        const picture = canvas.getBoundingClientRect();
+        if (box.left < picture.right && picture.left < box.right && box.top < picture.bottom &&
+            picture.top < box.bottom) {
+          watch.covered = `hint ${JSON.stringify(box)} over picture ${JSON.stringify(picture)}`;
+        }
+      } else if (watch.seen) {
+        watch.gone = true;
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
 async function checkHint(browser) {
   for (const [name, screen] of Object.entries(kScreens)) {
-    const { page } = await openPage(browser, query, pageAddress, screen);
+    const { page } = await openPage(browser, query, pageAddress, screen,
+      (opened) => opened.evaluateOnNewDocument(watchTheHint));
     await waitForState(page, ['running']);
-    const picture = await boxOf(page, 'monitor');
-    // Watched until it has gone: it may never cover the picture meanwhile.
-    let shownAt = null;
-    const started = Date.now();
-    for (;;) {
-      const hint = await boxOf(page, 'hint');
-      if (hint) {
-        shownAt ??= await page.evaluate(() => document.getElementById('hint').textContent);
-        if (overlaps(hint, picture)) {
-          fail(`${name}: the hint ${JSON.stringify(hint)} covers the picture ${JSON.stringify(picture)}`);
-          break;
-        }
-      } else if (shownAt !== null || name === 'square') {
-        break;
-      }
-      if (Date.now() - started > kTimeoutMs) {
-        fail(`${name}: the hint ${shownAt === null ? 'never came' : 'never went'}`);
-        break;
-      }
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    // Where the picture fills the screen there is no room for it. The page
-    // decides when the run starts, so the one look above settles it.
     if (name === 'square') {
-      if (shownAt !== null) fail('square: a hint where there is no room for one');
-    } else if (shownAt !== null) {
-      if (!/Esc/.test(shownAt) || !/tap/.test(shownAt)) fail(`${name}: the hint says "${shownAt}"`);
+      // Where the picture fills the screen there is no room for it: a
+      // second of frames with the run going and no hint.
+      await waitFor(page, () => window.hintWatch.frames >= 60);
+    } else {
+      await waitFor(page, () => window.hintWatch.gone);
     }
-    console.log(`${name}: ${shownAt === null ? 'no hint' : `hint "${shownAt}"`}, then gone`);
+    const watch = await page.evaluate(() => window.hintWatch);
+    if (watch.covered) fail(`${name}: ${watch.covered}`);
+    if (name === 'square' && watch.seen) fail('square: a hint where there is no room for one');
+    if (name !== 'square' && (!/Esc/.test(watch.text) || !/tap/.test(watch.text))) {
+      fail(`${name}: the hint says "${watch.text}"`);
+    }
+    console.log(`${name}: ${watch.seen ? `hint "${watch.text}", then gone` : 'no hint'}`);
     await page.close();
   }
 }
