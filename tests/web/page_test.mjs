@@ -494,7 +494,7 @@ async function checkKeyboard(browser) {
   // Speed: faster by the arrow keys, at once and in the address.
   await page.focus('#speed');
   await page.keyboard.press('ArrowDown');
-  await waitFor(page, () => linetrailPage.speed === 1200);
+  await waitFor(page, () => linetrailPage.pace === 1200);
   if (new URL(page.url()).searchParams.get('speed') !== '1200') fail(`the address does not follow the speed: ${page.url()}`);
   // Share: Enter copies the link, or says how to.
   await page.focus('#share');

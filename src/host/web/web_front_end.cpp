@@ -106,6 +106,7 @@ void WebFrontEnd::follow_page_speed() {
     if (asked == steps_per_second_) return;
     steps_per_second_ = asked;
     paced_from_origin_ = false;
+    page::report_speed(steps_per_second_);
 }
 
 void WebFrontEnd::adapt_work_budget(double frame_ms) {

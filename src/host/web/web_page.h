@@ -42,8 +42,9 @@ void claim_keys(const std::string& codes_separated_by_spaces);
 
 void toggle_fullscreen();
 
-// The pace the run starts at, for the page's speed control, and the one the
-// page asks for now (steps a second, 0 for as fast as it goes).
+// The pace the run goes at, for the page's speed control (at the start and
+// whenever it changes), and the one the page asks for now (steps a second, 0
+// for as fast as it goes).
 void report_speed(std::uint32_t steps_per_second);
 std::uint32_t asked_speed();
 
