@@ -2,16 +2,15 @@
 // write, and no progress line when standard error is no terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "file_contents.h"
 #include "linetrail_binary.h"
 #include "scratch_directory.h"
+#include "wait_until.h"
 
 namespace linetrail::host {
 namespace {
@@ -20,22 +19,22 @@ using test_support::read_bytes;
 using test_support::run_linetrail;
 using test_support::ScratchDirectory;
 using test_support::start_linetrail;
+using test_support::wait_until;
 
-// User plus system time of process `pid` so far, in clock ticks.
-long cpu_ticks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t after_name = text.rfind(')');
-    if (after_name == std::string::npos) return 0;
-    std::istringstream fields(text.substr(after_name + 2));
-    std::string field;
-    long utime = 0;
-    long stime = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14) utime = std::stol(field);
-        if (number == 15) stime = std::stol(field);
+// The most bytes in any file process `pid` has open in `folder`, named or
+// not: the recording's temporary grows only once frames are in it.
+std::uintmax_t bytes_open_in(pid_t pid, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::uintmax_t most = 0;
+    std::error_code ignored;
+    const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : fs::directory_iterator(descriptors, ignored)) {
+        const std::string target = fs::read_symlink(entry.path(), ignored).string();
+        if (target.rfind(fs::weakly_canonical(folder).string() + "/", 0) != 0) continue;
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) == 0) most = std::max<std::uintmax_t>(most, status.st_size);
     }
-    return utime + stime;
+    return most;
 }
 
 struct RefusalCase {
@@ -122,11 +121,10 @@ TEST(Record, AStopSignalStillLeavesTheRecording) {
     const auto child =
         start_linetrail({"--display=none", "--clock=12:00:37", "--record=" + scratch.file("run.gif")});
     ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
-    // Some tens of milliseconds of running at full speed: thousands of frames.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (cpu_ticks(child->pid()) < 3 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // look again shortly
-    }
+    // Bytes in the temporary: frames have been made, so there is a recording to keep.
+    ASSERT_TRUE(wait_until([&] { return bytes_open_in(child->pid(), scratch.path()) > 0; },
+                           std::chrono::seconds(120)))
+        << child->errors();
     child->send_signal(SIGTERM);
     const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
     ASSERT_TRUE(status);
