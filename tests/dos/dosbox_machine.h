@@ -66,6 +66,8 @@ class DosboxMachine {
     std::string log_tail() const;
 
   private:
+    void start_x_server();
+    bool start_dosbox(const std::filesystem::path& conf, std::string& problem);
     bool xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr);
     test_support::ProcessOptions options(const std::string& log_file) const;
 

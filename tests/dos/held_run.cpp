@@ -9,9 +9,12 @@
 // N1 < N2 < ... are step numbers below ten million. After the key test of
 // step N the variant writes HN.TXT (H150.TXT for step 150: a DOS name has
 // at most eight characters) into the current directory, holding the BIOS timer ticks
-// the run has spent so far (holds left out), and waits for a key. Any key but
-// Esc is taken away, invisible to the program, and the run goes on; Esc is
-// left for the program's next key test, which ends it the normal way.
+// the run has spent so far (holds left out), and waits for a key. Space is
+// taken away, invisible to the program, and the run goes on; Esc is left for
+// the program's next key test, which ends it the normal way. Any other key is
+// taken away and the hold goes on: the emulator's screenshot key, pressed
+// while the screen is held, can reach the machine when the emulator misses
+// its modifier, and must not move the run on before the picture is taken.
 //
 // While held, the key b raises INT 1Bh the way the keyboard interrupt does
 // on Ctrl-Break and writes BREAK.TXT with the value of `break_pending` just
@@ -31,6 +34,7 @@ constexpr std::uint8_t kMaxHolds = 8;
 constexpr std::uint16_t kTimerTicks = 0x006C;  // low word of the BIOS tick count
 constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kBreakKey = 'b';
+constexpr std::uint8_t kGoOnKey = ' ';
 
 struct HeldRun {
     std::uint8_t seconds = 0;
@@ -165,7 +169,8 @@ void hold(std::uint32_t step) {
         const std::uint8_t character = waiting_character();
         if (character == kEscape) break;
         take_key();
-        if (character != kBreakKey) break;
+        if (character == kGoOnKey) break;
+        if (character != kBreakKey) continue;
         asm volatile("int $0x1b" : : : "memory");
         write_number_file("BREAK.TXT", break_pending);
     }
