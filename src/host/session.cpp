@@ -261,7 +261,10 @@ int run_session(const Options& options, std::ostream& errors) {
         const std::string record_problem = recording->finish();
         if (!record_problem.empty()) {
             errors << "linetrail: --record: " << record_problem << '\n';
-            status = 1;
+            // A run stopped by a signal before its first frame had nothing to
+            // record; it ends as any run that signal stops, not as a failure.
+            const bool stopped_by_signal = !result.exited && result.exit_code > 128;
+            if (!(stopped_by_signal && recording->frame_count() == 0)) status = 1;
         }
     }
     return status;

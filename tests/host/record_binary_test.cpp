@@ -135,6 +135,23 @@ TEST(Record, AStopSignalStillLeavesTheRecording) {
     EXPECT_EQ(bytes.back(), ';');  // the trailer: a whole file
 }
 
+TEST(Record, AStopSignalBeforeTheFirstFrameEndsAsTheSignalDoesAndSaysNothingWasWritten) {
+    ScratchDirectory scratch;
+    const std::string gif = scratch.file("run.gif");
+    // A frame every four thousand million steps: none comes before the signal.
+    const auto child = start_linetrail(
+        {"--display=none", "--clock=12:00:37", "--record-every=4294967295", "--record=" + gif});
+    ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
+    child->send_signal(SIGTERM);
+    const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    EXPECT_EQ(
+        child->errors(),
+        "linetrail: --record: the run ended before its first frame (step 4294967295); nothing written\n");
+    EXPECT_TRUE(scratch.names().empty());
+}
+
 TEST(Progress, IsNotShownWhenStandardErrorIsNoTerminal) {
     // Long enough to pass half a second on any machine this runs on.
     const auto run = run_linetrail({"--display=none", "--clock=12:00:37", "--stop-after=3000000"});
