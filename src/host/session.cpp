@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "host/clock_text.h"
+#include "host/front_ends/signal_death.h"
 #include "host/front_ends/stop_signals.h"
 #include "host/key_script.h"
 #include "host/machine_setup.h"
@@ -166,6 +167,10 @@ int run_session(const Options& options, std::ostream& errors) {
         }
     }
     FrontEndCloser closer(front_end.get());
+    // A temporary that has to have a name is left behind by no signal that
+    // ends the run. What the front end catches or ignores it keeps; what it
+    // gives back on closing is guarded again below.
+    remove_temporaries_on_fatal_signals();
 
     std::optional<OutputStream> trace;
     if (outputs.trace.is_open()) trace.emplace(outputs.trace);
@@ -246,6 +251,7 @@ int run_session(const Options& options, std::ostream& errors) {
 
     // The terminal comes back first, so any message below is seen.
     closer.close();
+    remove_temporaries_on_fatal_signals();
     int status = result.exit_code;
     if (trace) {
         pc.set_trace(nullptr);
