@@ -14,7 +14,8 @@
 // the program's next key test, which ends it the normal way. Any other key is
 // taken away and the hold goes on: the emulator's screenshot key, pressed
 // while the screen is held, can reach the machine when the emulator misses
-// its modifier, and must not move the run on before the picture is taken.
+// its modifier, and must not move the run on before the picture is taken;
+// the last such key word is written to IGNORED.TXT.
 //
 // While held, the key b raises INT 1Bh the way the keyboard interrupt does
 // on Ctrl-Break and writes BREAK.TXT with the value of `break_pending` just
@@ -156,10 +157,11 @@ std::uint8_t waiting_character() {
     return bios::low_byte(status.ax);
 }
 
-void take_key() {
+std::uint16_t take_key() {
     platform::Registers read;
     read.ax = bios::make_word(bios::kReadKey, 0);
     dos::bios_interrupt<0x16>(read);
+    return read.ax;
 }
 
 void hold(std::uint32_t step) {
@@ -168,9 +170,12 @@ void hold(std::uint32_t step) {
     for (;;) {
         const std::uint8_t character = waiting_character();
         if (character == kEscape) break;
-        take_key();
+        const std::uint16_t key = take_key();
         if (character == kGoOnKey) break;
-        if (character != kBreakKey) continue;
+        if (character != kBreakKey) {
+            write_number_file("IGNORED.TXT", key);
+            continue;
+        }
         asm volatile("int $0x1b" : : : "memory");
         write_number_file("BREAK.TXT", break_pending);
     }
