@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -194,6 +196,24 @@ std::string check_destination(const Destination& destination, const std::string&
     return {};
 }
 
+// Holds back every signal while a temporary's name comes or goes, so that
+// no signal ends the run between the file being made and its name being
+// noted for removal.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t before_{};
+};
+
 mode_t new_file_mode() {
     // umask can only be read by setting it; nothing else runs yet.
     const mode_t mask = ::umask(0);
@@ -293,6 +313,7 @@ bool OutputFile::make_temporary() {
         // never one an attacker could have planted, since mkstemp creates it
         // and fails rather than follow anything there.
         std::string name = directory + "/" + kTemporaryPattern;
+        const SignalsHeld held;
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0) {
             error_ = errno;
@@ -325,6 +346,7 @@ bool OutputFile::name_temporary() {
         }
         // Through /proc, as linking an open file by its descriptor alone
         // (AT_EMPTY_PATH) takes a privilege.
+        const SignalsHeld held;
         int linked = ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
         if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
         if (linked == 0) {

@@ -167,10 +167,6 @@ int run_session(const Options& options, std::ostream& errors) {
         }
     }
     FrontEndCloser closer(front_end.get());
-    // A temporary that has to have a name is left behind by no signal that
-    // ends the run. What the front end catches or ignores it keeps; what it
-    // gives back on closing is guarded again below.
-    remove_temporaries_on_fatal_signals();
 
     std::optional<OutputStream> trace;
     if (outputs.trace.is_open()) trace.emplace(outputs.trace);
@@ -184,6 +180,10 @@ int run_session(const Options& options, std::ostream& errors) {
     // does, so an endless headless run still leaves its files when stopped.
     std::optional<StopSignals> stop_signals;
     if (shown_on == nullptr) stop_signals.emplace();
+    // A temporary that has to have a name is left behind by no signal that
+    // ends the run. What the front end or the stop signals catch, or what is
+    // ignored, stays so; what they give back on closing is guarded again below.
+    remove_temporaries_on_fatal_signals();
 
     std::optional<RunRecording> recording;
     if (!options.record.file.empty())

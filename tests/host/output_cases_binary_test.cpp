@@ -141,8 +141,13 @@ const Case kCases[] = {
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_GT(fs::file_size(s.file("t.txt")), 1024u); }},
     {"TraceToAFifoWithNoReaderIsRefusedAtOnce", "mkfifo f; " + kRun + " --trace=f", 2,
      "linetrail: --trace: nothing is reading from 'f'\n", nullptr},
-    {"TraceToAFifoWithAReader", "mkfifo f; cat f > got.txt & " + kRun + " --trace=f; s=$?; wait; exit $s", 0,
-     "",
+    // The shell holds the FIFO open (both ends) until the run is over, so the
+    // reader opens it at once and sees its end only then; the run starts
+    // once the reader has it open.
+    {"TraceToAFifoWithAReader",
+     "mkfifo f; exec 3<>f; cat f > got.txt 3>&- & c=$!; until [ -e /proc/$c/fd/3 ]; do sleep 0.05; done; " +
+         kRun + " --trace=f; s=$?; exec 3>&-; wait; exit $s",
+     0, "",
      [](const ScratchDirectory& s, const RunResult&) {
          EXPECT_EQ(text_of(s.file("got.txt")).substr(0, 27), "0 int10 0F00 0000 0000 0000");
      }},
