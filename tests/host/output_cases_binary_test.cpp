@@ -143,9 +143,11 @@ const Case kCases[] = {
      "linetrail: --trace: nothing is reading from 'f'\n", nullptr},
     // The shell holds the FIFO open (both ends) until the run is over, so the
     // reader opens it at once and sees its end only then; the run starts
-    // once the reader has it open.
+    // once the reader (cat itself, not the shell it was forked from) has it
+    // open.
     {"TraceToAFifoWithAReader",
-     "mkfifo f; exec 3<>f; cat f > got.txt 3>&- & c=$!; until [ -e /proc/$c/fd/3 ]; do sleep 0.05; done; " +
+     "mkfifo f; exec 3<>f; cat f > got.txt 3>&- & c=$!; until [ \"$(readlink /proc/$c/exe)\" = \"$(command "
+     "-v cat | xargs readlink -f)\" ] && [ -e /proc/$c/fd/3 ]; do sleep 0.05; done; " +
          kRun + " --trace=f; s=$?; exec 3>&-; wait; exit $s",
      0, "",
      [](const ScratchDirectory& s, const RunResult&) {
