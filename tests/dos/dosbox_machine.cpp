@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "file_contents.h"
 #include "wait_until.h"
@@ -20,6 +21,7 @@ using test_support::wait_until;
 
 constexpr std::chrono::milliseconds kToolTimeOut{30'000};
 constexpr int kScreenshotPresses = 4;
+constexpr int kSettlingCaptures = 4;
 constexpr int kStartAttempts = 3;
 
 std::set<fs::path> files_in(const fs::path& folder) {
@@ -179,6 +181,21 @@ std::optional<std::string> DosboxMachine::wait_for_text(const std::string& dos_n
 }
 
 std::optional<Picture> DosboxMachine::screenshot() {
+    // DOSBox renders a frame line by line as the emulated beam goes, and
+    // the capture is of the frame under way when the key comes: on a busy
+    // host that frame may have begun before the program's last drawing. A
+    // picture is taken as the screen once the next capture shows the same.
+    std::optional<Picture> last = capture();
+    for (int capture_number = 2; last && capture_number <= kSettlingCaptures; ++capture_number) {
+        std::optional<Picture> next = capture();
+        if (!next || *next == *last) return next;
+        std::printf("DOSBox's capture %d differs from the one before\n", capture_number);
+        last = std::move(next);
+    }
+    return last;
+}
+
+std::optional<Picture> DosboxMachine::capture() {
     if (!dosbox_ || dosbox_->poll()) return std::nullopt;
     const std::set<fs::path> before = files_in(captures_);
     // DOSBox sometimes misses the Ctrl of a key combination typed into it
