@@ -89,6 +89,10 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
+// What a run that dies of a signal before it could write its recording says.
+const std::string kRecordingNotWritten =
+    "linetrail: ended by a signal before the run could finish; not written: --record\n";
+
 const Case kCases[] = {
     {"PlantedSymlinkAtTheOldTemporaryName",
      "echo precious > victim; ln -s victim shot.png.tmp; " + kRun + " --snapshot=shot.png", 0, "",
@@ -245,16 +249,16 @@ const Case kCases[] = {
      "linetrail: --snapshot: cannot write in '/sys': the kernel's sysfs file system takes no new files\n",
      nullptr},
     {"NamedTemporaryIsRemovedWhenTheRunDiesOfQuit",
-     signalled_once_its_temporary_is_there(kEndlessRecording, "QUIT"), 128 + 3, "",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "QUIT"), 128 + 3, kRecordingNotWritten,
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
     {"NamedTemporaryIsRemovedWhenTheRunDiesOfAbort",
-     signalled_once_its_temporary_is_there(kEndlessRecording, "ABRT"), 128 + 6, "",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "ABRT"), 128 + 6, kRecordingNotWritten,
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
     {"NamedTemporaryIsRemovedWhenTheRunDiesOfUsr1",
-     signalled_once_its_temporary_is_there(kEndlessRecording, "USR1"), 128 + 10, "",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "USR1"), 128 + 10, kRecordingNotWritten,
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
     {"NamedTemporaryIsRemovedWhenTheRunDiesOfPipe",
-     signalled_once_its_temporary_is_there(kEndlessRecording, "PIPE"), 128 + 13, "",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "PIPE"), 128 + 13, kRecordingNotWritten,
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
     {"NamedTemporaryOfAStoppedEndlessRecordingBecomesTheRecording",
      signalled_once_its_temporary_is_there(kEndlessRecording, "TERM"), 128 + 15, "",
