@@ -36,11 +36,7 @@ constexpr std::string_view kExitStatus =
 // single-dash spellings are its own and said in the option's help.
 std::string label_of(const OptionDefinition& definition) {
     std::string label = " ";
-    std::string_view names = definition.names;
-    while (!names.empty()) {
-        const std::size_t comma = names.find(',');
-        const std::string_view name = names.substr(0, comma);
-        names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+    for (const std::string_view name : definition.spellings()) {
         if (name.starts_with("--") || name.size() == 2)
             label.append(label.size() > 1 ? ", " : " ").append(name);
     }

@@ -223,11 +223,21 @@ std::span<const OptionDefinition> option_definitions() {
     return kDefinitions;
 }
 
+std::vector<std::string_view> OptionDefinition::spellings() const {
+    std::vector<std::string_view> all;
+    for (std::string_view rest = names; !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        all.push_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    return all;
+}
+
 std::string OptionDefinition::long_name() const {
-    std::string_view all = names;
-    while (!all.starts_with("--") && all.find(',') != std::string_view::npos)
-        all.remove_prefix(all.find(',') + 1);
-    return std::string(all.substr(0, all.find(',')));
+    for (const std::string_view name : spellings()) {
+        if (name.starts_with("--")) return std::string(name);
+    }
+    return names;
 }
 
 }  // namespace linetrail::host

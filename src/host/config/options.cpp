@@ -24,30 +24,20 @@ struct GetoptTables {
     std::deque<std::string> long_names;  // "clock": getopt wants each on its own
     std::vector<option> long_options;
     const OptionDefinition* short_definitions[256] = {};
-    // The screensaver daemon's single-dash spellings ("-root"), read as
-    // their double-dash names.
-    std::vector<std::string_view> single_dash_words;
 };
 
 GetoptTables tables_of(std::span<const OptionDefinition> definitions) {
     GetoptTables tables;
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         const bool valued = definitions[i].kind == OptionDefinition::Kind::value;
-        std::string_view names = definitions[i].names;
-        while (!names.empty()) {
-            const std::size_t comma = names.find(',');
-            const std::string_view name = names.substr(0, comma);
-            names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+        for (const std::string_view name : definitions[i].spellings()) {
             if (name.starts_with("--")) {
                 const std::string& long_name = tables.long_names.emplace_back(name.substr(2));
                 tables.long_options.push_back({long_name.c_str(), valued ? required_argument : no_argument,
                                                nullptr, kFirstLongCode + static_cast<int>(i)});
             } else if (name.size() == 2) {
-                tables.short_options += name[1];
-                if (valued) tables.short_options += ':';
+                tables.short_options.append(1, name[1]).append(valued ? ":" : "");
                 tables.short_definitions[static_cast<unsigned char>(name[1])] = &definitions[i];
-            } else {
-                tables.single_dash_words.push_back(name);
             }
         }
     }
@@ -124,24 +114,21 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     const std::span<const OptionDefinition> definitions = option_definitions();
     const GetoptTables tables = tables_of(definitions);
 
-    // What getopt reads: the arguments, with the daemon's spellings doubled
-    // up to ours. Messages quote the arguments as given.
-    std::vector<std::string> doubled;
-    doubled.reserve(static_cast<std::size_t>(argc));
+    // What getopt reads: the arguments, with the screensaver daemon's
+    // single-dash words ("-root") doubled up to ours. Messages quote the
+    // arguments as given.
+    std::deque<std::string> doubled;
     std::vector<char*> arguments;
+    bool options_ended = false;
     for (int i = 0; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        std::string_view word = argument.substr(0, argument.find('='));
-        bool daemon_word = false;
-        for (const std::string_view single : tables.single_dash_words) daemon_word |= word == single;
-        if (daemon_word) {
-            arguments.push_back(doubled.emplace_back("-" + std::string(argument)).data());
+        const std::string_view word =
+            std::string_view(argv[i]).substr(0, std::string_view(argv[i]).find('='));
+        if (!options_ended && word.size() > 2 && word[1] != '-' && find_option(word) != nullptr) {
+            arguments.push_back(doubled.emplace_back("-" + std::string(argv[i])).data());
         } else {
             arguments.push_back(const_cast<char*>(argv[i]));
         }
-        if (argument == "--") {
-            for (++i; i < argc; ++i) arguments.push_back(const_cast<char*>(argv[i]));
-        }
+        options_ended |= word == "--";
     }
     arguments.push_back(nullptr);
 

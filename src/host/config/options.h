@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/config/display_options.h"
@@ -75,7 +76,8 @@ struct OptionDefinition {
     // to offer ("auto window terminal none"); empty when it is free text.
     const char* choices = "";
 
-    std::string long_name() const;  // "--help" of "-h,--help"
+    std::string long_name() const;                    // "--help" of "-h,--help"
+    std::vector<std::string_view> spellings() const;  // "-h", "--help"
 };
 
 // Every option, in the order --help lists them.
