@@ -12,8 +12,8 @@ namespace linetrail::test_support {
 TmuxPane::TmuxPane(int columns, int rows, const std::string& shell) {
     static std::atomic<int> counter{0};
     socket_ = "linetrail-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    started_ = run({"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y", std::to_string(rows),
-                    std::string("env PS1='") + kPrompt + " ' " + shell})
+    started_ = run({"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y",
+                    std::to_string(rows), std::string("env PS1='") + kPrompt + " ' " + shell})
                    .has_value();
 }
 

@@ -223,21 +223,37 @@ std::span<const OptionDefinition> option_definitions() {
     return kDefinitions;
 }
 
+// Each spelling of `names` in turn to `visit`, until it answers true.
+template <typename Visit>
+bool any_spelling(std::string_view names, Visit visit) {
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        if (visit(names.substr(0, comma))) return true;
+        names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+    }
+    return false;
+}
+
 std::vector<std::string_view> OptionDefinition::spellings() const {
     std::vector<std::string_view> all;
-    for (std::string_view rest = names; !rest.empty();) {
-        const std::size_t comma = rest.find(',');
-        all.push_back(rest.substr(0, comma));
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-    }
+    any_spelling(names, [&all](std::string_view name) {
+        all.push_back(name);
+        return false;
+    });
     return all;
 }
 
+bool OptionDefinition::spelled(std::string_view name) const {
+    return any_spelling(names, [name](std::string_view spelling) { return spelling == name; });
+}
+
 std::string OptionDefinition::long_name() const {
-    for (const std::string_view name : spellings()) {
-        if (name.starts_with("--")) return std::string(name);
-    }
-    return names;
+    std::string_view found = names;
+    any_spelling(names, [&found](std::string_view name) {
+        if (name.starts_with("--")) found = name;
+        return name.starts_with("--");
+    });
+    return std::string(found);
 }
 
 }  // namespace linetrail::host

@@ -4,9 +4,7 @@ namespace linetrail::host {
 
 const OptionDefinition* find_option(std::string_view name) {
     for (const OptionDefinition& definition : option_definitions()) {
-        for (const std::string_view spelling : definition.spellings()) {
-            if (spelling == name) return &definition;
-        }
+        if (definition.spelled(name)) return &definition;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <deque>
+#include <forward_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,11 @@ namespace {
 // every short option's character.
 constexpr int kFirstLongCode = 256;
 
-// getopt's tables, made from the option definitions.
+// getopt's tables, made from the option definitions once.
 struct GetoptTables {
-    std::string short_options = "-:";    // non-options in order, ':' for a missing value
-    std::deque<std::string> long_names;  // "clock": getopt wants each on its own
+    std::string short_options = "-:";     // non-options in order, ':' for a missing value
+    std::deque<std::string> long_names;   // "clock": getopt wants each on its own
+    std::vector<std::string> full_names;  // each definition's "--clock"
     std::vector<option> long_options;
     const OptionDefinition* short_definitions[256] = {};
 };
@@ -29,6 +31,7 @@ struct GetoptTables {
 GetoptTables tables_of(std::span<const OptionDefinition> definitions) {
     GetoptTables tables;
     for (std::size_t i = 0; i < definitions.size(); ++i) {
+        tables.full_names.push_back(definitions[i].long_name());
         const bool valued = definitions[i].kind == OptionDefinition::Kind::value;
         for (const std::string_view name : definitions[i].spellings()) {
             if (name.starts_with("--")) {
@@ -112,19 +115,19 @@ std::string unknown(std::string_view argument) {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     const std::span<const OptionDefinition> definitions = option_definitions();
-    const GetoptTables tables = tables_of(definitions);
+    static const GetoptTables tables = tables_of(definitions);
 
     // What getopt reads: the arguments, with the screensaver daemon's
     // single-dash words ("-root") doubled up to ours. Messages quote the
     // arguments as given.
-    std::deque<std::string> doubled;
+    std::forward_list<std::string> doubled;
     std::vector<char*> arguments;
     bool options_ended = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view word =
             std::string_view(argv[i]).substr(0, std::string_view(argv[i]).find('='));
         if (!options_ended && word.size() > 2 && word[1] != '-' && find_option(word) != nullptr) {
-            arguments.push_back(doubled.emplace_back("-" + std::string(argv[i])).data());
+            arguments.push_back(doubled.emplace_front("-" + std::string(argv[i])).data());
         } else {
             arguments.push_back(const_cast<char*>(argv[i]));
         }
@@ -146,24 +149,23 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                            " (linetrail takes options only)");
         }
         const int option_code = code == '?' || code == ':' ? optopt : code;
-        const OptionDefinition* definition = nullptr;
-        if (option_code >= kFirstLongCode) {
-            definition = &definitions[static_cast<std::size_t>(option_code - kFirstLongCode)];
-            if (!spelled_in_full(arguments[at], definition->long_name())) return refusal(unknown(given));
-        } else if (option_code > 0) {
-            definition = tables.short_definitions[static_cast<unsigned char>(option_code)];
+        const bool long_option = option_code >= kFirstLongCode;
+        const std::size_t index = long_option ? static_cast<std::size_t>(option_code - kFirstLongCode) : 0;
+        const OptionDefinition* const definition =
+            long_option ? &definitions[index]
+                        : tables.short_definitions[static_cast<unsigned char>(option_code)];
+        if (definition == nullptr ||
+            (long_option && !spelled_in_full(arguments[at], tables.full_names[index]))) {
+            return refusal(unknown(given));
         }
-        if (definition == nullptr) return refusal(unknown(given));
-        const std::string name =
-            option_code >= kFirstLongCode ? definition->long_name() : std::string(given.substr(0, 2));
+        const std::string name = long_option ? tables.full_names[index] : std::string(given.substr(0, 2));
 
         if (code == ':') return refusal("linetrail: " + name + ": a value is needed");
         // A flag given a value: "--fullscreen=maybe", "-h=3", "-hx".
         const std::size_t equals = given.find('=');
-        if (code == '?' || (option_code < kFirstLongCode && given.size() > 2)) {
-            std::string_view value =
-                option_code >= kFirstLongCode ? given.substr(equals + 1) : given.substr(2);
-            if (option_code < kFirstLongCode && value.starts_with('=')) value.remove_prefix(1);
+        if (code == '?' || (!long_option && given.size() > 2)) {
+            std::string_view value = long_option ? given.substr(equals + 1) : given.substr(2);
+            if (!long_option && value.starts_with('=')) value.remove_prefix(1);
             return refusal("linetrail: " + name + ": expected no value, got " + in_quotes(value));
         }
         if (definition->kind == OptionDefinition::Kind::help) return action(CommandLine::Action::show_help);

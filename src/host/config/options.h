@@ -78,6 +78,7 @@ struct OptionDefinition {
 
     std::string long_name() const;                    // "--help" of "-h,--help"
     std::vector<std::string_view> spellings() const;  // "-h", "--help"
+    bool spelled(std::string_view name) const;        // whether `name` is one of them
 };
 
 // Every option, in the order --help lists them.
