@@ -89,6 +89,7 @@ TEST_F(DebianPackage, HoldsTheProgramAndItsDataFilesAndNothingElse) {
         "usr/libexec/xscreensaver/linetrail",
         "usr/share/applications/linetrail.desktop",
         "usr/share/applications/screensavers/linetrail.desktop",
+        "usr/share/bash-completion/completions/linetrail",
         "usr/share/doc/linetrail/changelog.gz",
         "usr/share/doc/linetrail/copyright",
         "usr/share/icons/hicolor/256x256/apps/linetrail.png",
@@ -183,6 +184,14 @@ TEST_F(DebianPackage, TheIconIsASquareFromTheProgramsOwnColours) {
             << std::hex << colour;
     }
     EXPECT_GT(colours.size(), 1u) << "an empty screen";
+}
+
+TEST_F(DebianPackage, TheBashCompletionIsAScriptBashReads) {
+    const std::string completion = unpacked("usr/share/bash-completion/completions/linetrail");
+    const RunResult parsed = run_to_end({"bash", "-n", completion});
+    ASSERT_TRUE(parsed.finished);
+    EXPECT_EQ(parsed.exit_status, 0) << parsed.err;
+    EXPECT_NE(read_file(completion).find("complete -F _linetrail linetrail\n"), std::string::npos);
 }
 
 TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootAndASpeedSlider) {
