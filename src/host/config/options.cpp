@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 
-#include <deque>
 #include <forward_list>
 #include <optional>
 #include <string>
@@ -22,23 +21,21 @@ constexpr int kFirstLongCode = 256;
 // getopt's tables, made from the option definitions once.
 struct GetoptTables {
     std::string short_options = "-:";     // non-options in order, ':' for a missing value
-    std::deque<std::string> long_names;   // "clock": getopt wants each on its own
     std::vector<std::string> full_names;  // each definition's "--clock"
-    std::vector<option> long_options;
+    std::vector<option> long_options;     // "clock", inside full_names
     const OptionDefinition* short_definitions[256] = {};
 };
 
 GetoptTables tables_of(std::span<const OptionDefinition> definitions) {
     GetoptTables tables;
+    tables.full_names.reserve(definitions.size());  // never moved once getopt points into them
     for (std::size_t i = 0; i < definitions.size(); ++i) {
-        tables.full_names.push_back(definitions[i].long_name());
+        const std::string& full_name = tables.full_names.emplace_back(definitions[i].long_name());
         const bool valued = definitions[i].kind == OptionDefinition::Kind::value;
+        tables.long_options.push_back({full_name.c_str() + 2, valued ? required_argument : no_argument,
+                                       nullptr, kFirstLongCode + static_cast<int>(i)});
         for (const std::string_view name : definitions[i].spellings()) {
-            if (name.starts_with("--")) {
-                const std::string& long_name = tables.long_names.emplace_back(name.substr(2));
-                tables.long_options.push_back({long_name.c_str(), valued ? required_argument : no_argument,
-                                               nullptr, kFirstLongCode + static_cast<int>(i)});
-            } else if (name.size() == 2) {
+            if (!name.starts_with("--") && name.size() == 2) {
                 tables.short_options.append(1, name[1]).append(valued ? ":" : "");
                 tables.short_definitions[static_cast<unsigned char>(name[1])] = &definitions[i];
             }
@@ -111,6 +108,10 @@ std::string unknown(std::string_view argument) {
     return "linetrail: unknown option " + in_quotes(argument) + " (see --help)";
 }
 
+std::string unexpected(std::string_view argument) {
+    return "linetrail: unexpected argument " + in_quotes(argument) + " (linetrail takes options only)";
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -144,10 +145,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                                      tables.long_options.data(), nullptr);
         if (code == -1) break;
         const std::string_view given = argv[at];
-        if (code == 1) {
-            return refusal("linetrail: unexpected argument " + in_quotes(given) +
-                           " (linetrail takes options only)");
-        }
+        if (code == 1) return refusal(unexpected(given));
         const int option_code = code == '?' || code == ':' ? optopt : code;
         const bool long_option = option_code >= kFirstLongCode;
         const std::size_t index = long_option ? static_cast<std::size_t>(option_code - kFirstLongCode) : 0;
@@ -186,11 +184,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             return refusal(read_option_value(*definition, *value, ignored).value_or(""));
         }
     }
-    if (optind < argc) {
-        // Whatever follows "--".
-        return refusal("linetrail: unexpected argument " + in_quotes(argv[optind]) +
-                       " (linetrail takes options only)");
-    }
+    if (optind < argc) return refusal(unexpected(argv[optind]));  // whatever follows "--"
 
     CommandLine result;
     for (std::size_t i = 0; i < definitions.size(); ++i) {
