@@ -46,7 +46,8 @@ std::string script() {
             cases += "        " + name + ")\n            COMPREPLY=($(compgen -W '" + definition.choices +
                      "' -- \"$cur\"))\n            return\n            ;;\n";
         } else if (names_a_file(definition, extension)) {
-            cases += "        " + name + ")\n            _filedir" + (extension.empty() ? "" : " '" + extension + "'") +
+            cases += "        " + name + ")\n            _filedir" +
+                     (extension.empty() ? "" : " '" + extension + "'") +
                      "\n            return\n            ;;\n";
         } else {
             free_values += (free_values.empty() ? "" : " | ") + name;
