@@ -22,7 +22,7 @@ const char* environment(const char* name) {
 // How to quit, under the picture, or in the status area where the picture
 // leaves no line free.
 constexpr std::string_view kHint = "Esc quits";
-constexpr std::string_view kStatusText = "linetrail - Esc quits";
+constexpr std::string_view kStatusText = "Linetrail - Esc quits";
 
 }  // namespace
 

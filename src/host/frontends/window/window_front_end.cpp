@@ -99,7 +99,7 @@ bool start_video(std::string& error) {
 }
 
 // The window's name, and how to quit, which nothing else in it says.
-constexpr const char* kTitle = "linetrail - Esc quits";
+constexpr const char* kTitle = "Linetrail - Esc quits";
 
 // The window's own icon, for the task bar and the window switcher: the
 // installed icon's drawing, at the size desktops ask of a window most.
