@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/picture/render_monitor.h"
 #include "host/picture/window_layout.h"
 #include "pc/display_colours.h"
 #include "pc/screen_render.h"
@@ -57,7 +58,7 @@ int RunRecording::frame_count() const {
 }
 
 const pc::Screen& RunRecording::picture_of(const pc::VirtualPc& machine) {
-    machine.render(screen_);
+    render_monitor(machine, false, screen_);
     if (width_ == screen_.width && height_ == screen_.height) return screen_;
     // Scaled to 4:3, or a mode of another size stretched over the first one's.
     scaled_.width = width_;
@@ -158,7 +159,7 @@ void RunRecording::take_frame(const pc::VirtualPc& machine) {
     if (!problem_.empty()) return;
     if (!animation_) {
         // The size is fixed by the first frame: the mode's own, or the 4:3 picture at the scale asked for.
-        machine.render(screen_);
+        render_monitor(machine, false, screen_);
         width_ = scale_ > 0 ? kPictureUnit.width * scale_ : screen_.width;
         height_ = scale_ > 0 ? kPictureUnit.height * scale_ : screen_.height;
         animation_.emplace(width_, height_, monitor_colours(machine));
