@@ -130,8 +130,10 @@ int main(int argc, char** argv) {
     std::printf("%llu frames over %d s: %.1f KB/s written, floor %.1f KB/s, %.3fx the floor\n",
                 static_cast<unsigned long long>(frames), seconds, kilobytes, floor_kilobytes,
                 kilobytes / floor_kilobytes);
-    const auto share = [&](std::uint64_t part) { return 100.0 * static_cast<double>(part) / static_cast<double>(bytes); };
-    std::printf("glyphs %.1f %%, moves %.1f %% (brackets included), colours %.1f %%\n", share(spending.glyphs),
-                share(spending.moves), share(spending.colours));
+    const auto share = [&](std::uint64_t part) {
+        return 100.0 * static_cast<double>(part) / static_cast<double>(bytes);
+    };
+    std::printf("glyphs %.1f %%, moves %.1f %% (brackets included), colours %.1f %%\n",
+                share(spending.glyphs), share(spending.moves), share(spending.colours));
     return 0;
 }

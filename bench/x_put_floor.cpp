@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     XShmSegmentInfo shared{};
     XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
                                     ZPixmap, nullptr, &shared, kWidth, kHeight);
-    shared.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * kHeight, IPC_CREAT | 0600);
+    shared.shmid =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * kHeight, IPC_CREAT | 0600);
     shared.shmaddr = image->data = static_cast<char*>(shmat(shared.shmid, nullptr, 0));
     shared.readOnly = False;
     XShmAttach(display, &shared);

@@ -242,9 +242,10 @@ struct FrameCase {
 };
 
 std::uint32_t noise(int x, int y, int f) {
-    std::uint32_t h = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663 ^ f * 83492791);
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                      static_cast<std::uint32_t>(f) * 83492791u;
     h ^= h >> 13;
-    h *= 0x5bd1e995;
+    h *= 0x5bd1e995u;
     return h ^ (h >> 15);
 }
 

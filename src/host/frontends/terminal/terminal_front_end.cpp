@@ -8,7 +8,7 @@
 #include "host/files/screenshot.h"
 #include "host/frontends/terminal/terminal_picture.h"
 #include "host/frontends/terminal/terminal_type.h"
-#include "host/picture/render_monitor.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 
 namespace linetrail::host {
@@ -100,19 +100,17 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
 }
 
 void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
-    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
+    picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
     if (layout_changed_) {
         dots_ = braille_dots_for_terminal(size_.columns, size_.rows);
         writer_.invalidate();
-    } else if (screen_.width == shown_screen_.width && screen_.height == shown_screen_.height &&
-               screen_.pixels == shown_screen_.pixels) {
+    } else if (picture_.changed_rows().empty()) {
         return;  // the same picture as last time: nothing to send
     }
     layout_changed_ = false;
-    std::swap(screen_, shown_screen_);
 
     if (fits_picture(size_)) {
-        encode_braille(shown_screen_, dots_, image_);
+        encode_braille(picture_.screen(), dots_, image_);
         compose_picture(image_, size_, depth_, frame_);
     } else {
         compose_too_small(size_, frame_);

@@ -15,6 +15,7 @@
 #include "host/frontends/terminal/input_decoder.h"
 #include "host/frontends/terminal/terminal_colours.h"
 #include "host/frontends/terminal/terminal_device.h"
+#include "host/picture/monitor_picture.h"
 #include "host/signals/terminal_signals.h"
 
 namespace linetrail::host {
@@ -52,8 +53,7 @@ class TerminalFrontEnd : public FrontEnd {
     bool layout_changed_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 
-    pc::Screen screen_;
-    pc::Screen shown_screen_;
+    MonitorPicture picture_;
     BrailleImage image_;
     CellFrame frame_;
     std::string output_;
