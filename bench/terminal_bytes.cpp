@@ -8,7 +8,8 @@
 // and the synchronized-output brackets around it. Colour changes are left out
 // of the floor altogether, so it is lower than any real encoding.
 //
-// Usage: terminal_bytes [SECONDS]
+// Usage: terminal_bytes [SECONDS]; with MOVES=1 in the environment it also
+// lists the cursor moves of an average frame by kind.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -33,9 +34,11 @@ void enter_program() {
 
 // What the bytes written are spent on.
 struct Spending {
-    std::uint64_t colours = 0;  // SGR sequences
-    std::uint64_t moves = 0;    // other control sequences and characters
-    std::uint64_t glyphs = 0;   // characters shown
+    std::uint64_t colours = 0;        // SGR sequences
+    std::uint64_t moves = 0;          // other control sequences and characters
+    std::uint64_t glyphs = 0;         // characters shown
+    std::uint64_t by_kind[256] = {};  // moves by final byte (or control character)
+    std::uint64_t by_kind_bytes[256] = {};
     void add(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size();) {
             const auto c = static_cast<unsigned char>(bytes[i]);
@@ -44,8 +47,14 @@ struct Spending {
                 while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
                 const std::uint64_t length = end + 1 - i;
                 (bytes[end] == 'm' ? colours : moves) += length;
+                if (bytes[end] != 'm') {
+                    ++by_kind[static_cast<unsigned char>(bytes[end])];
+                    by_kind_bytes[static_cast<unsigned char>(bytes[end])] += length;
+                }
                 i = end + 1;
             } else if (c < 0x20) {
+                ++by_kind[c];
+                ++by_kind_bytes[c];
                 ++moves;
                 ++i;
             } else {
@@ -135,5 +144,13 @@ int main(int argc, char** argv) {
     };
     std::printf("glyphs %.1f %%, moves %.1f %% (brackets included), colours %.1f %%\n",
                 share(spending.glyphs), share(spending.moves), share(spending.colours));
+    if (std::getenv("MOVES") != nullptr) {
+        for (int k = 0; k < 256; ++k) {
+            if (spending.by_kind[k] == 0) continue;
+            std::printf("  move %3d '%c': %llu, %llu bytes\n", k, k >= 0x20 ? k : '?',
+                        static_cast<unsigned long long>(spending.by_kind[k] / frames),
+                        static_cast<unsigned long long>(spending.by_kind_bytes[k] / frames));
+        }
+    }
     return 0;
 }
