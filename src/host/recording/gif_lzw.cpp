@@ -43,37 +43,46 @@ void GifLzw::add(const std::uint8_t* now, const std::uint8_t* before, int count,
         empty_ = false;
         i = 1;
     }
-    if (before == nullptr) {
-        for (; i < count; ++i) step(as_changed[now[i]]);
-        return;
+    // The string being built stays in a register: the loop's one chain of
+    // dependent loads is the table look-up.
+    unsigned prefix = prefix_;
+    const std::uint16_t* const table = next_.data();
+    const int alphabet_bits = alphabet_bits_;
+    const unsigned transparent = transparent_;
+    for (; i < count; ++i) {
+        const std::uint8_t number = now[i];
+        const std::uint16_t pixel =
+            before == nullptr || number != before[i] ? as_changed[number] : as_unchanged[number];
+        const std::size_t base = static_cast<std::size_t>(prefix) << alphabet_bits;
+        unsigned value = pixel;
+        if ((pixel & kEither) != 0) {
+            // Transparent when that goes on with the string, else its own
+            // colour when that does; a new string starts transparent, the
+            // reading most of its neighbours share.
+            value = transparent;
+            if (const unsigned as_transparent = table[base + transparent]) {
+                prefix = as_transparent;
+                continue;
+            }
+            if (const unsigned as_own = table[base + (pixel & 0xFF)]) {
+                prefix = as_own;
+                continue;
+            }
+        } else if (const unsigned found = table[base + value]) {
+            prefix = found;
+            continue;
+        }
+        prefix_ = prefix;
+        add_code(base + value);
+        prefix = value;
     }
-    for (; i < count; ++i) step(now[i] != before[i] ? as_changed[now[i]] : as_unchanged[now[i]]);
+    prefix_ = prefix;
 }
 
-inline void GifLzw::step(std::uint16_t pixel) {
-    const std::size_t base = static_cast<std::size_t>(prefix_) << alphabet_bits_;
-    const std::uint16_t* const table = next_.data();
-    unsigned value = pixel;
-    if ((pixel & kEither) != 0) {
-        // Transparent when that goes on with the string, else its own colour
-        // when that does; a new string starts transparent, the reading most
-        // of its neighbours share.
-        value = transparent_;
-        if (const unsigned as_transparent = table[base + transparent_]) {
-            prefix_ = as_transparent;
-            return;
-        }
-        if (const unsigned as_own = table[base + (pixel & 0xFF)]) {
-            prefix_ = as_own;
-            return;
-        }
-    } else if (const unsigned found = table[base + value]) {
-        prefix_ = found;
-        return;
-    }
+void GifLzw::add_code(std::size_t slot) {
     put(prefix_);
     if (next_code_ < kCodes) {
-        next_[base + value] = static_cast<std::uint16_t>(next_code_);
+        next_[slot] = static_cast<std::uint16_t>(next_code_);
         std::fill_n(next_.begin() + static_cast<std::ptrdiff_t>(next_code_ << alphabet_bits_),
                     std::size_t{1} << alphabet_bits_, std::uint16_t{0});
         ++next_code_;
@@ -83,7 +92,6 @@ inline void GifLzw::step(std::uint16_t pixel) {
         put(clear_);
         start_over();
     }
-    prefix_ = value;
 }
 
 void GifLzw::finish() {

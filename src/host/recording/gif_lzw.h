@@ -34,7 +34,9 @@ class GifLzw {
     void finish();
 
   private:
-    void step(std::uint16_t pixel);
+    // Codes the string prefix_ and makes the code of it and one pixel more
+    // (at next_[slot]).
+    void add_code(std::size_t slot);
     void put(unsigned code);
     void put_byte(std::uint8_t value);
     void close_block();
