@@ -101,6 +101,7 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
 
 void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
     picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
+    const bool relaid = layout_changed_;
     if (layout_changed_) {
         dots_ = braille_dots_for_terminal(size_.columns, size_.rows);
         writer_.invalidate();
@@ -110,9 +111,16 @@ void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
     layout_changed_ = false;
 
     if (fits_picture(size_)) {
-        encode_braille(picture_.screen(), dots_, image_);
+        // Only the cells over the rows that changed, when the image is of the last picture.
+        if (relaid || !image_current_) {
+            encode_braille(picture_.screen(), dots_, image_);
+        } else {
+            update_braille(picture_.screen(), dots_, picture_.changed_rows(), image_);
+        }
+        image_current_ = true;
         compose_picture(image_, size_, depth_, frame_);
     } else {
+        image_current_ = false;
         compose_too_small(size_, frame_);
     }
     output_.clear();

@@ -54,6 +54,7 @@ class TerminalFrontEnd : public FrontEnd {
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 
     MonitorPicture picture_;
+    bool image_current_ = false;  // image_ is of the picture last shown
     BrailleImage image_;
     CellFrame frame_;
     std::string output_;
