@@ -175,6 +175,20 @@ const Case kCases[] = {
          EXPECT_TRUE(s.names().empty());
          EXPECT_EQ(run.out, "");
      }},
+    {"OptionTakenForAFileNameIsRefused",
+     "\"$LINETRAIL\" --display=none --clock=00:00:00 --vram --stop-after=100", 2,
+     "linetrail: --vram: a value is needed; '--stop-after=100' looks like an option (give a value that "
+     "starts "
+     "with '-' as --vram=VALUE)\n",
+     [](const ScratchDirectory& s, const RunResult& run) {
+         EXPECT_TRUE(s.names().empty());
+         EXPECT_EQ(run.out, "");
+     }},
+    {"FileNamedLikeAnOptionGivenAttached", kRun + " --vram=-x", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(s.names(), std::vector<std::string>{"-x"});
+         EXPECT_EQ(fs::file_size(s.file("-x")), 16384u);
+     }},
     {"RecordingOnTheSnapshotsFile", kRecordRun + " --snapshot=a.gif --record=a.gif", 2,
      "linetrail: --record: 'a.gif' is the same file as --snapshot's\n",
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
