@@ -1,8 +1,11 @@
 #include "host/recording/gif_animation.h"
 
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace linetrail::host {
 namespace {
@@ -19,20 +22,24 @@ int table_bits_for(std::size_t entries) {
     return bits;
 }
 
-void put_word(std::vector<std::uint8_t>& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-// `colours` padded with black to 2^bits entries.
-void put_table(std::vector<std::uint8_t>& out, const std::uint32_t* colours, std::size_t count, int bits) {
+// `colours` padded with black to 2^bits entries, as giflib takes a table;
+// null when giflib has no memory for it.
+ColorMapObject* make_table(const std::uint32_t* colours, std::size_t count, int bits) {
+    ColorMapObject* table = GifMakeMapObject(1 << bits, nullptr);
+    if (table == nullptr) return nullptr;
     for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
         const std::uint32_t colour = i < count ? colours[i] : 0;
-        out.push_back(static_cast<std::uint8_t>(colour >> 16));
-        out.push_back(static_cast<std::uint8_t>(colour >> 8));
-        out.push_back(static_cast<std::uint8_t>(colour));
+        table->Colors[i] =
+            GifColorType{static_cast<GifByteType>(colour >> 16), static_cast<GifByteType>(colour >> 8),
+                         static_cast<GifByteType>(colour)};
     }
+    return table;
 }
+
+struct TableDeleter {
+    void operator()(ColorMapObject* table) const { GifFreeMapObject(table); }
+};
+using Table = std::unique_ptr<ColorMapObject, TableDeleter>;
 
 }  // namespace
 
@@ -42,12 +49,26 @@ GifAnimation::GifAnimation(int width, int height, std::span<const std::uint32_t>
       colours_(colours.begin(), colours.end()),
       global_colours_(colours.size()) {}
 
-GifAnimation::~GifAnimation() = default;
+GifAnimation::~GifAnimation() {
+    int error = 0;
+    if (gif_ != nullptr) EGifCloseFile(gif_, &error);
+}
 
 bool GifAnimation::fail(const std::string& what, std::string& problem) {
     failed_ = true;
     problem = "cannot make the GIF: " + what;
     return false;
+}
+
+bool GifAnimation::fail_in_library(std::string& problem) {
+    const char* what = GifErrorString(gif_->Error);
+    return fail(what != nullptr ? what : "the encoder failed", problem);
+}
+
+int GifAnimation::put_bytes(GifFileType* gif, const unsigned char* bytes, int length) {
+    auto* self = static_cast<GifAnimation*>(gif->UserData);
+    self->file_.insert(self->file_.end(), bytes, bytes + length);
+    return length;
 }
 
 int GifAnimation::colour_number(std::uint32_t colour) {
@@ -64,21 +85,31 @@ int GifAnimation::colour_number(std::uint32_t colour) {
     return last_number_;
 }
 
-void GifAnimation::put_header() {
-    static const char kSignature[] = "GIF89a";
-    file_.insert(file_.end(), kSignature, kSignature + 6);
-    put_word(file_, width_);
-    put_word(file_, height_);
+bool GifAnimation::put_header(std::string& problem) {
+    int error = 0;
+    gif_ = EGifOpen(this, &GifAnimation::put_bytes, &error);
+    if (gif_ == nullptr) {
+        const char* what = GifErrorString(error);
+        return fail(what != nullptr ? what : "the encoder could not start", problem);
+    }
+    EGifSetGifVersion(gif_, true);
     const int bits = table_bits_for(global_colours_);
-    // A global table of 2^bits entries, as many bits of colour resolution.
-    file_.push_back(static_cast<std::uint8_t>(0x80 | (bits - 1) << 4 | (bits - 1)));
-    file_.push_back(0);  // background: the first colour
-    file_.push_back(0);  // square pixels, as far as the file says
-    put_table(file_, colours_.data(), global_colours_, bits);
+    // A global table of 2^bits entries, as many bits of colour resolution;
+    // the background is the first colour.
+    const Table table(make_table(colours_.data(), global_colours_, bits));
+    if (!table) return fail("out of memory", problem);
+    if (EGifPutScreenDesc(gif_, width_, height_, bits, 0, table.get()) != GIF_OK)
+        return fail_in_library(problem);
     // Loop forever: the application extension browsers know, a count of 0.
-    static const std::uint8_t kLoopForever[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
-                                                'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
-    file_.insert(file_.end(), std::begin(kLoopForever), std::end(kLoopForever));
+    static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType kLoopForever[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        EGifPutExtensionBlock(gif_, sizeof kApplication, kApplication) != GIF_OK ||
+        EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever) != GIF_OK ||
+        EGifPutExtensionTrailer(gif_) != GIF_OK) {
+        return fail_in_library(problem);
+    }
+    return true;
 }
 
 GifAnimation::Rectangle GifAnimation::changed_rectangle(std::span<const std::uint8_t> numbers, int first_row,
@@ -131,7 +162,7 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
         return fail("the colour table needs 1 to 255 colours", problem);
     const bool first = frame_count_ == 0;
     if (first) {
-        put_header();
+        if (!put_header(problem)) return false;
         previous_.assign(numbers.size(), 0);
     }
     const Rectangle changed = changed_rectangle(numbers, first_row, end_row);
@@ -193,41 +224,52 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     const int table_bits = needs_local ? table_bits_for(local_colours.size() + 1) : global_bits;
 
     // Pixels that did not change since the last frame show the same either
-    // way: transparent, or (with the global table) their own colour, which
-    // the compressor picks between. The first frame has no last frame.
-    std::uint16_t as_changed[kLargestTable];
-    std::uint16_t as_unchanged[kLargestTable];
+    // way: transparent, or (with the global table) their own colour. Most
+    // are transparent, so the rectangle is long runs of it around the new
+    // pixels; one that has the colour of the pixel before it keeps that
+    // run going instead. The first frame has no last frame.
+    std::uint8_t as_changed[kLargestTable];
+    bool own_colour_shows[kLargestTable];
     for (std::size_t number = 0; number < colours_.size(); ++number) {
-        as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint16_t>(number);
-        const bool either =
-            !needs_local && number < global_colours_ && static_cast<int>(number) != transparent;
-        as_unchanged[number] = either ? static_cast<std::uint16_t>(GifLzw::kEither | number)
-                                      : static_cast<std::uint16_t>(transparent);
+        as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint8_t>(number);
+        own_colour_shows[number] = !needs_local && number < global_colours_;
     }
-    // Graphic control: left in place (disposal 1), the delay, transparency after the first frame.
-    const int shown_for = std::clamp(delay, 0, kLongestDelay);
-    file_.insert(file_.end(), {0x21, 0xF9, 4, static_cast<std::uint8_t>(1 << 2 | (first ? 0 : 1))});
-    put_word(file_, shown_for);
-    file_.push_back(first ? 0 : static_cast<std::uint8_t>(transparent));
-    file_.push_back(0);
-    file_.push_back(0x2C);
-    put_word(file_, changed.left);
-    put_word(file_, changed.top);
-    put_word(file_, changed.width);
-    put_word(file_, changed.height);
+    // Graphic control: left in place, the delay, transparency after the first frame.
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DelayTime = std::clamp(delay, 0, kLongestDelay);
+    control.TransparentColor = first ? NO_TRANSPARENT_COLOR : transparent;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_OK)
+        return fail_in_library(problem);
+    Table local;
     if (needs_local) {
-        file_.push_back(static_cast<std::uint8_t>(0x80 | (table_bits - 1)));
-        put_table(file_, local_colours.data(), local_colours.size(), table_bits);
-    } else {
-        file_.push_back(0);
+        local.reset(make_table(local_colours.data(), local_colours.size(), table_bits));
+        if (!local) return fail("out of memory", problem);
     }
-    lzw_.start(std::max(table_bits, 2), std::max(transparent, 0), file_);
+    if (EGifPutImageDesc(gif_, changed.left, changed.top, changed.width, changed.height, false,
+                         local.get()) != GIF_OK) {
+        return fail_in_library(problem);
+    }
+    line_.resize(static_cast<std::size_t>(changed.width));
+    const auto transparent_value = static_cast<std::uint8_t>(std::max(transparent, 0));
+    std::uint8_t last = transparent_value;
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
-        lzw_.add(numbers.data() + row, first ? nullptr : previous_.data() + row, changed.width, as_changed,
-                 as_unchanged);
+        const std::uint8_t* now = numbers.data() + row;
+        const std::uint8_t* before = previous_.data() + row;
+        for (int x = 0; x < changed.width; ++x) {
+            const std::uint8_t number = now[x];
+            if (first || number != before[x]) {
+                last = as_changed[number];
+            } else if (!(own_colour_shows[number] && number == last)) {
+                last = transparent_value;
+            }
+            line_[static_cast<std::size_t>(x)] = last;
+        }
+        if (EGifPutLine(gif_, line_.data(), changed.width) != GIF_OK) return fail_in_library(problem);
     }
-    lzw_.finish();
 
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
@@ -253,7 +295,15 @@ std::optional<std::vector<std::uint8_t>> GifAnimation::finish(std::string& probl
         problem = "cannot make the GIF: it has no frames";
         return std::nullopt;
     }
-    file_.push_back(0x3B);
+    // Closing puts the trailer.
+    int error = 0;
+    const int closed = EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
+    if (closed != GIF_OK) {
+        const char* what = GifErrorString(error);
+        problem = std::string("cannot make the GIF: ") + (what != nullptr ? what : "the encoder failed");
+        return std::nullopt;
+    }
     return std::move(file_);
 }
 
