@@ -223,17 +223,14 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     }
     const int table_bits = needs_local ? table_bits_for(local_colours.size() + 1) : global_bits;
 
-    // Pixels that did not change since the last frame show the same either
-    // way: transparent, or (with the global table) their own colour. Most
-    // are transparent, so the rectangle is long runs of it around the new
-    // pixels; one that has the colour of the pixel before it keeps that
-    // run going instead. The first frame has no last frame.
+    // Pixels that did not change since the last frame are transparent, so
+    // the rectangle is long runs of one value around the new pixels: giflib
+    // makes a smaller file of that than of the old pixels' own colours
+    // (kept where they carry on a run of a new pixel, it is larger too).
+    // The first frame has no last frame.
     std::uint8_t as_changed[kLargestTable];
-    bool own_colour_shows[kLargestTable];
-    for (std::size_t number = 0; number < colours_.size(); ++number) {
+    for (std::size_t number = 0; number < colours_.size(); ++number)
         as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint8_t>(number);
-        own_colour_shows[number] = !needs_local && number < global_colours_;
-    }
     // Graphic control: left in place, the delay, transparency after the first frame.
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
@@ -254,19 +251,16 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     }
     line_.resize(static_cast<std::size_t>(changed.width));
     const auto transparent_value = static_cast<std::uint8_t>(std::max(transparent, 0));
-    std::uint8_t last = transparent_value;
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
         const std::uint8_t* now = numbers.data() + row;
         const std::uint8_t* before = previous_.data() + row;
-        for (int x = 0; x < changed.width; ++x) {
-            const std::uint8_t number = now[x];
-            if (first || number != before[x]) {
-                last = as_changed[number];
-            } else if (!(own_colour_shows[number] && number == last)) {
-                last = transparent_value;
-            }
-            line_[static_cast<std::size_t>(x)] = last;
+        std::uint8_t* line = line_.data();
+        if (first) {
+            for (int x = 0; x < changed.width; ++x) line[x] = as_changed[now[x]];
+        } else {
+            for (int x = 0; x < changed.width; ++x)
+                line[x] = now[x] != before[x] ? as_changed[now[x]] : transparent_value;
         }
         if (EGifPutLine(gif_, line_.data(), changed.width) != GIF_OK) return fail_in_library(problem);
     }
