@@ -244,6 +244,11 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     if (needs_local) {
         local.reset(make_table(local_colours.data(), local_colours.size(), table_bits));
         if (!local) return fail("out of memory", problem);
+    } else if (gif_->Image.ColorMap != nullptr) {
+        // giflib drops the last frame's own table without freeing it when
+        // this one has none.
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
     }
     if (EGifPutImageDesc(gif_, changed.left, changed.top, changed.width, changed.height, false,
                          local.get()) != GIF_OK) {
