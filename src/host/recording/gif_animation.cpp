@@ -1,11 +1,8 @@
 #include "host/recording/gif_animation.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace linetrail::host {
 namespace {
@@ -22,25 +19,6 @@ int table_bits_for(std::size_t entries) {
     return bits;
 }
 
-// `colours` padded with black to 2^bits entries, as giflib takes a table;
-// null when giflib has no memory for it.
-ColorMapObject* make_table(const std::uint32_t* colours, std::size_t count, int bits) {
-    ColorMapObject* table = GifMakeMapObject(1 << bits, nullptr);
-    if (table == nullptr) return nullptr;
-    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
-        const std::uint32_t colour = i < count ? colours[i] : 0;
-        table->Colors[i] =
-            GifColorType{static_cast<GifByteType>(colour >> 16), static_cast<GifByteType>(colour >> 8),
-                         static_cast<GifByteType>(colour)};
-    }
-    return table;
-}
-
-struct TableDeleter {
-    void operator()(ColorMapObject* table) const { GifFreeMapObject(table); }
-};
-using Table = std::unique_ptr<ColorMapObject, TableDeleter>;
-
 }  // namespace
 
 GifAnimation::GifAnimation(int width, int height, std::span<const std::uint32_t> colours)
@@ -49,26 +27,12 @@ GifAnimation::GifAnimation(int width, int height, std::span<const std::uint32_t>
       colours_(colours.begin(), colours.end()),
       global_colours_(colours.size()) {}
 
-GifAnimation::~GifAnimation() {
-    int error = 0;
-    if (gif_ != nullptr) EGifCloseFile(gif_, &error);
-}
+GifAnimation::~GifAnimation() = default;
 
 bool GifAnimation::fail(const std::string& what, std::string& problem) {
     failed_ = true;
     problem = "cannot make the GIF: " + what;
     return false;
-}
-
-bool GifAnimation::fail_in_library(std::string& problem) {
-    const char* what = GifErrorString(gif_->Error);
-    return fail(what != nullptr ? what : "the encoder failed", problem);
-}
-
-int GifAnimation::put_bytes(GifFileType* gif, const unsigned char* bytes, int length) {
-    auto* self = static_cast<GifAnimation*>(gif->UserData);
-    self->file_.insert(self->file_.end(), bytes, bytes + length);
-    return length;
 }
 
 int GifAnimation::colour_number(std::uint32_t colour) {
@@ -86,29 +50,9 @@ int GifAnimation::colour_number(std::uint32_t colour) {
 }
 
 bool GifAnimation::put_header(std::string& problem) {
-    int error = 0;
-    gif_ = EGifOpen(this, &GifAnimation::put_bytes, &error);
-    if (gif_ == nullptr) {
-        const char* what = GifErrorString(error);
-        return fail(what != nullptr ? what : "the encoder could not start", problem);
-    }
-    EGifSetGifVersion(gif_, true);
-    const int bits = table_bits_for(global_colours_);
-    // A global table of 2^bits entries, as many bits of colour resolution;
-    // the background is the first colour.
-    const Table table(make_table(colours_.data(), global_colours_, bits));
-    if (!table) return fail("out of memory", problem);
-    if (EGifPutScreenDesc(gif_, width_, height_, bits, 0, table.get()) != GIF_OK)
-        return fail_in_library(problem);
-    // Loop forever: the application extension browsers know, a count of 0.
-    static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-    static const GifByteType kLoopForever[] = {1, 0, 0};
-    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
-        EGifPutExtensionBlock(gif_, sizeof kApplication, kApplication) != GIF_OK ||
-        EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever) != GIF_OK ||
-        EGifPutExtensionTrailer(gif_) != GIF_OK) {
-        return fail_in_library(problem);
-    }
+    const std::span<const std::uint32_t> global(colours_.data(), global_colours_);
+    if (!encoder_.start(width_, height_, global, table_bits_for(global_colours_), problem))
+        return fail(problem, problem);
     return true;
 }
 
@@ -231,28 +175,11 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     std::uint8_t as_changed[kLargestTable];
     for (std::size_t number = 0; number < colours_.size(); ++number)
         as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint8_t>(number);
-    // Graphic control: left in place, the delay, transparency after the first frame.
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.DelayTime = std::clamp(delay, 0, kLongestDelay);
-    control.TransparentColor = first ? NO_TRANSPARENT_COLOR : transparent;
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_OK)
-        return fail_in_library(problem);
-    Table local;
-    if (needs_local) {
-        local.reset(make_table(local_colours.data(), local_colours.size(), table_bits));
-        if (!local) return fail("out of memory", problem);
-    } else if (gif_->Image.ColorMap != nullptr) {
-        // giflib drops the last frame's own table without freeing it when
-        // this one has none.
-        GifFreeMapObject(gif_->Image.ColorMap);
-        gif_->Image.ColorMap = nullptr;
-    }
-    if (EGifPutImageDesc(gif_, changed.left, changed.top, changed.width, changed.height, false,
-                         local.get()) != GIF_OK) {
-        return fail_in_library(problem);
+    // Left in place, transparency after the first frame.
+    if (!encoder_.start_frame(changed.left, changed.top, changed.width, changed.height,
+                              std::clamp(delay, 0, kLongestDelay), first ? -1 : transparent, local_colours,
+                              table_bits, problem)) {
+        return fail(problem, problem);
     }
     line_.resize(static_cast<std::size_t>(changed.width));
     const auto transparent_value = static_cast<std::uint8_t>(std::max(transparent, 0));
@@ -267,7 +194,7 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
             for (int x = 0; x < changed.width; ++x)
                 line[x] = now[x] != before[x] ? as_changed[now[x]] : transparent_value;
         }
-        if (EGifPutLine(gif_, line_.data(), changed.width) != GIF_OK) return fail_in_library(problem);
+        if (!encoder_.put_row(line_.data(), problem)) return fail(problem, problem);
     }
 
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
@@ -294,13 +221,9 @@ std::optional<std::vector<std::uint8_t>> GifAnimation::finish(std::string& probl
         problem = "cannot make the GIF: it has no frames";
         return std::nullopt;
     }
-    // Closing puts the trailer.
-    int error = 0;
-    const int closed = EGifCloseFile(gif_, &error);
-    gif_ = nullptr;
-    if (closed != GIF_OK) {
-        const char* what = GifErrorString(error);
-        problem = std::string("cannot make the GIF: ") + (what != nullptr ? what : "the encoder failed");
+    std::string why;
+    if (!encoder_.finish(why)) {
+        fail(why, problem);
         return std::nullopt;
     }
     return std::move(file_);

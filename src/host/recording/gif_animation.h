@@ -3,7 +3,7 @@
 // the handful of colours the picture can have, so every pixel keeps its exact
 // colour and the codes stay a few bits wide; after the first frame each frame
 // holds only the rectangle that changed, with the pixels in it that did not
-// change left transparent. giflib does the compression.
+// change left transparent.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "host/recording/gif_encoder.h"
 #include "pc/virtual_pc.h"
-
-struct GifFileType;
 
 namespace linetrail::host {
 
@@ -68,10 +67,6 @@ class GifAnimation {
     Rectangle changed_rectangle(std::span<const std::uint8_t> numbers, int first_row, int end_row) const;
     bool put_header(std::string& problem);
     bool fail(const std::string& what, std::string& problem);
-    // giflib's error as a problem.
-    bool fail_in_library(std::string& problem);
-    // giflib's output: into file_.
-    static int put_bytes(GifFileType* gif, const unsigned char* bytes, int length);
 
     int width_;
     int height_;
@@ -81,8 +76,8 @@ class GifAnimation {
     std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
     std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
     std::vector<std::uint8_t> line_;      // a row of the rectangle as coded
-    GifFileType* gif_ = nullptr;          // open from the first frame to finish()
-    std::uint32_t last_colour_ = 0;       // the last colour numbered, and its number
+    GifEncoder encoder_{file_};
+    std::uint32_t last_colour_ = 0;  // the last colour numbered, and its number
     int last_number_ = -1;
     int frame_count_ = 0;
     bool failed_ = false;
