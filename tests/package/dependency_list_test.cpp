@@ -61,6 +61,9 @@ const UnwantedPackage kUnwanted[] = {
     {"desktop-file-validate", "desktop-file-utils"},
     {"appstreamcli", "appstream"},
     {"valgrind", "valgrind"},
+    {"the Windows cross-compiler", "mingw"},
+    {"Wine", "wine"},
+    {"the Windows installer maker", "nsis"},
 };
 
 class ProgramList : public testing::TestWithParam<UnwantedPackage> {};
