@@ -83,7 +83,7 @@ windows: deps-windows
 	@echo "build-windows/linetrail.exe is ready"
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench tools -name node_modules -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
 	rm -rf build build-asan build-dos build-web build-windows
