@@ -1,31 +1,23 @@
-// Which front end shows the machine on Windows. The terminal's picture is
-// drawn with a Unix terminal's escapes, and screensaver mode draws into an X
-// window; neither exists here.
+// Which front end shows the machine on Windows: the Win32 window. The
+// terminal's picture is drawn with a Unix terminal's escapes, and
+// screensaver mode draws into an X window; neither exists here.
+#include "host/frontends/windows/windows_front_end.h"
 #include "host/run/front_end_factory.h"
 
 namespace linetrail::host {
 
-namespace {
-
-constexpr const char* kNoWindowYet = "--display=window: this build shows no window; use --display=none";
-
-}  // namespace
-
 DisplayKind resolve_display(DisplayKind requested, std::string& error) {
     switch (requested) {
-        case DisplayKind::window:
-            error = kNoWindowYet;
-            return requested;
         case DisplayKind::terminal:
             error = "--display=terminal: the terminal display is not available on Windows";
             return requested;
+        case DisplayKind::window:
         case DisplayKind::none:
             return requested;
         case DisplayKind::automatic:
             break;
     }
-    error = "no display available: use --display=none";
-    return DisplayKind::none;
+    return DisplayKind::window;
 }
 
 std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options,
@@ -34,8 +26,16 @@ std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions
         error = "--window-id: windows of an X server are not available on Windows";
         return nullptr;
     }
-    if (kind == DisplayKind::none) return nullptr;
-    resolve_display(kind, error);
+    switch (kind) {
+        case DisplayKind::window:
+        case DisplayKind::automatic:
+            return WindowsFrontEnd::open(options, error);
+        case DisplayKind::terminal:
+            resolve_display(kind, error);
+            return nullptr;
+        case DisplayKind::none:
+            return nullptr;
+    }
     return nullptr;
 }
 
