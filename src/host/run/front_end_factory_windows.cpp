@@ -1,6 +1,6 @@
-// Which front end shows the machine on Windows: the Win32 window. The
-// terminal's picture is drawn with a Unix terminal's escapes, and
-// screensaver mode draws into an X window; neither exists here.
+// Which front end shows the machine on Windows: the Win32 window, also as
+// the screensaver. The terminal's picture is drawn with a Unix terminal's
+// escapes, which a Windows console does not take.
 #include "host/frontends/windows/windows_front_end.h"
 #include "host/run/front_end_factory.h"
 
@@ -22,10 +22,8 @@ DisplayKind resolve_display(DisplayKind requested, std::string& error) {
 
 std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options,
                                          std::string& error) {
-    if (options.foreign_window) {
-        error = "--window-id: windows of an X server are not available on Windows";
-        return nullptr;
-    }
+    // Screensaver mode: the whole screen (--root) or a preview window (--window-id).
+    if (options.foreign_window) return WindowsFrontEnd::open(options, error);
     switch (kind) {
         case DisplayKind::window:
         case DisplayKind::automatic:

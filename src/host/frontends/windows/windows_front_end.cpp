@@ -2,6 +2,9 @@
 
 #include <timeapi.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "host/files/screenshot.h"
 #include "host/frontends/windows/windows_key_map.h"
 #include "host/picture/render_monitor.h"
@@ -54,30 +57,76 @@ bool register_class(std::string& error, WNDPROC procedure) {
 
 }  // namespace
 
-WindowsFrontEnd::WindowsFrontEnd(int scale) : scale_(scale) {}
+// How far the mouse may wander before a screensaver takes it as the user
+// coming back: a desk's vibration moves it a pixel or two.
+constexpr int kMouseSlack = 4;
+
+WindowsFrontEnd::WindowsFrontEnd(Mode mode, int scale) : mode_(mode), scale_(scale) {}
 
 std::unique_ptr<WindowsFrontEnd> WindowsFrontEnd::open(const FrontEndOptions& options, std::string& error) {
     if (!register_class(error, window_procedure)) return nullptr;
-    std::unique_ptr<WindowsFrontEnd> front_end(new WindowsFrontEnd(options.scale));
-    RECT work{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const WindowSize usable{work.right - work.left, work.bottom - work.top};
-    const WindowSize size = initial_window_size(options.scale, usable);
-    RECT frame{0, 0, size.width, size.height};
-    ::AdjustWindowRect(&frame, kWindowedStyle, FALSE);
-    front_end->window_ = ::CreateWindowExW(0, kClassName, kTitle, kWindowedStyle, CW_USEDEFAULT,
-                                           CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                           nullptr, nullptr, ::GetModuleHandleW(nullptr), front_end.get());
-    if (front_end->window_ == nullptr) {
-        error = "cannot open the window: " + system_error_text(::GetLastError());
-        return nullptr;
+    Mode mode = Mode::window;
+    if (options.foreign_window) {
+        mode = options.foreign_window->source == ForeignWindow::Source::given ? Mode::preview
+                                                                              : Mode::screensaver;
     }
+    std::unique_ptr<WindowsFrontEnd> front_end(new WindowsFrontEnd(mode, options.scale));
+    if (!front_end->create(options, error)) return nullptr;
     // Sleeps as short as the pace needs: Windows' default tick is 15.6 ms.
     front_end->timer_period_set_ = ::timeBeginPeriod(1) == TIMERR_NOERROR;
-    ::ShowWindow(front_end->window_, SW_SHOWNORMAL);
-    if (options.fullscreen) front_end->toggle_fullscreen();
-    ::UpdateWindow(front_end->window_);
     return front_end;
+}
+
+bool WindowsFrontEnd::create(const FrontEndOptions& options, std::string& error) {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    if (mode_ == Mode::preview) {
+        preview_parent_ = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(options.foreign_window->id));
+        if (!::IsWindow(preview_parent_)) {
+            error = "--window-id: no window " + std::to_string(options.foreign_window->id);
+            return false;
+        }
+        RECT area{};
+        ::GetClientRect(preview_parent_, &area);
+        window_ = ::CreateWindowExW(0, kClassName, kTitle, WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
+                                    area.right, area.bottom, preview_parent_, nullptr, instance, this);
+    } else if (mode_ == Mode::screensaver) {
+        const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+        const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+        const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+        const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+        window_ = ::CreateWindowExW(WS_EX_TOPMOST, kClassName, kTitle, WS_POPUP | WS_VISIBLE, left, top,
+                                    width, height, nullptr, nullptr, instance, this);
+        if (window_ != nullptr) {
+            ::ShowCursor(FALSE);
+            cursor_hidden_ = true;
+            ::SetForegroundWindow(window_);
+        }
+    } else {
+        RECT work{};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const WindowSize usable{work.right - work.left, work.bottom - work.top};
+        const WindowSize size = initial_window_size(options.scale, usable);
+        RECT frame{0, 0, size.width, size.height};
+        ::AdjustWindowRect(&frame, kWindowedStyle, FALSE);
+        window_ = ::CreateWindowExW(0, kClassName, kTitle, kWindowedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                    instance, this);
+        if (window_ != nullptr) {
+            ::ShowWindow(window_, SW_SHOWNORMAL);
+            if (options.fullscreen) toggle_fullscreen();
+        }
+    }
+    if (window_ == nullptr) {
+        error = "cannot open the window: " + system_error_text(::GetLastError());
+        return false;
+    }
+    ::UpdateWindow(window_);
+    return true;
+}
+
+int WindowsFrontEnd::status_after_stop_signal(int signal_number) const {
+    if (mode_ != Mode::window) return 0;
+    return FrontEnd::status_after_stop_signal(signal_number);
 }
 
 WindowsFrontEnd::~WindowsFrontEnd() {
@@ -90,6 +139,8 @@ void WindowsFrontEnd::close() {
         ::DestroyWindow(window_);
         window_ = nullptr;
     }
+    if (cursor_hidden_) ::ShowCursor(TRUE);
+    cursor_hidden_ = false;
     if (timer_period_set_) ::timeEndPeriod(1);
     timer_period_set_ = false;
 }
@@ -107,6 +158,27 @@ LRESULT CALLBACK WindowsFrontEnd::window_procedure(HWND window, UINT message, WP
 }
 
 LRESULT WindowsFrontEnd::handle(UINT message, WPARAM w_param, LPARAM l_param) {
+    if (mode_ == Mode::screensaver) {
+        switch (message) {
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+            case WM_LBUTTONDOWN:
+            case WM_RBUTTONDOWN:
+            case WM_MBUTTONDOWN:
+            case WM_XBUTTONDOWN:
+            case WM_MOUSEWHEEL:
+                close_requested_ = true;
+                return 0;
+            case WM_MOUSEMOVE:
+                mouse_moved(l_param);
+                return 0;
+            case WM_SETCURSOR:
+                ::SetCursor(nullptr);
+                return TRUE;
+            default:
+                break;
+        }
+    }
     switch (message) {
         case WM_CLOSE:
             close_requested_ = true;
@@ -137,6 +209,26 @@ LRESULT WindowsFrontEnd::handle(UINT message, WPARAM w_param, LPARAM l_param) {
             break;
     }
     return ::DefWindowProcW(window_, message, w_param, l_param);
+}
+
+void WindowsFrontEnd::mouse_moved(LPARAM l_param) {
+    const POINT at{static_cast<short>(LOWORD(l_param)), static_cast<short>(HIWORD(l_param))};
+    if (!first_mouse_) {
+        first_mouse_ = at;
+        return;
+    }
+    if (std::abs(at.x - first_mouse_->x) > kMouseSlack || std::abs(at.y - first_mouse_->y) > kMouseSlack)
+        close_requested_ = true;
+}
+
+void WindowsFrontEnd::follow_preview_window(pc::VirtualPc& pc) {
+    if (!::IsWindow(preview_parent_)) pc.power_off(0);
+    RECT area{};
+    RECT ours{};
+    ::GetClientRect(preview_parent_, &area);
+    ::GetClientRect(window_, &ours);
+    if (area.right != ours.right || area.bottom != ours.bottom)
+        ::MoveWindow(window_, 0, 0, area.right, area.bottom, TRUE);
 }
 
 void WindowsFrontEnd::key_down(LPARAM l_param) {
@@ -178,6 +270,7 @@ void WindowsFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
         title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
     }
     if (close_requested_) pc.power_off(0);
+    if (mode_ == Mode::preview) follow_preview_window(pc);
     if (frame_due) {
         restore_title();
         present(pc);

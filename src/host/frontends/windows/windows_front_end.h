@@ -3,6 +3,11 @@
 // neighbour) into the window's 4:3 place with black bars around it. F11 or
 // Alt+Enter toggles full screen, F12 saves a screenshot in the Pictures
 // folder, and the close box ends the run with status 0.
+//
+// As a screensaver (screensaver mode's options) it covers the whole virtual
+// screen, every monitor, with the cursor hidden, and ends quietly on a key,
+// a click or a mouse move of more than a few pixels; or it draws into the
+// preview window it is given, at that window's size, until the window goes.
 #pragma once
 
 #include <windows.h>
@@ -25,9 +30,15 @@ class WindowsFrontEnd : public FrontEnd {
     ~WindowsFrontEnd() override;
     void service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
+    // A screensaver stopped ends quietly.
+    int status_after_stop_signal(int signal_number) const override;
 
   private:
-    WindowsFrontEnd(int scale);
+    enum class Mode { window, screensaver, preview };
+    WindowsFrontEnd(Mode mode, int scale);
+    bool create(const FrontEndOptions& options, std::string& error);
+    void mouse_moved(LPARAM l_param);
+    void follow_preview_window(pc::VirtualPc& pc);
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
     LRESULT handle(UINT message, WPARAM w_param, LPARAM l_param);
     void key_down(LPARAM l_param);
@@ -36,8 +47,12 @@ class WindowsFrontEnd : public FrontEnd {
     void toggle_fullscreen();
     void restore_title();
 
+    Mode mode_;
     HWND window_ = nullptr;
+    HWND preview_parent_ = nullptr;
     int scale_;
+    std::optional<POINT> first_mouse_;
+    bool cursor_hidden_ = false;
     pc::VirtualPc* pc_ = nullptr;  // while service() runs, for the window procedure
     bool close_requested_ = false;
     bool screenshot_requested_ = false;
