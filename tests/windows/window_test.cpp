@@ -14,83 +14,25 @@
 #include "scratch_directory.h"
 #include "test_name.h"
 #include "wait_until.h"
-#include "wine_run.h"
-#include "x_server.h"
+#include "wine_desktop.h"
 
 namespace linetrail::test_support {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr XServerOptions kDesktop{.width = 1280, .height = 1024, .connect = false};
-
-// Ends the prefix's Wine server and the desktop process it started, so the
-// next program starts one on the display it names.
-void stop_wine_server() {
-    ProcessOptions options = wine_options();
-    run_to_end({"wineserver", "-k"}, options, 2min);
-}
-
-class WineWindow : public testing::Test {
+class WineWindow : public WineDesktop {
   protected:
-    static void SetUpTestSuite() {
-        if (wine_is_ready() && tool_exists("Xvfb") && tool_exists("xdotool") && tool_exists("xwd")) {
-            stop_wine_server();
-            display_ = new XServer(kDesktop);
-        }
-    }
-    static void TearDownTestSuite() {
-        if (display_ != nullptr) stop_wine_server();
-        delete display_;
-        display_ = nullptr;
-    }
-    void SetUp() override {
-        if (!wine_is_ready()) GTEST_SKIP() << "Wine could not start here";
-        if (display_ == nullptr) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
-        ASSERT_FALSE(display_->name().empty()) << display_->problem();
-    }
-
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments) {
-        ProcessOptions options = wine_options();
-        options.removed_environment.clear();
-        options.added_environment["DISPLAY"] = display_->name();
-        std::vector<std::string> words{"wine", LINETRAIL_WINDOWS_BINARY};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        return std::make_unique<ChildProcess>(words, options);
+        return WineDesktop::start(LINETRAIL_WINDOWS_BINARY, arguments);
     }
-
-    std::optional<std::string> xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        return x_tool_output(display_->name(), arguments);
-    }
-
-    // The window titled "linetrail" once it shows the animation: found,
-    // mapped and drawn in. Wine starts slowly on a busy machine.
-    std::string wait_for_drawn_window() {
-        std::string id;
-        const bool drawn = wait_until(
-            [&] {
-                const auto found = xdotool({"search", "--onlyvisible", "--name", "^linetrail$"});
-                if (!found || found->empty()) return false;
-                id = found->substr(0, found->find('\n'));
-                const auto shot = screenshot(display_->name(), id);
-                return shot && std::any_of(shot->pixels.begin(), shot->pixels.end(),
-                                           [](std::uint32_t pixel) { return pixel != kBlack; });
-            },
-            120s, 200ms);
-        return drawn ? id : std::string();
-    }
-
-    static XServer* display_;
 };
-
-XServer* WineWindow::display_ = nullptr;
 
 TEST_F(WineWindow, ShowsThePictureInThePalettesColoursAndEndsWithEsc) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
     const std::string window = wait_for_drawn_window();
     ASSERT_FALSE(window.empty()) << "no window titled linetrail drew anything";
-    const auto shot = screenshot(display_->name(), window);
+    const auto shot = shot_of(window);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 960);
     EXPECT_EQ(shot->height, 720);
@@ -128,7 +70,7 @@ TEST_F(WineWindow, AWideWindowHasThePictureAt4To3BetweenBlackBars) {
     };
     EXPECT_TRUE(wait_until(
         [&] {
-            shot = screenshot(display_->name(), window);
+            shot = shot_of(window);
             return shot && shot->width == 1000 && shot->height == 400 && bars_black() && lit_in_middle();
         },
         60s, 200ms))
