@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace linetrail::host {
@@ -115,6 +117,30 @@ TEST(CommandLine, GoodValuesAreRead) {
          [](const Options& o) {
              EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 0x400008}));
          }},
+        // The screensaver daemon's own spellings, as its programs take them.
+        {{"-root"},
+         [](const Options& o) {
+             EXPECT_EQ(o.display, DisplayKind::window);
+             EXPECT_EQ(o.front_end.foreign_window, ForeignWindow{});
+         }},
+        {{"-root", "-window-id", "0x400008"},
+         [](const Options& o) {
+             EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 0x400008}));
+         }},
+        {{"-window-id=77"},
+         [](const Options& o) {
+             EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 77}));
+         }},
+        // A value that starts with '-' is given attached, or as a path.
+        {{"--vram=-x", "--trace", "./-t", "--snapshot", "-"},
+         [](const Options& o) {
+             EXPECT_EQ(o.vram, "-x");
+             EXPECT_EQ(o.trace, "./-t");
+             EXPECT_EQ(o.snapshot, "-");
+         }},
+        {{"--vram", "-5"}, [](const Options& o) { EXPECT_EQ(o.vram, "-5"); }},
+        // "--" ends the options; nothing follows it here.
+        {{"--stop-after=7", "--"}, [](const Options& o) { EXPECT_EQ(o.stop_after, 7u); }},
         {{"--root", "--speed=1000"},
          [](const Options& o) {
              EXPECT_TRUE(o.front_end.foreign_window.has_value());
@@ -218,6 +244,34 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
          "linetrail: --window-id draws in a window; it cannot be used with --display=none"},
         {{"--root", "--fullscreen"},
          "linetrail: --root draws in a window that is not its own; --fullscreen cannot be used with it"},
+        // Only the daemon's two words are taken with one dash.
+        {{"-display=none"}, "linetrail: unknown option '-display=none' (see --help)"},
+        {{"-rootx"}, "linetrail: unknown option '-rootx' (see --help)"},
+        {{"-r"}, "linetrail: unknown option '-r' (see --help)"},
+        {{"-Root"}, "linetrail: unknown option '-Root' (see --help)"},
+        {{"-fullscreen"}, "linetrail: unknown option '-fullscreen' (see --help)"},
+        {{"-root=1"}, "linetrail: --root: expected no value, got '1'"},
+        {{"-window-id"}, "linetrail: --window-id: a value is needed"},
+        {{"-root", "-root"}, "linetrail: --root given more than once"},
+        {{"-root", "-window-id", "-5"},
+         "linetrail: --window-id: expected an X window id (decimal, or hex as 0x...), got '-5'"},
+        // Names are taken in full only, so that a new option never changes
+        // what an old command line means.
+        {{"--disp=none"}, "linetrail: unknown option '--disp=none' (see --help)"},
+        {{"--record-e=3"}, "linetrail: unknown option '--record-e=3' (see --help)"},
+        {{"--stop", "5"}, "linetrail: unknown option '--stop' (see --help)"},
+        {{"--rec"}, "linetrail: unknown option '--rec' (see --help)"},
+        {{"--displayx=none"}, "linetrail: unknown option '--displayx=none' (see --help)"},
+        {{"--=none"}, "linetrail: unknown option '--=none' (see --help)"},
+        {{"---display=none"}, "linetrail: unknown option '---display=none' (see --help)"},
+        // Whatever follows "--" is an argument, and linetrail takes none.
+        {{"--stop-after=1", "--", "x"}, "linetrail: unexpected argument 'x' (linetrail takes options only)"},
+        {{"--", "--help"}, "linetrail: unexpected argument '--help' (linetrail takes options only)"},
+        {{"-"}, "linetrail: unexpected argument '-' (linetrail takes options only)"},
+        {{""}, "linetrail: unexpected argument '' (linetrail takes options only)"},
+        // A number option's negative value is the reader's to refuse.
+        {{"--speed", "-5"}, "linetrail: --speed: expected steps per second from 1, or max, got '-5'"},
+        {{"--start-mode", "-1"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '-1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -250,6 +304,10 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
     EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::show_help);
     EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::show_help);
     EXPECT_EQ(parse({"--clock=12:00:00", "--help"}).action, CommandLine::Action::show_help);
+    // Values are read once the whole line is: a bad one does not hide --help.
+    EXPECT_EQ(parse({"--clock=25:00:00", "--help"}).action, CommandLine::Action::show_help);
+    EXPECT_EQ(parse({"--help", "--bogus"}).action, CommandLine::Action::show_help);
+    EXPECT_EQ(parse({"--speed=0", "--version"}).action, CommandLine::Action::show_version);
     EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::show_version);
     EXPECT_STREQ(kVersionLine, "linetrail 1.0.0");
     EXPECT_EQ(std::string(kVersionLine), std::string("linetrail ") + LINETRAIL_VERSION);
@@ -298,6 +356,25 @@ std::vector<std::string> options_that(bool take_a_value) {
     return chosen;
 }
 
+// "--vram --stop-after=100": the option was meant, not a file of that name.
+TEST_P(ValuedOption, RefusesANextArgumentThatLooksLikeAnOption) {
+    const std::string name = GetParam();
+    for (const std::string next : {"--stop-after=100", "--help", "-x", "--", "-root", "-\n"}) {
+        SCOPED_TRACE(next);
+        const CommandLine line = parse({name, next});
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        const std::string shown = next == "-\n" ? "-\\n" : next;
+        EXPECT_EQ(line.message, "linetrail: " + name + ": a value is needed; '" + shown +
+                                    "' looks like an option (give a value that starts with '-' as " + name +
+                                    "=VALUE)");
+    }
+}
+
+TEST_P(ValuedOption, RefusesAMissingValueAtTheEnd) {
+    const std::string name = GetParam();
+    EXPECT_EQ(parse({"--stop-after=1", name}).message, "linetrail: " + name + ": a value is needed");
+}
+
 INSTANTIATE_TEST_SUITE_P(Every, ValuedOption, ::testing::ValuesIn(options_that(true)),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return test_name_of(info.param);
@@ -319,6 +396,39 @@ INSTANTIATE_TEST_SUITE_P(Every, Flag, ::testing::ValuesIn(options_that(false)),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return test_name_of(info.param);
                          });
+
+// What the completion offers is what the option takes.
+class OptionChoice : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(OptionChoice, IsAccepted) {
+    const auto& [name, choice] = GetParam();
+    const CommandLine line = parse({name + "=" + choice});
+    EXPECT_EQ(line.action, CommandLine::Action::run) << line.message;
+}
+
+std::vector<std::pair<std::string, std::string>> every_choice() {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const OptionDefinition& definition : option_definitions()) {
+        std::istringstream words(definition.choices);
+        for (std::string word; words >> word;) all.emplace_back(definition.long_name(), word);
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, OptionChoice, ::testing::ValuesIn(every_choice()), [](const auto& info) {
+    return test_name_of(info.param.first) + "_" + info.param.second;
+});
+
+// A line left half-read (a refusal in the middle of "-hx") does not reach
+// into the next one.
+TEST(CommandLine, EachLineIsReadAfresh) {
+    EXPECT_EQ(parse({"-hx", "--clock=1"}).action, CommandLine::Action::refuse);
+    const CommandLine line = parse({"--display=none"});
+    ASSERT_EQ(line.action, CommandLine::Action::run) << line.message;
+    EXPECT_EQ(line.options.display, DisplayKind::none);
+    EXPECT_EQ(parse({"--stop-after", "5", "x"}).action, CommandLine::Action::refuse);
+    EXPECT_EQ(parse({"--stop-after", "5"}).options.stop_after, 5u);
+}
 
 TEST(CommandLine, TheShortHelpFlagTakesNoValueEither) {
     EXPECT_EQ(parse({"-h=3"}).message, "linetrail: -h: expected no value, got '3'");

@@ -61,6 +61,7 @@ const UnwantedPackage kUnwanted[] = {
     {"desktop-file-validate", "desktop-file-utils"},
     {"appstreamcli", "appstream"},
     {"valgrind", "valgrind"},
+    {"bash-completion", "bash-completion"},
     {"the Windows cross-compiler", "mingw"},
     {"Wine", "wine"},
     {"the Windows installer maker", "nsis"},

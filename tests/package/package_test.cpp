@@ -91,6 +91,7 @@ TEST_F(DebianPackage, HoldsTheProgramAndItsDataFilesAndNothingElse) {
         "usr/libexec/xscreensaver/linetrail",
         "usr/share/applications/linetrail.desktop",
         "usr/share/applications/screensavers/linetrail.desktop",
+        "usr/share/bash-completion/completions/linetrail",
         "usr/share/doc/linetrail/changelog.gz",
         "usr/share/doc/linetrail/copyright",
         "usr/share/icons/hicolor/16x16/apps/linetrail.png",
@@ -372,6 +373,14 @@ TEST_F(DebianPackage, TheScreensaverEntryShowsWhereDebiansOwnEntriesShow) {
     const std::string ours = read_file(unpacked("usr/share/applications/screensavers/linetrail.desktop"));
     EXPECT_EQ(desktop_value(ours, "OnlyShowIn"), *theirs.begin());
     EXPECT_EQ(desktop_value(ours, "Categories"), "Screensaver;");
+}
+
+TEST_F(DebianPackage, TheBashCompletionIsAScriptBashReads) {
+    const std::string completion = unpacked("usr/share/bash-completion/completions/linetrail");
+    const RunResult parsed = run_to_end({"bash", "-n", completion});
+    ASSERT_TRUE(parsed.finished);
+    EXPECT_EQ(parsed.exit_status, 0) << parsed.err;
+    EXPECT_NE(read_file(completion).find("complete -F _linetrail linetrail\n"), std::string::npos);
 }
 
 TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootAndASpeedSlider) {

@@ -141,7 +141,7 @@ TEST_P(EndTest, MachineIsGivenBack) {
     setup.equipment = c.equipment;
     setup.keys[1] = {key(kEsc)};
     const pc::VirtualPc fresh(pc::VirtualPc::Config{
-        setup.start_mode, setup.equipment, {}, [] { return std::chrono::nanoseconds(0); }});
+        setup.start_mode, setup.equipment, {}, 0, [] { return std::chrono::nanoseconds(0); }});
     const auto run = run_machine(setup);
     ASSERT_TRUE(run.result.exited);
     EXPECT_EQ(run.result.exit_code, 0);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -22,62 +21,13 @@
 #include "linetrail_binary.h"
 #include "picture_file.h"
 #include "scratch_directory.h"
+#include "tmux_pane.h"
 #include "wait_until.h"
 
 namespace linetrail::test_support {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The shell's prompt is "ready> "; a pane's lines come without trailing spaces.
-constexpr const char* kPrompt = "ready>";
-
-// A tmux server of our own, with one pane running an interactive shell.
-class TmuxPane {
-  public:
-    TmuxPane(int columns, int rows) {
-        static std::atomic<int> counter{0};
-        socket_ = "linetrail-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        started_ = run({"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y",
-                        std::to_string(rows), std::string("env PS1='") + kPrompt + " ' /bin/sh -i"})
-                       .has_value();
-    }
-    TmuxPane(const TmuxPane&) = delete;
-    TmuxPane& operator=(const TmuxPane&) = delete;
-    ~TmuxPane() { run({"kill-server"}); }
-
-    bool started() const { return started_; }
-
-    std::optional<std::string> run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
-        const RunResult result = run_to_end(arguments);
-        if (!result.finished || result.exit_status != 0) return std::nullopt;
-        return result.out;
-    }
-
-    std::string screen() { return run({"capture-pane", "-p", "-t", "main"}).value_or(""); }
-    // A tmux format about the pane, such as "#{alternate_on}".
-    std::string query(const std::string& format) {
-        std::string value = run({"display-message", "-p", "-t", "main", format}).value_or("");
-        while (!value.empty() && value.back() == '\n') value.pop_back();
-        return value;
-    }
-    void type_line(const std::string& text) {
-        run({"send-keys", "-t", "main", "-l", text});
-        run({"send-keys", "-t", "main", "Enter"});
-    }
-    void keys(std::vector<std::string> names) {
-        names.insert(names.begin(), {"send-keys", "-t", "main"});
-        run(names);
-    }
-    void resize(int columns, int rows) {
-        run({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(rows)});
-    }
-
-  private:
-    std::string socket_;
-    bool started_ = false;
-};
 
 bool shows_braille(const std::string& screen) {
     // U+2801..U+28FF in UTF-8: E2 A0 81 .. E2 A3 BF.
@@ -94,17 +44,6 @@ bool shows_braille(const std::string& screen) {
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// The last line of the pane that is not empty.
-std::string last_line(const std::string& screen) {
-    std::istringstream lines(screen);
-    std::string line;
-    std::string last;
-    while (std::getline(lines, line)) {
-        if (line.find_first_not_of(' ') != std::string::npos) last = line;
-    }
-    return last;
 }
 
 class RealTerminal : public testing::Test {

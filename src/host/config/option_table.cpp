@@ -3,6 +3,7 @@
 // in to Options: the parser, the refusals of empty values and of values
 // given to flags, and --help all follow from the entry.
 #include <limits>
+#include <string_view>
 
 #include "host/config/clock_text.h"
 #include "host/config/options.h"
@@ -147,7 +148,7 @@ const OptionDefinition kDefinitions[] = {
     {Kind::value, "--display", "KIND", "Display",
      "auto (the default), window, terminal or none. auto picks a window when a graphical display is "
      "reachable, else the terminal when standard input and output are terminals.",
-     read_display},
+     read_display, "auto window terminal none"},
     {Kind::value, "--scale", "N", "Display",
      "window: the picture at a fixed N times 320x240 (the screen at 4:3), N from 1 to 16; default: "
      "960x720, or the largest multiple of 320x240 that fits the desktop",
@@ -158,23 +159,25 @@ const OptionDefinition kDefinitions[] = {
      "animation steps per second. A window, terminal or screensaver runs at 300, a pace like the "
      "original hardware; without a display the run goes as fast as it can (max).",
      read_speed},
-    {Kind::flag, "--root", "", "Screensaver",
+    {Kind::flag, "--root,-root", "", "Screensaver",
      "draw into the window the screensaver daemon names in XSCREENSAVER_WINDOW, or into the root window "
      "when it is unset. The picture follows the window's size, keyboard and mouse are left alone, and the "
-     "run ends with status 0 on SIGTERM, SIGINT or SIGHUP or when the window is gone.",
+     "run ends with status 0 on SIGTERM, SIGINT or SIGHUP or when the window is gone. -root works too, as "
+     "the daemon's own programs spell it.",
      read_root},
-    {Kind::value, "--window-id", "ID", "Screensaver",
+    {Kind::value, "--window-id,-window-id", "ID", "Screensaver",
      "draw into the existing X window ID (decimal, or hex as 0x...), such as a settings dialog's "
-     "preview, as --root does; it wins over --root.",
+     "preview, as --root does; it wins over --root. -window-id ID works too.",
      read_window_id},
     {Kind::value, "--clock", "HH:MM:SS[.CC]", "The machine",
-     "time of day when the machine starts (default: the host's local time). The seconds pick one of the "
-     "60 runs.",
+     "time of day when the machine starts (default: the host's local time, read once). From then on the "
+     "machine's clock runs with its steps, each 1/--speed of a second (1/300 at max or by default), however "
+     "fast the host goes. The seconds pick one of the 60 runs.",
      read_clock},
     {Kind::value, "--start-mode", "0..7", "The machine",
      "BIOS video mode the machine is in when the program starts (default 3, 80x25 colour text; 7 is the "
      "monochrome adapter)",
-     read_start_mode},
+     read_start_mode, "0 1 2 3 4 5 6 7"},
     {Kind::value, "--equipment", "WORD", "The machine",
      "equipment word at start, decimal or hex as 0x... (default: colour adapter at 80 columns, "
      "monochrome for start mode 7)",
@@ -221,10 +224,37 @@ std::span<const OptionDefinition> option_definitions() {
     return kDefinitions;
 }
 
+// Each spelling of `names` in turn to `visit`, until it answers true.
+template <typename Visit>
+bool any_spelling(std::string_view names, Visit visit) {
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        if (visit(names.substr(0, comma))) return true;
+        names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+    }
+    return false;
+}
+
+std::vector<std::string_view> OptionDefinition::spellings() const {
+    std::vector<std::string_view> all;
+    any_spelling(names, [&all](std::string_view name) {
+        all.push_back(name);
+        return false;
+    });
+    return all;
+}
+
+bool OptionDefinition::spelled(std::string_view name) const {
+    return any_spelling(names, [name](std::string_view spelling) { return spelling == name; });
+}
+
 std::string OptionDefinition::long_name() const {
-    const std::string all = names;
-    const std::size_t comma = all.rfind(',');
-    return comma == std::string::npos ? all : all.substr(comma + 1);
+    std::string_view found = names;
+    any_spelling(names, [&found](std::string_view name) {
+        if (name.starts_with("--")) found = name;
+        return name.starts_with("--");
+    });
+    return std::string(found);
 }
 
 }  // namespace linetrail::host
