@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -163,6 +165,11 @@ TEST(CommandLine, GoodValuesAreRead) {
              EXPECT_EQ(o.record.every, 4294967295u);
              EXPECT_EQ(o.record.scale, 1);
          }},
+        {{"--stretch"}, [](const Options& o) { EXPECT_TRUE(o.front_end.stretch); }},
+        {{"--display=window"}, [](const Options& o) { EXPECT_FALSE(o.front_end.stretch); }},
+        {{"--snapshot=s.png"}, [](const Options& o) { EXPECT_EQ(o.snapshot_scale, 0); }},
+        {{"--snapshot=s.png", "--snapshot-scale=16"},
+         [](const Options& o) { EXPECT_EQ(o.snapshot_scale, 16); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -223,6 +230,11 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
          "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
         {{"--record-every=6"}, "linetrail: --record-every needs --record"},
         {{"--record-scale=2"}, "linetrail: --record-scale needs --record"},
+        {{"--snapshot-scale=2"}, "linetrail: --snapshot-scale needs --snapshot"},
+        {{"--snapshot=s.png", "--snapshot-scale=0"},
+         "linetrail: --snapshot-scale: expected a whole number from 1 to 16, got '0'"},
+        {{"--snapshot=s.png", "--snapshot-scale=17"},
+         "linetrail: --snapshot-scale: expected a whole number from 1 to 16, got '17'"},
         {{"--record=a.gif", "--record=b.gif"}, "linetrail: --record given more than once"},
         {{"--bogus"}, "linetrail: unknown option '--bogus' (see --help)"},
         {{"--clock=12:00:00", "-x"}, "linetrail: unknown option '-x' (see --help)"},
@@ -280,6 +292,66 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
         EXPECT_EQ(line.message, c.message);
     }
 }
+
+// An output named for another format than the one it is written in is
+// refused before anything runs; any other name is taken as it is.
+struct OutputNameCase {
+    const char* what;
+    std::string argument;
+    std::string refusal;  // empty: accepted
+};
+
+class OutputName : public testing::TestWithParam<OutputNameCase> {};
+
+TEST_P(OutputName, IsRefusedOnlyWhenItNamesAnotherFormat) {
+    const CommandLine line = parse({GetParam().argument});
+    if (GetParam().refusal.empty()) {
+        EXPECT_EQ(line.action, CommandLine::Action::run) << line.message;
+    } else {
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        EXPECT_EQ(line.message, GetParam().refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputName,
+    testing::Values(
+        OutputNameCase{"snapshot named png", "--snapshot=shot.png", ""},
+        OutputNameCase{"snapshot named PNG in capitals", "--snapshot=SHOT.PNG", ""},
+        OutputNameCase{"snapshot with no extension", "--snapshot=shot", ""},
+        OutputNameCase{"snapshot with an extension of no picture", "--snapshot=shot.v2", ""},
+        OutputNameCase{"snapshot in a folder with a dot", "--snapshot=old.jpg/shot", ""},
+        OutputNameCase{
+            "snapshot named jpg", "--snapshot=shot.jpg",
+            "linetrail: --snapshot: 'shot.jpg' is the name of a JPEG picture, but a snapshot is a PNG "
+            "(.png)"},
+        OutputNameCase{
+            "snapshot named JPEG in capitals", "--snapshot=SHOT.JPEG",
+            "linetrail: --snapshot: 'SHOT.JPEG' is the name of a JPEG picture, but a snapshot is a PNG "
+            "(.png)"},
+        OutputNameCase{
+            "snapshot named gif", "--snapshot=shot.gif",
+            "linetrail: --snapshot: 'shot.gif' is the name of a GIF picture, but a snapshot is a PNG "
+            "(.png)"},
+        OutputNameCase{
+            "snapshot named webp", "--snapshot=shot.webp",
+            "linetrail: --snapshot: 'shot.webp' is the name of a WebP picture, but a snapshot is a PNG "
+            "(.png)"},
+        OutputNameCase{"vram named bin", "--vram=screen.bin", ""},
+        OutputNameCase{
+            "vram named png", "--vram=screen.png",
+            "linetrail: --vram: 'screen.png' is the name of a PNG picture, but the video memory is "
+            "saved as raw bytes"},
+        OutputNameCase{"trace named txt", "--trace=run.txt", ""},
+        OutputNameCase{"trace named mp4", "--trace=run.mp4",
+                       "linetrail: --trace: 'run.mp4' is the name of an MP4 video, but the trace is text"},
+        OutputNameCase{"recording named png", "--record=run.png",
+                       "linetrail: --record: expected a file name ending in .gif, got 'run.png'"},
+        OutputNameCase{"recording named mp4", "--record=run.mp4",
+                       "linetrail: --record: expected a file name ending in .gif, got 'run.mp4'"}),
+    [](const testing::TestParamInfo<OutputNameCase>& info) {
+        return test_support::test_name(info.param.what);
+    });
 
 TEST(CommandLine, AMissingValueIsRefusedInOneLine) {
     for (const char* option :

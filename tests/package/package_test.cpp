@@ -383,13 +383,15 @@ TEST_F(DebianPackage, TheBashCompletionIsAScriptBashReads) {
     EXPECT_NE(read_file(completion).find("complete -F _linetrail linetrail\n"), std::string::npos);
 }
 
-TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootAndASpeedSlider) {
+TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootASpeedSliderAndAStretchCheckbox) {
     const std::string settings = read_file(unpacked("usr/share/xscreensaver/config/linetrail.xml"));
     EXPECT_NE(settings.find("<screensaver name=\"linetrail\""), std::string::npos);
     EXPECT_NE(settings.find("<command arg=\"--root\"/>"), std::string::npos);
     EXPECT_NE(settings.find("arg=\"--speed %\""), std::string::npos);
     EXPECT_NE(settings.find("default=\"300\""), std::string::npos)
         << "the slider starts at the window's pace";
+    EXPECT_NE(settings.find("<boolean id=\"stretch\""), std::string::npos);
+    EXPECT_NE(settings.find("arg-set=\"--stretch\""), std::string::npos) << "off unless ticked";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "linetrail_binary.h"
 #include "picture_checks.h"
 #include "wait_until.h"
+#include "window_title.h"
 #include "x_server.h"
 
 // After the tests' own headers: the X headers' macros (None, Bool) would
@@ -43,7 +44,8 @@ TEST(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
     // means the run is going, with whatever SDL does to the screensaver done.
     ASSERT_TRUE(wait_until(
         [&] {
-            const auto found = x_tool_output(server.name(), {"xdotool", "search", "--name", "^linetrail$"});
+            const auto found =
+                x_tool_output(server.name(), {"xdotool", "search", "--name", kWindowTitlePattern});
             if (!found || found->empty()) return false;
             const auto shot = screenshot(server.name(), found->substr(0, found->find('\n')));
             return shot && !lit_box(*shot).empty();

@@ -196,6 +196,44 @@ TEST_F(RealTerminal, ResizingRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     expect_shell_back_with(0);
 }
 
+// How to quit, said without covering the picture: on the line under it
+// where the picture leaves one, else in the terminal's title, which is
+// given back as it was.
+TEST_F(RealTerminal, SaysEscQuitsUnderThePictureOrInTheTitle) {
+    const std::string title_before = pane_->query("#{pane_title}");
+    start_program("--display=terminal", "export TERM=xterm-256color; ");
+    // 160x50 is all picture.
+    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "linetrail - Esc quits"; }, 30s))
+        << pane_->query("#{pane_title}");
+    EXPECT_FALSE(contains(pane_->screen(), "Esc quits"));
+    // 100x50 leaves lines under it.
+    pane_->resize(100, 50);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            lines.clear();
+            const std::string now = pane_->screen();
+            std::istringstream screen(now);
+            for (std::string line; std::getline(screen, line);) lines.push_back(line);
+            return contains(last_line(now), "Esc quits");
+        },
+        30s))
+        << pane_->screen();
+    // 100 columns give the picture 200 dots across, so 125 down: 32 rows
+    // from row 9, and the hint on row 41.
+    std::size_t hint = 0;
+    while (hint < lines.size() && !contains(lines[hint], "Esc quits")) ++hint;
+    EXPECT_EQ(hint, 41u) << pane_->screen();
+    for (std::size_t row = hint; row < lines.size(); ++row) EXPECT_FALSE(shows_braille(lines[row])) << row;
+    EXPECT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == title_before; }, 30s))
+        << "the title stayed " << pane_->query("#{pane_title}");
+    pane_->resize(160, 50);
+    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "linetrail - Esc quits"; }, 30s));
+    pane_->keys({"Escape"});
+    expect_shell_back_with(0);
+    EXPECT_EQ(pane_->query("#{pane_title}"), title_before) << "the title was not given back";
+}
+
 TEST_F(RealTerminal, ACrashSignalStillGivesTheTerminalBack) {
     start_program("--display=terminal");
     ASSERT_EQ(::kill(pid_, SIGSEGV), 0);
@@ -346,8 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
             "Unset", "-u TERM", "--display=terminal",
             "linetrail: --display=terminal: TERM is not set, so the terminal's type is unknown"},
         UnusableTerminalCase{"DumbWithTheDisplayLeftToChoose", "-u DISPLAY -u WAYLAND_DISPLAY TERM=dumb", "",
-                             "linetrail: no display available: use --display=none (no graphical display, and "
-                             "TERM=dumb cannot move the cursor, so it cannot show the picture)"}),
+                             "linetrail: no display available (no graphical display, and "
+                             "TERM=dumb cannot move the cursor, so it cannot show the picture); without one, "
+                             "try: linetrail --display=none --stop-after=3000 --snapshot=linetrail.png"}),
     [](const testing::TestParamInfo<UnusableTerminalCase>& info) { return std::string(info.param.name); });
 
 // The newest "linetrail-*.png" in `folder`, or empty.
@@ -440,7 +479,7 @@ TEST(NoTerminal, AutomaticDisplayWithNoDesktopEitherSaysToUseNone) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("linetrail: no display available: use --display=none", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("linetrail: no display available (", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/config/clock_text.h"
+#include "host/config/file_formats.h"
 #include "host/config/options.h"
 #include "host/config/window_id.h"
 #include "host/text/message_text.h"
@@ -47,6 +48,11 @@ std::string read_scale(const std::string& text, Options& options) {
 
 std::string read_fullscreen(const std::string&, Options& options) {
     options.front_end.fullscreen = true;
+    return {};
+}
+
+std::string read_stretch(const std::string&, Options& options) {
+    options.front_end.stretch = true;
     return {};
 }
 
@@ -95,11 +101,39 @@ std::string read_stop_after(const std::string& text, Options& options) {
     return {};
 }
 
-// The file options: any name will do but none at all.
+// The file options: any name will do but none at all, and none that says
+// the file is in another format than the one it is written in.
+// `written_as` is that format, for the refusal; `own` the extension that
+// names it, if any.
 template <std::string Options::*setting>
-std::string read_file_name(const std::string& text, Options& options) {
+std::string read_file_name(const std::string& text, Options& options, const char* written_as,
+                           const char* own) {
     if (text.empty()) return expected("a file name", text);
+    const char* const named = format_named_by(text);
+    const char* const own_format = format_named_by(own);
+    if (named != nullptr && (own_format == nullptr || std::string_view(named) != own_format)) {
+        return in_quotes(text) + " is the name of " + named + ", but " + written_as;
+    }
     options.*setting = text;
+    return {};
+}
+
+std::string read_snapshot(const std::string& text, Options& options) {
+    return read_file_name<&Options::snapshot>(text, options, "a snapshot is a PNG (.png)", "x.png");
+}
+
+std::string read_vram(const std::string& text, Options& options) {
+    return read_file_name<&Options::vram>(text, options, "the video memory is saved as raw bytes", "");
+}
+
+std::string read_trace(const std::string& text, Options& options) {
+    return read_file_name<&Options::trace>(text, options, "the trace is text", "");
+}
+
+std::string read_snapshot_scale(const std::string& text, Options& options) {
+    const auto scale = parse_unsigned(text, kLargestScale, NumberBase::decimal);
+    if (!scale || *scale == 0) return expected("a whole number from 1 to 16", text);
+    options.snapshot_scale = static_cast<int>(*scale);
     return {};
 }
 
@@ -155,6 +189,10 @@ const OptionDefinition kDefinitions[] = {
      read_scale},
     {Kind::flag, "--fullscreen", "", "Display", "window: start in full screen (F11 or Alt+Enter toggle it)",
      read_fullscreen},
+    {Kind::flag, "--stretch", "", "Display",
+     "window and screensaver: fill the whole window or screen, giving up the 4:3 shape (default: 4:3 with "
+     "black bars)",
+     read_stretch},
     {Kind::value, "--speed", "N|max", "Display",
      "animation steps per second. A window, terminal or screensaver runs at 300, a pace like the "
      "original hardware; without a display the run goes as fast as it can (max).",
@@ -194,13 +232,17 @@ const OptionDefinition kDefinitions[] = {
      "status 0)",
      read_stop_after},
     {Kind::value, "--snapshot", "FILE.png", "Scripted runs",
-     "when the run ends, save the screen the monitor shows, at the video mode's own resolution, as an "
-     "RGB PNG",
-     read_file_name<&Options::snapshot>},
+     "when the run ends, save the screen the monitor shows, at the video mode's own resolution (or "
+     "--snapshot-scale), as an RGB PNG",
+     read_snapshot},
+    {Kind::value, "--snapshot-scale", "N", "Scripted runs",
+     "the snapshot as the window shows it: the 4:3 picture at N times 320x240 (1 to 16); default the "
+     "mode's own 320x200 pixels",
+     read_snapshot_scale},
     {Kind::value, "--vram", "FILE", "Scripted runs",
-     "when the run ends, save the 16384 bytes of colour video memory", read_file_name<&Options::vram>},
+     "when the run ends, save the 16384 bytes of colour video memory", read_vram},
     {Kind::value, "--trace", "FILE", "Scripted runs", "write one line per platform call the program makes",
-     read_file_name<&Options::trace>},
+     read_trace},
     {Kind::value, "--record", "FILE.gif", "Recording",
      "save the run as an animated GIF that loops forever: a frame right after the key test of every K-th "
      "step, each shown for K steps at the run's --speed (300 steps a second when the speed is max or not "

@@ -91,6 +91,13 @@ std::string check_recording(const RecordOptions& record) {
     return {};
 }
 
+// Likewise --snapshot-scale without --snapshot.
+std::string check_snapshot(const Options& options) {
+    if (options.snapshot_scale != 0 && options.snapshot.empty())
+        return "linetrail: --snapshot-scale needs --snapshot";
+    return {};
+}
+
 CommandLine refusal(std::string message) {
     CommandLine result;
     result.action = CommandLine::Action::refuse;
@@ -196,6 +203,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (std::string refused = settle_screensaver_mode(result.options); !refused.empty()) {
         return refusal(std::move(refused));
     }
+    if (std::string refused = check_snapshot(result.options); !refused.empty())
+        return refusal(std::move(refused));
     if (std::string refused = check_recording(result.options.record); !refused.empty()) {
         return refusal(std::move(refused));
     }

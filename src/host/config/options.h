@@ -40,6 +40,7 @@ struct Options {
     std::vector<ScriptedKey> keys;
     std::optional<std::uint32_t> stop_after;  // empty: until the program ends
     std::string snapshot;                     // empty: none written
+    int snapshot_scale = 0;  // 0: the mode's own resolution; N: the 4:3 picture at N times 320x240
     std::string vram;
     std::string trace;
     // Steps a second, 0 for as fast as it goes; empty: the display's default

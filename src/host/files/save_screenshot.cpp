@@ -6,6 +6,7 @@
 #include "host/files/output_file.h"
 #include "host/files/png_encoder.h"
 #include "host/files/screenshot.h"
+#include "host/picture/scaled_screen.h"
 
 namespace linetrail::host {
 namespace {
@@ -17,7 +18,7 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-Screenshot save_screenshot(const pc::VirtualPc& pc) {
+Screenshot save_screenshot(const pc::VirtualPc& pc, int scale) {
     namespace fs = std::filesystem;
     Screenshot shot;
     std::string folder = pictures_directory(environment("XDG_CONFIG_HOME"), environment("HOME"),
@@ -37,7 +38,9 @@ Screenshot save_screenshot(const pc::VirtualPc& pc) {
 
     pc::Screen screen;
     pc.render(screen);
-    const auto png = encode_png(screen, shot.problem);
+    pc::Screen shown;
+    scale_screen(screen, scale, shown);
+    const auto png = encode_png(shown, shot.problem);
     if (!png) return shot;
     shot.problem = write_whole_file(path.string(), *png);
     if (shot.problem.empty()) shot.path = path.string();

@@ -10,6 +10,7 @@
 #include "host/files/output_file.h"
 #include "host/files/png_encoder.h"
 #include "host/files/screenshot.h"
+#include "host/picture/scaled_screen.h"
 #include "host/text/wide_text.h"
 
 namespace linetrail::host {
@@ -34,7 +35,7 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-Screenshot save_screenshot(const pc::VirtualPc& pc) {
+Screenshot save_screenshot(const pc::VirtualPc& pc, int scale) {
     Screenshot shot;
     const std::string folder = pictures_folder();
     const std::time_t now = std::time(nullptr);
@@ -48,7 +49,9 @@ Screenshot save_screenshot(const pc::VirtualPc& pc) {
 
     pc::Screen screen;
     pc.render(screen);
-    const auto png = encode_png(screen, shot.problem);
+    pc::Screen shown;
+    scale_screen(screen, scale, shown);
+    const auto png = encode_png(shown, shot.problem);
     if (!png) return shot;
     shot.problem = write_whole_file(path, *png);
     if (shot.problem.empty()) shot.path = path;

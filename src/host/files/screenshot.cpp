@@ -3,6 +3,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "host/text/message_text.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -55,7 +57,7 @@ std::string screenshot_file_name(const std::tm& when) {
 
 std::string screenshot_message(const Screenshot& shot) {
     if (!shot.problem.empty()) return "screenshot not saved: " + shot.problem;
-    return "screenshot saved as " + shot.path;
+    return "screenshot saved as " + without_controls(shot.path);
 }
 
 }  // namespace linetrail::host

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "host/signals/signal_death.h"
 #include "host/signals/stop_signals.h"
 
 namespace linetrail::host {
@@ -22,14 +23,13 @@ HANDLE g_closed = nullptr;  // set once the run has acted (the watch is over)
 BOOL WINAPI note_event(DWORD event) {
     const bool closing =
         event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
-    const int status = StopSignals::exit_status_for(SIGINT);
     int expected = 0;
     if (!g_pending.compare_exchange_strong(expected, SIGINT)) {
         // A second stop means the first was not enough: the user insists.
-        if (!closing) ::ExitProcess(static_cast<UINT>(status));
+        if (!closing) die_of_signal(SIGINT);
     }
     const DWORD grace = static_cast<DWORD>(StopSignals::kGraceToAct.count());
-    if (::WaitForSingleObject(g_closed, grace) != WAIT_OBJECT_0) ::ExitProcess(static_cast<UINT>(status));
+    if (::WaitForSingleObject(g_closed, grace) != WAIT_OBJECT_0) die_of_signal(SIGINT);
     if (closing) ::Sleep(INFINITE);  // the main thread writes the files and exits
     return TRUE;
 }

@@ -40,7 +40,7 @@ class ScreensaverFrontEnd : public FrontEnd {
 
   private:
     ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale,
-                        std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
+                        bool stretch, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
@@ -51,6 +51,7 @@ class ScreensaverFrontEnd : public FrontEnd {
     int (*previous_io_error_handler_)(Display*) = nullptr;
     std::unique_ptr<XPictureBuffer> buffer_;
     int scale_;
+    bool stretch_;
     int window_width_;
     int window_height_;
     PictureScaler scaler_;

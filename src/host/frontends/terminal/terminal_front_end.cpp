@@ -19,6 +19,11 @@ const char* environment(const char* name) {
     return value == nullptr ? "" : value;
 }
 
+// How to quit, under the picture, or in the status area where the picture
+// leaves no line free.
+constexpr std::string_view kHint = "Esc quits";
+constexpr std::string_view kStatusText = "linetrail - Esc quits";
+
 }  // namespace
 
 bool TerminalFrontEnd::available(std::string& error) {
@@ -37,11 +42,13 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& error) {
     auto device = TerminalDevice::open(error);
     if (!device) return nullptr;
     const ColourDepth depth = colour_depth_for(environment("COLORTERM"), environment("TERM"));
-    return std::unique_ptr<TerminalFrontEnd>(new TerminalFrontEnd(std::move(device), depth));
+    return std::unique_ptr<TerminalFrontEnd>(
+        new TerminalFrontEnd(std::move(device), depth, status_area_for(environment("TERM"))));
 }
 
-TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth)
-    : device_(std::move(device)), depth_(depth), writer_(depth) {
+TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth,
+                                   StatusArea status_area)
+    : device_(std::move(device)), depth_(depth), status_area_(std::move(status_area)), writer_(depth) {
     device_->take();
     size_ = device_->size();
 }
@@ -53,6 +60,7 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 void TerminalFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
+    show_hint_in_status_area(false);
     device_->give_back();
     // Said once the terminal is back, so the picture does not cover them.
     for (const std::string& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
@@ -68,6 +76,7 @@ void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
 
 void TerminalFrontEnd::handle_signals() {
     if (TerminalSignals::take_suspend_request()) {
+        show_hint_in_status_area(false);
         device_->give_back();
         TerminalSignals::stop_now();
         TerminalSignals::take_continued();  // that continue is this one
@@ -111,15 +120,28 @@ void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
     layout_changed_ = false;
     std::swap(screen_, shown_screen_);
 
+    bool hint_below = false;
     if (fits_picture(size_)) {
         encode_braille(shown_screen_, dots_, image_);
         compose_picture(image_, size_, depth_, frame_);
+        hint_below = compose_hint_below(image_, size_, kHint, frame_);
     } else {
         compose_too_small(size_, frame_);
     }
+    show_hint_in_status_area(!hint_below);
     output_.clear();
     writer_.write(frame_, output_);
     if (!output_.empty()) device_->write_all(output_);
+}
+
+void TerminalFrontEnd::show_hint_in_status_area(bool shown) {
+    if (status_area_.begin.empty() || shown == hint_in_status_area_) return;
+    hint_in_status_area_ = shown;
+    if (shown) {
+        device_->write_all(status_area_.begin + std::string(kStatusText) + status_area_.end);
+    } else if (!status_area_.restore.empty()) {
+        device_->write_all(status_area_.restore);
+    }
 }
 
 }  // namespace linetrail::host

@@ -36,7 +36,8 @@ class WindowFrontEnd : public FrontEnd {
     void close() override;
 
   private:
-    WindowFrontEnd(SDL_Window* window, int scale, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
+    WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
+                   std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
@@ -51,6 +52,7 @@ class WindowFrontEnd : public FrontEnd {
     SDL_Window* window_;
     SDL_Surface* converted_ = nullptr;
     int scale_;
+    bool stretch_;
     PictureScaler scaler_;
     std::vector<SDL_Rect> changed_rects_;
     int surface_width_ = 0;

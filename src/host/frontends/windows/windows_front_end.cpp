@@ -71,6 +71,7 @@ std::unique_ptr<WindowsFrontEnd> WindowsFrontEnd::open(const FrontEndOptions& op
                                                                               : Mode::screensaver;
     }
     std::unique_ptr<WindowsFrontEnd> front_end(new WindowsFrontEnd(mode, options.scale));
+    front_end->stretch_ = options.stretch;
     if (!front_end->create(options, error)) return nullptr;
     // Sleeps as short as the pace needs: Windows' default tick is 15.6 ms.
     front_end->timer_period_set_ = ::timeBeginPeriod(1) == TIMERR_NOERROR;
@@ -265,7 +266,11 @@ void WindowsFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     ctrl_break_ = false;
     if (screenshot_requested_) {
         screenshot_requested_ = false;
-        const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc));
+        // What the window shows: the 4:3 picture at the window's whole scale.
+        RECT client{};
+        ::GetClientRect(window_, &client);
+        const int scale = whole_scale_of({client.right, client.bottom});
+        const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc, scale));
         ::SetWindowTextW(window_, wide_text(title).c_str());
         title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
     }
@@ -294,7 +299,8 @@ void WindowsFrontEnd::present(const pc::VirtualPc& pc) {
 void WindowsFrontEnd::paint(HDC device) {
     RECT client{};
     ::GetClientRect(window_, &client);
-    const PictureRect place = picture_rect({client.right, client.bottom}, scale_);
+    const PictureRect place = stretch_ ? PictureRect{0, 0, client.right, client.bottom}
+                                       : picture_rect({client.right, client.bottom}, scale_);
     const auto black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
     // The bars around the picture; the picture itself covers the rest.
     const RECT bars[] = {{0, 0, client.right, place.y},

@@ -51,6 +51,7 @@ class WindowsFrontEnd : public FrontEnd {
     HWND window_ = nullptr;
     HWND preview_parent_ = nullptr;
     int scale_;
+    bool stretch_ = false;  // the picture fills the window, not 4:3
     std::optional<POINT> first_mouse_;
     bool cursor_hidden_ = false;
     pc::VirtualPc* pc_ = nullptr;  // while service() runs, for the window procedure
