@@ -4,7 +4,7 @@
 
 namespace linetrail::test_support {
 
-inline constexpr const char* kWindowTitle = "linetrail - Esc quits";
-inline constexpr const char* kWindowTitlePattern = "^linetrail - Esc quits$";
+inline constexpr const char* kWindowTitle = "Linetrail - Esc quits";
+inline constexpr const char* kWindowTitlePattern = "^Linetrail - Esc quits$";
 
 }  // namespace linetrail::test_support

@@ -70,7 +70,7 @@ class RealWindow : public testing::Test {
         return x_tool_output(display_->name(), arguments);
     }
 
-    // The id of the window titled "linetrail", once it is there.
+    // The id of the window titled "Linetrail - Esc quits", once it is there.
     std::string wait_for_window() {
         std::string id;
         wait_until(

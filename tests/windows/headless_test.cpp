@@ -64,6 +64,25 @@ TEST_P(HeadlessRun, LeavesTheFilesTheLinuxBuildLeaves) {
     EXPECT_EQ(describe_difference(*windows_picture, *linux_picture), "");
 }
 
+TEST(WindowsRecording, IsTheLinuxBuildsGifByteForByte) {
+    LINETRAIL_SKIP_WITHOUT_WINE();
+    ScratchDirectory scratch;
+    const std::vector<std::string> run{"--display=none", "--clock=00:00:37", "--stop-after=600",
+                                       "--record-every=12"};
+    std::vector<std::string> linux_run = run;
+    linux_run.push_back("--record=" + scratch.file("linux.gif"));
+    std::vector<std::string> windows_run = run;
+    windows_run.push_back("--record=" + scratch.file("windows.gif"));
+    const RunResult expected = run_linetrail(linux_run);
+    ASSERT_EQ(expected.exit_status, 0) << expected.err;
+    const RunResult actual = run_windows_linetrail(windows_run);
+    ASSERT_TRUE(actual.finished);
+    EXPECT_EQ(actual.exit_status, 0) << actual.err;
+    const auto gif = read_bytes(scratch.file("linux.gif"));
+    EXPECT_GT(gif.size(), 1000u);
+    EXPECT_TRUE(read_bytes(scratch.file("windows.gif")) == gif) << "the two recordings differ";
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, HeadlessRun, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<Run>& info) { return test_name(info.param.what); });
 
@@ -81,7 +100,6 @@ const Refusal kRefusals[] = {
     {"a key with no name", {"--keys=10:nokey"}, true},
     {"a folder that is not there", {"--vram=/no/such/folder/v.bin"}, true},
     {"the terminal display", {"--display=terminal"}, false},
-    {"a GIF recording", {"--record=run.gif", "--stop-after=10"}, false},
 };
 
 class RefusedRun : public testing::TestWithParam<Refusal> {};

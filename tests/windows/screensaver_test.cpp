@@ -25,7 +25,7 @@ class WineScreensaver : public WineDesktop {
 
     // The full-screen saver, once it has drawn over the whole screen.
     std::string wait_for_saver() {
-        const std::string window = wait_for_drawn_window();
+        const std::string window = wait_for_drawn_window("Linetrail");
         if (window.empty()) return window;
         const auto shot = shot_of(window);
         EXPECT_TRUE(shot && shot->width == 1280 && shot->height == 1024)
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, WinePreview,
 
 TEST_F(WineScreensaver, SettingsKeepTheSpeedTheFullScreenRunReads) {
     const auto settings = start_saver({"/c"});
-    const std::string dialog = wait_for_window("linetrail settings");
+    const std::string dialog = wait_for_window("Linetrail settings");
     ASSERT_FALSE(dialog.empty()) << "no settings dialog";
     xdotool({"windowfocus", "--sync", dialog});
     // A speed out of range is refused and the dialog stays.

@@ -30,8 +30,8 @@ class WineWindow : public WineDesktop {
 
 TEST_F(WineWindow, ShowsThePictureInThePalettesColoursAndEndsWithEsc) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window();
-    ASSERT_FALSE(window.empty()) << "no window titled linetrail drew anything";
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     const auto shot = shot_of(window);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 960);
@@ -50,8 +50,8 @@ TEST_F(WineWindow, ShowsThePictureInThePalettesColoursAndEndsWithEsc) {
 
 TEST_F(WineWindow, AWideWindowHasThePictureAt4To3BetweenBlackBars) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window();
-    ASSERT_FALSE(window.empty()) << "no window titled linetrail drew anything";
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     xdotool({"windowsize", "--sync", window, "1000", "400"});
     // 400 high at 4:3 is 533 wide, centred: bars of 233 or 234 columns.
     std::optional<XwdImage> shot;
@@ -80,8 +80,8 @@ TEST_F(WineWindow, AWideWindowHasThePictureAt4To3BetweenBlackBars) {
 
 TEST_F(WineWindow, TheCloseBoxEndsItWithStatusZero) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window();
-    ASSERT_FALSE(window.empty()) << "no window titled linetrail drew anything";
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     std::string problem;
     ASSERT_TRUE(request_window_close(display_->name(), std::stoul(window), problem)) << problem;
     const auto status = program->wait_for(60s);
@@ -119,8 +119,8 @@ TEST_P(WineWindowKey, ReachesTheProgramAsTheLinuxBuildsWord) {
 
     const auto program =
         start({"--display=window", "--clock=00:00:00", "--trace=" + scratch.file("windows.trace")});
-    const std::string window = wait_for_drawn_window();
-    ASSERT_FALSE(window.empty()) << "no window titled linetrail drew anything";
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     xdotool({"windowfocus", "--sync", window});
     xdotool({"key", GetParam().x_key});
     xdotool({"key", "Escape"});

@@ -86,13 +86,13 @@ class WineDesktop : public testing::Test {
                            [](std::uint32_t pixel) { return pixel != kBlack; });
     }
 
-    // The window titled "linetrail" once it shows the animation: found,
-    // mapped and drawn in.
-    std::string wait_for_drawn_window() {
+    // The window titled `title` once it shows the animation: found, mapped
+    // and drawn in.
+    std::string wait_for_drawn_window(const std::string& title) {
         std::string id;
         const bool drawn = wait_until(
             [&] {
-                id = wait_for_window("linetrail");
+                id = wait_for_window(title);
                 const auto shot = id.empty() ? std::nullopt : shot_of(id);
                 return shot && drew_something(*shot);
             },

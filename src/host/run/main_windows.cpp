@@ -64,10 +64,6 @@ int wmain(int argc, wchar_t** wide_argv) {
         case CommandLine::Action::run:
             break;
     }
-    if (!command_line.options.record.file.empty()) {
-        std::cerr << "linetrail: --record: recording a GIF is not available on Windows\n";
-        return 2;
-    }
     try {
         return linetrail::host::run_session(command_line.options, std::cerr);
     } catch (const std::exception& error) {

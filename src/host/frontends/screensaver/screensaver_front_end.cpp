@@ -7,7 +7,7 @@
 #include "host/config/window_id.h"
 #include "host/frontends/x_server/x_connection_loss.h"
 #include "host/frontends/x_server/x_server_probe.h"
-#include "host/picture/render_monitor.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
 #include "host/text/message_text.h"
@@ -182,17 +182,24 @@ void ScreensaverFrontEnd::handle_events(pc::VirtualPc& pc) {
 }
 
 void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {
-    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
-    if (screen_.width <= 0 || screen_.height <= 0) return;
+    picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
+    const pc::Screen& screen = picture_.screen();
+    // A frame not drawn leaves the rows it changed to be drawn: all of them, next time.
+    if (screen.width <= 0 || screen.height <= 0) {
+        needs_redraw_ = true;
+        return;
+    }
     std::string problem;
     if (buffer_->width() != window_width_ || buffer_->height() != window_height_) {
-        if (!buffer_->resize(window_width_, window_height_, problem)) return;
         needs_redraw_ = true;
+        if (!buffer_->resize(window_width_, window_height_, problem)) return;
     }
     std::uint32_t* const pixels = buffer_->pixels();
-    if (pixels == nullptr) return;
-    const bool whole =
-        needs_redraw_ || screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
+    if (pixels == nullptr) {
+        needs_redraw_ = true;
+        return;
+    }
+    const bool whole = needs_redraw_ || picture_.size_changed();
     const PictureRect place = picture_place({buffer_->width(), buffer_->height()}, scale_, stretch_);
     const int pitch = buffer_->pitch();
     const std::uint32_t extra = buffer_->extra_bits();
@@ -202,16 +209,15 @@ void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {
             std::uint32_t* const row = pixels + static_cast<std::size_t>(y) * pitch;
             std::fill(row, row + buffer_->width(), extra);
         }
-        scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, extra);
+        scaler_.draw_rows(screen, 0, screen.height, place, pixels, pitch, extra);
         buffer_->put_rows(0, buffer_->height());
     } else {
-        for_each_changed_run(screen_, shown_screen_, [&](int row, int end) {
-            const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, extra);
+        for (const RowSpan run : picture_.changed_rows()) {
+            const RowSpan drawn = scaler_.draw_rows(screen, run.begin, run.end, place, pixels, pitch, extra);
             buffer_->put_rows(place.y + drawn.begin, place.y + drawn.end);
-        });
+        }
     }
     needs_redraw_ = false;
-    std::swap(screen_, shown_screen_);
 }
 
 }  // namespace linetrail::host

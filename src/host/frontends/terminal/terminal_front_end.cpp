@@ -8,7 +8,7 @@
 #include "host/files/screenshot.h"
 #include "host/frontends/terminal/terminal_picture.h"
 #include "host/frontends/terminal/terminal_type.h"
-#include "host/picture/render_monitor.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 
 namespace linetrail::host {
@@ -22,7 +22,7 @@ const char* environment(const char* name) {
 // How to quit, under the picture, or in the status area where the picture
 // leaves no line free.
 constexpr std::string_view kHint = "Esc quits";
-constexpr std::string_view kStatusText = "linetrail - Esc quits";
+constexpr std::string_view kStatusText = "Linetrail - Esc quits";
 
 }  // namespace
 
@@ -109,23 +109,29 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
 }
 
 void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
-    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
+    picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
+    const bool relaid = layout_changed_;
     if (layout_changed_) {
         dots_ = braille_dots_for_terminal(size_.columns, size_.rows);
         writer_.invalidate();
-    } else if (screen_.width == shown_screen_.width && screen_.height == shown_screen_.height &&
-               screen_.pixels == shown_screen_.pixels) {
+    } else if (picture_.changed_rows().empty()) {
         return;  // the same picture as last time: nothing to send
     }
     layout_changed_ = false;
-    std::swap(screen_, shown_screen_);
 
     bool hint_below = false;
     if (fits_picture(size_)) {
-        encode_braille(shown_screen_, dots_, image_);
+        // Only the cells over the rows that changed, when the image is of the last picture.
+        if (relaid || !image_current_) {
+            encode_braille(picture_.screen(), dots_, image_);
+        } else {
+            update_braille(picture_.screen(), dots_, picture_.changed_rows(), image_);
+        }
+        image_current_ = true;
         compose_picture(image_, size_, depth_, frame_);
         hint_below = compose_hint_below(image_, size_, kHint, frame_);
     } else {
+        image_current_ = false;
         compose_too_small(size_, frame_);
     }
     show_hint_in_status_area(!hint_below);

@@ -16,6 +16,7 @@
 #include "host/frontends/terminal/terminal_colours.h"
 #include "host/frontends/terminal/terminal_device.h"
 #include "host/frontends/terminal/terminal_type.h"
+#include "host/picture/monitor_picture.h"
 #include "host/signals/terminal_signals.h"
 
 namespace linetrail::host {
@@ -57,8 +58,8 @@ class TerminalFrontEnd : public FrontEnd {
     bool layout_changed_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 
-    pc::Screen screen_;
-    pc::Screen shown_screen_;
+    MonitorPicture picture_;
+    bool image_current_ = false;  // image_ is of the picture last shown
     BrailleImage image_;
     CellFrame frame_;
     std::string output_;

@@ -12,7 +12,7 @@
 #include "host/frontends/window/x_connection_watch.h"
 #include "host/frontends/x_server/x_server_probe.h"
 #include "host/icon/icon_drawing.h"
-#include "host/picture/render_monitor.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
 #include "host/text/message_text.h"
@@ -99,7 +99,7 @@ bool start_video(std::string& error) {
 }
 
 // The window's name, and how to quit, which nothing else in it says.
-constexpr const char* kTitle = "linetrail - Esc quits";
+constexpr const char* kTitle = "Linetrail - Esc quits";
 
 // The window's own icon, for the task bar and the window switcher: the
 // installed icon's drawing, at the size desktops ask of a window most.
@@ -271,13 +271,21 @@ SDL_Surface* WindowFrontEnd::drawing_surface(SDL_Surface* window_surface) {
 }
 
 void WindowFrontEnd::present(const pc::VirtualPc& pc) {
-    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
+    picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
+    const pc::Screen& screen = picture_.screen();
     SDL_Surface* const window_surface = SDL_GetWindowSurface(window_);
-    if (window_surface == nullptr || screen_.width <= 0 || screen_.height <= 0) return;
+    // A frame not drawn leaves the rows it changed to be drawn: all of them, next time.
+    if (window_surface == nullptr || screen.width <= 0 || screen.height <= 0) {
+        needs_redraw_ = true;
+        return;
+    }
     SDL_Surface* const surface = drawing_surface(window_surface);
-    if (surface == nullptr) return;
+    if (surface == nullptr) {
+        needs_redraw_ = true;
+        return;
+    }
     const bool whole = needs_redraw_ || surface->w != surface_width_ || surface->h != surface_height_ ||
-                       screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
+                       picture_.size_changed();
     const PictureRect place = picture_place({surface->w, surface->h}, scale_, stretch_);
     const std::uint32_t alpha = surface->format->Amask;
     auto* const pixels = static_cast<std::uint32_t*>(surface->pixels);
@@ -287,22 +295,21 @@ void WindowFrontEnd::present(const pc::VirtualPc& pc) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     if (whole) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, alpha);
+        scaler_.draw_rows(screen, 0, screen.height, place, pixels, pitch, alpha);
         changed_rects_.push_back({0, 0, surface->w, surface->h});
     } else {
-        for_each_changed_run(screen_, shown_screen_, [&](int row, int end) {
-            const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, alpha);
+        for (const RowSpan run : picture_.changed_rows()) {
+            const RowSpan drawn = scaler_.draw_rows(screen, run.begin, run.end, place, pixels, pitch, alpha);
             if (drawn.end > drawn.begin) {
                 changed_rects_.push_back(
                     {place.x, place.y + drawn.begin, place.width, drawn.end - drawn.begin});
             }
-        });
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     needs_redraw_ = false;
     surface_width_ = surface->w;
     surface_height_ = surface->h;
-    std::swap(screen_, shown_screen_);
     if (changed_rects_.empty()) return;
     if (surface != window_surface) {
         for (SDL_Rect rect : changed_rects_) SDL_BlitSurface(surface, &rect, window_surface, &rect);

@@ -144,7 +144,7 @@ int run_saver_settings(HWND owner) {
     RECT frame{0, 0, 320, 130};
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP;
     ::AdjustWindowRect(&frame, style, FALSE);
-    dialog.window = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kDialogClass, L"linetrail settings", style,
+    dialog.window = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kDialogClass, L"Linetrail settings", style,
                                       CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                                       frame.bottom - frame.top, owner, nullptr, instance, &dialog);
     if (dialog.window == nullptr) return 1;

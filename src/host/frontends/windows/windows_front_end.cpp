@@ -16,7 +16,9 @@ namespace linetrail::host {
 namespace {
 
 constexpr const wchar_t* kClassName = L"linetrail";
-constexpr const wchar_t* kTitle = L"linetrail";
+// The name the launcher and the settings use; a window says how to leave.
+constexpr const wchar_t* kTitle = L"Linetrail - Esc quits";
+constexpr const wchar_t* kSaverTitle = L"Linetrail";
 constexpr DWORD kWindowedStyle = WS_OVERLAPPEDWINDOW;
 
 bool key_held(int virtual_key) {
@@ -88,14 +90,14 @@ bool WindowsFrontEnd::create(const FrontEndOptions& options, std::string& error)
         }
         RECT area{};
         ::GetClientRect(preview_parent_, &area);
-        window_ = ::CreateWindowExW(0, kClassName, kTitle, WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
+        window_ = ::CreateWindowExW(0, kClassName, kSaverTitle, WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
                                     area.right, area.bottom, preview_parent_, nullptr, instance, this);
     } else if (mode_ == Mode::screensaver) {
         const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
         const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
         const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
         const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-        window_ = ::CreateWindowExW(WS_EX_TOPMOST, kClassName, kTitle, WS_POPUP | WS_VISIBLE, left, top,
+        window_ = ::CreateWindowExW(WS_EX_TOPMOST, kClassName, kSaverTitle, WS_POPUP | WS_VISIBLE, left, top,
                                     width, height, nullptr, nullptr, instance, this);
         if (window_ != nullptr) {
             ::ShowCursor(FALSE);
