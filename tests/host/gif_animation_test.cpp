@@ -175,11 +175,17 @@ TEST(GifAnimation, AColourOutsideTheTableGetsTheFrameItsOwnTable) {
     set_pixel(screen, 1, 1, 0xFFFF55);
     set_pixel(screen, 2, 1, kGreen);
     ASSERT_TRUE(animation.add_frame(screen, 2, problem)) << problem;
+    const pc::Screen second = screen;
+    // Then a frame that changes only colours of the global table goes back to it.
+    set_pixel(screen, 3, 3, kRed);
+    ASSERT_TRUE(animation.add_frame(screen, 2, problem)) << problem;
     DecodedGif gif(finished(animation));
     ASSERT_TRUE(gif.ok());
-    ASSERT_EQ(gif->ImageCount, 2);
+    ASSERT_EQ(gif->ImageCount, 3);
     EXPECT_NE(gif->SavedImages[1].ImageDesc.ColorMap, nullptr);
-    EXPECT_EQ(gif.composed(1), screen.pixels);
+    EXPECT_EQ(gif.composed(1), second.pixels);
+    EXPECT_EQ(gif->SavedImages[2].ImageDesc.ColorMap, nullptr);
+    EXPECT_EQ(gif.composed(2), screen.pixels);
 }
 
 // The bytes taken while frames are added, then the rest from finish(), are

@@ -19,21 +19,6 @@ int table_bits_for(std::size_t entries) {
     return bits;
 }
 
-void put_word(std::vector<std::uint8_t>& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-// `colours` padded with black to 2^bits entries.
-void put_table(std::vector<std::uint8_t>& out, const std::uint32_t* colours, std::size_t count, int bits) {
-    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
-        const std::uint32_t colour = i < count ? colours[i] : 0;
-        out.push_back(static_cast<std::uint8_t>(colour >> 16));
-        out.push_back(static_cast<std::uint8_t>(colour >> 8));
-        out.push_back(static_cast<std::uint8_t>(colour));
-    }
-}
-
 }  // namespace
 
 GifAnimation::GifAnimation(int width, int height, std::span<const std::uint32_t> colours)
@@ -64,21 +49,11 @@ int GifAnimation::colour_number(std::uint32_t colour) {
     return last_number_;
 }
 
-void GifAnimation::put_header() {
-    static const char kSignature[] = "GIF89a";
-    file_.insert(file_.end(), kSignature, kSignature + 6);
-    put_word(file_, width_);
-    put_word(file_, height_);
-    const int bits = table_bits_for(global_colours_);
-    // A global table of 2^bits entries, as many bits of colour resolution.
-    file_.push_back(static_cast<std::uint8_t>(0x80 | (bits - 1) << 4 | (bits - 1)));
-    file_.push_back(0);  // background: the first colour
-    file_.push_back(0);  // square pixels, as far as the file says
-    put_table(file_, colours_.data(), global_colours_, bits);
-    // Loop forever: the application extension browsers know, a count of 0.
-    static const std::uint8_t kLoopForever[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
-                                                'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
-    file_.insert(file_.end(), std::begin(kLoopForever), std::end(kLoopForever));
+bool GifAnimation::put_header(std::string& problem) {
+    const std::span<const std::uint32_t> global(colours_.data(), global_colours_);
+    if (!encoder_.start(width_, height_, global, table_bits_for(global_colours_), problem))
+        return fail(problem, problem);
+    return true;
 }
 
 GifAnimation::Rectangle GifAnimation::changed_rectangle(std::span<const std::uint8_t> numbers, int first_row,
@@ -131,7 +106,7 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
         return fail("the colour table needs 1 to 255 colours", problem);
     const bool first = frame_count_ == 0;
     if (first) {
-        put_header();
+        if (!put_header(problem)) return false;
         previous_.assign(numbers.size(), 0);
     }
     const Rectangle changed = changed_rectangle(numbers, first_row, end_row);
@@ -192,42 +167,35 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     }
     const int table_bits = needs_local ? table_bits_for(local_colours.size() + 1) : global_bits;
 
-    // Pixels that did not change since the last frame show the same either
-    // way: transparent, or (with the global table) their own colour, which
-    // the compressor picks between. The first frame has no last frame.
-    std::uint16_t as_changed[kLargestTable];
-    std::uint16_t as_unchanged[kLargestTable];
-    for (std::size_t number = 0; number < colours_.size(); ++number) {
-        as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint16_t>(number);
-        const bool either =
-            !needs_local && number < global_colours_ && static_cast<int>(number) != transparent;
-        as_unchanged[number] = either ? static_cast<std::uint16_t>(GifLzw::kEither | number)
-                                      : static_cast<std::uint16_t>(transparent);
+    // Pixels that did not change since the last frame are transparent, so
+    // the rectangle is long runs of one value around the new pixels: giflib
+    // makes a smaller file of that than of the old pixels' own colours
+    // (kept where they carry on a run of a new pixel, it is larger too).
+    // The first frame has no last frame.
+    std::uint8_t as_changed[kLargestTable];
+    for (std::size_t number = 0; number < colours_.size(); ++number)
+        as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint8_t>(number);
+    // Left in place, transparency after the first frame.
+    if (!encoder_.start_frame(changed.left, changed.top, changed.width, changed.height,
+                              std::clamp(delay, 0, kLongestDelay), first ? -1 : transparent, local_colours,
+                              table_bits, problem)) {
+        return fail(problem, problem);
     }
-    // Graphic control: left in place (disposal 1), the delay, transparency after the first frame.
-    const int shown_for = std::clamp(delay, 0, kLongestDelay);
-    file_.insert(file_.end(), {0x21, 0xF9, 4, static_cast<std::uint8_t>(1 << 2 | (first ? 0 : 1))});
-    put_word(file_, shown_for);
-    file_.push_back(first ? 0 : static_cast<std::uint8_t>(transparent));
-    file_.push_back(0);
-    file_.push_back(0x2C);
-    put_word(file_, changed.left);
-    put_word(file_, changed.top);
-    put_word(file_, changed.width);
-    put_word(file_, changed.height);
-    if (needs_local) {
-        file_.push_back(static_cast<std::uint8_t>(0x80 | (table_bits - 1)));
-        put_table(file_, local_colours.data(), local_colours.size(), table_bits);
-    } else {
-        file_.push_back(0);
-    }
-    lzw_.start(std::max(table_bits, 2), std::max(transparent, 0), file_);
+    line_.resize(static_cast<std::size_t>(changed.width));
+    const auto transparent_value = static_cast<std::uint8_t>(std::max(transparent, 0));
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
-        lzw_.add(numbers.data() + row, first ? nullptr : previous_.data() + row, changed.width, as_changed,
-                 as_unchanged);
+        const std::uint8_t* now = numbers.data() + row;
+        const std::uint8_t* before = previous_.data() + row;
+        std::uint8_t* line = line_.data();
+        if (first) {
+            for (int x = 0; x < changed.width; ++x) line[x] = as_changed[now[x]];
+        } else {
+            for (int x = 0; x < changed.width; ++x)
+                line[x] = now[x] != before[x] ? as_changed[now[x]] : transparent_value;
+        }
+        if (!encoder_.put_row(line_.data(), problem)) return fail(problem, problem);
     }
-    lzw_.finish();
 
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
@@ -253,7 +221,11 @@ std::optional<std::vector<std::uint8_t>> GifAnimation::finish(std::string& probl
         problem = "cannot make the GIF: it has no frames";
         return std::nullopt;
     }
-    file_.push_back(0x3B);
+    std::string why;
+    if (!encoder_.finish(why)) {
+        fail(why, problem);
+        return std::nullopt;
+    }
     return std::move(file_);
 }
 

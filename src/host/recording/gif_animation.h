@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/recording/gif_lzw.h"
+#include "host/recording/gif_encoder.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
@@ -65,7 +65,7 @@ class GifAnimation {
     };
 
     Rectangle changed_rectangle(std::span<const std::uint8_t> numbers, int first_row, int end_row) const;
-    void put_header();
+    bool put_header(std::string& problem);
     bool fail(const std::string& what, std::string& problem);
 
     int width_;
@@ -75,7 +75,8 @@ class GifAnimation {
     std::vector<std::uint8_t> file_;      // made and not yet taken
     std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
     std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
-    GifLzw lzw_;
+    std::vector<std::uint8_t> line_;      // a row of the rectangle as coded
+    GifEncoder encoder_{file_};
     std::uint32_t last_colour_ = 0;  // the last colour numbered, and its number
     int last_number_ = -1;
     int frame_count_ = 0;
