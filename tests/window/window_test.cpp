@@ -18,6 +18,7 @@
 #include "palette_colours.h"
 #include "picture_file.h"
 #include "scratch_directory.h"
+#include "snapshot_steps.h"
 #include "wait_until.h"
 #include "x_display_test.h"
 #include "x_server.h"
@@ -140,7 +141,10 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     std::filesystem::create_directories(pictures);
     std::filesystem::create_directories(folders.file("config"));
     std::ofstream(folders.file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
-    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=1"},
+    // One step a second: the screen F12 saves stays up long enough to be
+    // told which step it is.
+    const auto started = std::chrono::steady_clock::now();
+    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=1", "--speed=1"},
                                {{"XDG_CONFIG_HOME", folders.file("config")}});
     const std::string window = wait_for_drawn_window();
     ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
@@ -157,6 +161,7 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
         },
         30s, 100ms))
         << "no screenshot";
+    const int steps_run = steps_by(started, 1);
     EXPECT_TRUE(std::regex_match(name, std::regex(R"(linetrail-\d{8}-\d{6}\.png)"))) << name;
     const auto title = [&] {
         std::string text = xdotool({"getwindowname", window}).value_or("");
@@ -168,15 +173,12 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     ASSERT_TRUE(wait_until([&] { return title() == "linetrail"; }, 30s, 100ms))
         << "the title stayed: " << title();
 
-    // The moment differs from any snapshot's, so size and colours are compared, not pixels.
-    const RunResult snapshot_run = run_linetrail({"--display=none", "--clock=00:00:37", "--stop-after=3000",
-                                                  "--snapshot=" + folders.file("snapshot.png")});
-    ASSERT_TRUE(snapshot_run.finished);
-    ASSERT_EQ(snapshot_run.exit_status, 0) << snapshot_run.err;
     const auto shot = summarise_picture(pictures + "/" + name);
     ASSERT_TRUE(shot) << "Pillow could not read the screenshot";
     EXPECT_EQ(shot->width, 320) << "the mode's own resolution, not the window's";
-    expect_like_snapshot(pictures + "/" + name, folders.file("snapshot.png"));
+    // What the window showed then: the screen of one step of the same run.
+    const ShownStep shown = step_shown(pictures + "/" + name, {"--clock=00:00:37"}, steps_run);
+    EXPECT_TRUE(shown.step) << shown.problem;
 
     program->send_signal(SIGTERM);
     const auto ended = program->wait_for(20s);
