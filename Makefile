@@ -4,18 +4,28 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZERS := option_parser key_list input_decoder
 
-.PHONY: all deps build run test test-fast test-asan bench fuzz dos deb web format clean
+.PHONY: all deps deps-program build build-program run test test-fast test-asan bench fuzz dos deb web format clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+deps-program:
+	@scripts/install-deps program
+
 build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# The program alone, from the packages it links: no tests, benchmarks or
+# fuzzers. Both presets build in build/; once the tests have been configured
+# there, the program is built in place rather than configured away from them.
+build-program: deps-program
+	@grep -qs '^LINETRAIL_TESTS:BOOL=ON' build/CMakeCache.txt || cmake --preset program
+	cmake --build build --target linetrail -j $(JOBS)
+
+run: build-program
 	build/linetrail $(ARGS)
 
 test-fast: build
@@ -48,10 +58,13 @@ dos: deps
 	cmake --build build-dos -j $(JOBS)
 	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
 
-# The Debian package: build/linetrail_<version>_<arch>.deb.
-deb: build
-	cd build && cpack -G DEB
-	@ls build/linetrail_*.deb
+# The Debian package, built as a packager builds it (the release preset):
+# build-release/linetrail_<version>_<arch>.deb. Only what it holds is built.
+deb: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target linetrail linetrail_data
+	cd build-release && cpack -G DEB
+	@ls build-release/linetrail_*.deb
 
 # Debian's emscripten finds its JavaScript modules (acorn) through NODE_PATH
 # when the node on the PATH is not Debian's own.

@@ -1,10 +1,13 @@
 // Random integers from a 24-bit linear congruential generator. Every run is
-// fixed by the seconds the source is seeded with, so the arithmetic below
-// must give the same numbers on every machine: 32-bit unsigned wrap-around
-// for the state, and single precision for the product, with no wider
-// intermediate (built with -ffp-contract=off, and on the x87 with stores
-// that round to float).
+// fixed by the seconds the source is seeded with, so the draw must give the
+// same numbers on every machine. It is defined as single-precision
+// arithmetic (the product f x n rounded to a 24-bit significand, then
+// floored), and worked out here in integers that give exactly that result:
+// no machine needs a maths coprocessor, and no compiler's choice of
+// floating-point precision can change a run.
 #include "animation/random_source.h"
+
+#include <bit>
 
 #include "display/display_services.h"
 
@@ -23,27 +26,40 @@ void seed_from_clock(RandomSource& source, DisplayServices& services) {
     seed_random_source(source, seconds);
 }
 
-float next_fraction(RandomSource& source) {
+std::uint32_t next_fraction(RandomSource& source) {
     // Unsigned arithmetic wraps modulo 2^32, of which 2^24 is a divisor, so
     // the low 24 bits are the exact result modulo 2^24.
     source.random_state = (RANDOM_MULTIPLIER * source.random_state + RANDOM_INCREMENT) & (RANDOM_MODULUS - 1);
-    // Every 24-bit state is exact in single precision, and so is the quotient.
-    return static_cast<float>(static_cast<std::int32_t>(source.random_state)) / 16777216.0f;
+    return source.random_state;
 }
 
 std::int16_t random_integer(RandomSource& source, std::int16_t n) {
-    const float fraction = next_fraction(source);
-    // The product is rounded to single precision here, and that rounding
-    // decides the result where the exact product lies just below a whole
-    // number. The volatile store keeps an x87 from carrying extra bits.
-    volatile float product = fraction * static_cast<float>(n);
-    const float p = product;
-    // The largest whole number not above p. The program's bounds are all
-    // positive, where truncation already is the floor; a negative bound
-    // would need the step down.
-    std::int16_t whole = static_cast<std::int16_t>(p);
-    if (static_cast<float>(whole) > p) whole = static_cast<std::int16_t>(whole - 1);
-    return static_cast<std::int16_t>(whole + 1);
+    // f = fraction / 2^24, so f x |n| = product / 2^24 exactly, with the
+    // product below 2^39. Only multiplication, shifts and masks touch the
+    // 64-bit value: every target does those without a library.
+    const std::uint32_t fraction = next_fraction(source);
+    const std::uint32_t magnitude = static_cast<std::uint32_t>(n < 0 ? -n : n);
+    const std::uint64_t product = std::uint64_t{fraction} * magnitude;
+    const std::uint32_t whole = static_cast<std::uint32_t>(product >> 24);  // below 2^15
+    const std::uint32_t part = static_cast<std::uint32_t>(product) & (RANDOM_MODULUS - 1);
+
+    // Single precision keeps 24 significant bits. The whole part has
+    // bit_width(whole) of them, so the last kept bit is worth
+    // 2^bit_width(whole) in units of 2^-24 and half of it is
+    // bit_floor(whole); below 1 (whole = 0) the product is exact. Rounding
+    // to nearest can move f x |n| across a whole number only onto it: up to
+    // whole + 1 from at most half a unit below, down to whole from at most
+    // half a unit above. At exactly half a unit the tie goes to the even
+    // significand, which is the whole number's: a unit is at most 2^-9, so
+    // a whole number is an even number of units.
+    const std::uint32_t half_unit = std::bit_floor(whole);
+    if (n >= 0) {
+        const bool rounds_up = RANDOM_MODULUS - part <= half_unit;
+        return static_cast<std::int16_t>(whole + (rounds_up ? 1 : 0) + 1);
+    }
+    // A negative bound: the floor of -p is minus the ceiling of p.
+    const bool above_whole = part > half_unit;
+    return static_cast<std::int16_t>(1 - static_cast<std::int32_t>(whole + (above_whole ? 1 : 0)));
 }
 
 }  // namespace linetrail

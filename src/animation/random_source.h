@@ -23,10 +23,13 @@ void seed_random_source(RandomSource& source, std::int16_t seed);
 // Seeds from the seconds of the time of day (rounded to whole seconds).
 void seed_from_clock(RandomSource& source, DisplayServices& services);
 
-// Advances the state one step and returns state / 2^24, exactly.
-float next_fraction(RandomSource& source);
+// Advances the state one step and returns the fraction state / 2^24, exactly,
+// as its 24 bits after the binary point (which are the new state).
+std::uint32_t next_fraction(RandomSource& source);
 
-// A whole number from 1 to n, for n from 1 to 32767. Draws exactly once.
+// A whole number from 1 to n, for n from 1 to 32767: the floor of the
+// fraction times n, rounded to single precision, plus one, the same to the
+// bit on every machine. Draws exactly once.
 std::int16_t random_integer(RandomSource& source, std::int16_t n);
 
 }  // namespace linetrail

@@ -15,15 +15,15 @@ if(NOT TARGET linetrail_warnings)
 endif()
 
 # Real mode on a 386: 32-bit code in 16-bit segments (-m16), no runtime, no
-# heap, no unwinding. -ffloat-store makes every float variable a real
-# single-precision store, so the x87's wider registers never carry extra
-# bits into the random draw. The memory functions are ours, so the compiler
-# must not turn loops into calls of them.
+# heap, no unwinding. Many 386 and 486SX machines have no maths coprocessor,
+# so the compiler must not use one (-mno-80387): floating point would need a
+# runtime library, which the image check refuses. The memory functions are
+# ours, so the compiler must not turn loops into calls of them.
 add_library(linetrail_dos_flags INTERFACE)
 target_compile_options(linetrail_dos_flags INTERFACE
-  -m16 -march=i386 -ffreestanding -nostdlib
+  -m16 -march=i386 -mno-80387 -ffreestanding -nostdlib
   $<$<COMPILE_LANGUAGE:CXX>:-std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics
-    -ffp-contract=off -fno-fast-math -ffloat-store -Os -fno-pie -fno-pic
+    -Os -fno-pie -fno-pic
     -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
     -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -mregparm=3>)
 target_include_directories(linetrail_dos_flags INTERFACE ${LINETRAIL_DOS_DIR}/..)

@@ -1,9 +1,8 @@
 // Start-up of the .COM program. DOS loads the image at offset 100h of one
 // segment and enters it with CS = DS = ES = SS and the stack at the top of
 // that segment. The compiled code is 32-bit code that runs in real mode, so
-// before it runs the upper halves of the stack pointer must be clear, the
-// processor must be a 386 or later and a maths coprocessor must be there
-// (the random draw needs single-precision arithmetic).
+// before it runs the upper halves of the stack pointer must be clear and the
+// processor must be a 386 or later. No maths coprocessor is needed.
 
     .code16
     .section .text.start, "ax"
@@ -32,14 +31,6 @@ _start:
     popfw
     testw   $0xF000, %ax
     jnz     .Lno_386
-
-    // Without a coprocessor nothing answers fnstsw and the word keeps its
-    // non-zero value.
-    fninit
-    movw    $0x5A5A, .Lfpu_status
-    fnstsw  .Lfpu_status
-    cmpb    $0, .Lfpu_status
-    jne     .Lno_fpu
 
     // The stack must clear the static storage with room to spare; DOS gives
     // a .COM a smaller stack only when less than 64 KiB are free.
@@ -74,10 +65,6 @@ _start:
     movw    $.Lmessage_386, %dx
     movw    $.Lmessage_386_end - .Lmessage_386, %cx
     jmp     .Lfail
-.Lno_fpu:
-    movw    $.Lmessage_fpu, %dx
-    movw    $.Lmessage_fpu_end - .Lmessage_fpu, %cx
-    jmp     .Lfail
 .Lno_memory:
     movw    $.Lmessage_memory, %dx
     movw    $.Lmessage_memory_end - .Lmessage_memory, %cx
@@ -89,14 +76,9 @@ _start:
     movw    $0x4C02, %ax
     int     $0x21
 
-.Lfpu_status:
-    .word   0
 .Lmessage_386:
     .ascii  "This program needs a 386 or later processor.\r\n"
 .Lmessage_386_end:
-.Lmessage_fpu:
-    .ascii  "This program needs a maths coprocessor (387 or 486DX and later).\r\n"
-.Lmessage_fpu_end:
 .Lmessage_memory:
     .ascii  "Not enough memory to run this program.\r\n"
 .Lmessage_memory_end:

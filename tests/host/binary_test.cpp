@@ -136,7 +136,14 @@ TEST(Binary, HelpAndVersionGoToStandardOutput) {
     const auto version = run_linetrail({"--version"});
     ASSERT_TRUE(version.finished);
     EXPECT_EQ(version.exit_status, 0);
-    EXPECT_EQ(version.out, "linetrail 1.0.0\n");
+    EXPECT_EQ(version.out.rfind("linetrail 1.0.0\n", 0), 0u) << version.out;
+    // The licence follows, as GNU tools print theirs.
+    EXPECT_NE(version.out.find("\nCopyright (C) 2026 The linetrail authors.\n"), std::string::npos)
+        << version.out;
+    EXPECT_NE(version.out.find("\nLicense MIT: "), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find("\nThere is NO WARRANTY, to the extent permitted by law.\n"),
+              std::string::npos)
+        << version.out;
 
     const auto help = run_linetrail({"--help"});
     ASSERT_TRUE(help.finished);

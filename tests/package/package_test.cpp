@@ -11,6 +11,7 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "linetrail_binary.h"
+#include "palette_colours.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
 
@@ -62,6 +63,7 @@ class DebianPackage : public testing::Test {
         ASSERT_TRUE(std::filesystem::exists(package_path())) << package_path() << " was not made";
     }
     static std::string unpacked(const std::string& path) { return unpacked_->file(path); }
+    static std::string unpacked_program() { return unpacked("usr/bin/linetrail"); }
 
     static ScratchDirectory* unpacked_;
 };
@@ -91,7 +93,14 @@ TEST_F(DebianPackage, HoldsTheProgramAndItsDataFilesAndNothingElse) {
         "usr/share/applications/screensavers/linetrail.desktop",
         "usr/share/doc/linetrail/changelog.gz",
         "usr/share/doc/linetrail/copyright",
+        "usr/share/icons/hicolor/16x16/apps/linetrail.png",
+        "usr/share/icons/hicolor/24x24/apps/linetrail.png",
+        "usr/share/icons/hicolor/32x32/apps/linetrail.png",
+        "usr/share/icons/hicolor/48x48/apps/linetrail.png",
+        "usr/share/icons/hicolor/64x64/apps/linetrail.png",
+        "usr/share/icons/hicolor/128x128/apps/linetrail.png",
         "usr/share/icons/hicolor/256x256/apps/linetrail.png",
+        "usr/share/metainfo/org.linetrail.linetrail.metainfo.xml",
         "usr/share/man/man6/linetrail.6.gz",
         "usr/share/xscreensaver/config/linetrail.xml",
     };
@@ -117,7 +126,7 @@ TEST_F(DebianPackage, NamesItselfAndTheLibrariesTheProgramNeeds) {
 TEST_F(DebianPackage, TheUnpackedProgramRunsThroughTheDaemonsLinkAndDrawsTheKnownScreen) {
     const std::string version =
         output_of({unpacked("usr/bin/linetrail"), "--version"}, without_a_desktop()).value_or("");
-    EXPECT_EQ(version, "linetrail " LINETRAIL_VERSION "\n");
+    EXPECT_EQ(version.substr(0, version.find('\n') + 1), "linetrail " LINETRAIL_VERSION "\n");
 
     ScratchDirectory scratch;
     const std::string shot = scratch.file("shot.png");
@@ -134,16 +143,76 @@ TEST_F(DebianPackage, TheUnpackedProgramRunsThroughTheDaemonsLinkAndDrawsTheKnow
     EXPECT_EQ(describe_difference(*made, *known), "") << "the packaged program drew another screen";
 }
 
-TEST_F(DebianPackage, LintianFindsNoError) {
+TEST_F(DebianPackage, LintianFindsNoErrorNoWarningAndNoMissingHardening) {
     if (!tool_exists("lintian")) GTEST_SKIP() << "needs lintian";
     // Its exit status says only whether it found errors: the report says which.
-    const RunResult report = run_to_end({"lintian", "--tag-display-limit", "0", package_path()});
+    const RunResult report =
+        run_to_end({"lintian", "--display-info", "--tag-display-limit", "0", package_path()});
     ASSERT_TRUE(report.finished);
-    std::string errors;
+    std::string found;
     for (const std::string& line : lines_of(report.out)) {
-        if (line.rfind("E: ", 0) == 0) errors.append(line).append("\n");
+        const bool error_or_warning = line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0;
+        const bool hardening = line.find(": hardening-") != std::string::npos;
+        if (error_or_warning || hardening) found.append(line).append("\n");
     }
-    EXPECT_EQ(errors, "") << "lintian said:\n" << report.out << report.err;
+    EXPECT_EQ(found, "") << "lintian said:\n" << report.out << report.err;
+}
+
+// What readelf says of a program, as one text.
+std::string elf_report(const std::string& program, const std::string& flags) {
+    return output_of({"readelf", flags, "--wide", program}).value_or("");
+}
+
+TEST_F(DebianPackage, TheProgramIsBuiltWithDebiansHardening) {
+    if (!tool_exists("readelf")) GTEST_SKIP() << "needs readelf";
+    // relro: the relocations are made read-only once done ...
+    EXPECT_NE(elf_report(unpacked_program(), "--program-headers").find("GNU_RELRO"), std::string::npos);
+    // ... and bindnow: all of them done at start, so none is left writable.
+    EXPECT_NE(elf_report(unpacked_program(), "--dynamic").find("BIND_NOW"), std::string::npos);
+    // fortify: the C library's checking variants are called.
+    const std::string symbols = elf_report(unpacked_program(), "--dyn-syms");
+    bool fortified = false;
+    for (const std::string& line : lines_of(symbols)) {
+        fortified = fortified || (line.find("_chk@") != std::string::npos &&
+                                  line.find("__stack_chk") == std::string::npos);
+    }
+    EXPECT_TRUE(fortified) << "no fortified function";
+    // the stack protector: a smashed stack is caught.
+    EXPECT_NE(symbols.find("__stack_chk_fail"), std::string::npos);
+}
+
+// Runs of white space as one space, ends trimmed: wrapped text as its words.
+std::string words_of(const std::string& text) {
+    std::string words;
+    std::stringstream in(text);
+    for (std::string word; in >> word;) words.append(words.empty() ? "" : " ").append(word);
+    return words;
+}
+
+TEST_F(DebianPackage, TheCopyrightFileGivesTheLicenceOfTheSourceInDebiansMachineReadableForm) {
+    const std::string copyright = read_file(unpacked("usr/share/doc/linetrail/copyright"));
+    EXPECT_EQ(
+        copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+        0u);
+    EXPECT_NE(copyright.find("\n\nFiles: *\nCopyright: 2026 The linetrail authors\nLicense: Expat\n"),
+              std::string::npos)
+        << copyright;
+    // The stand-alone paragraph: continuation lines start with a space, and
+    // a lone "." is an empty line.
+    const std::size_t paragraph = copyright.find("\n\nLicense: Expat\n");
+    ASSERT_NE(paragraph, std::string::npos) << copyright;
+    std::string text;
+    for (const std::string& line : lines_of(copyright.substr(paragraph + 17))) {
+        if (line.empty()) break;
+        ASSERT_EQ(line.front(), ' ') << line;
+        text.append(line == " ." ? "" : line).append("\n");
+    }
+    const std::string licence = read_file(LINETRAIL_SOURCE_DIR "/LICENSE");
+    const std::size_t terms = licence.find("Permission is hereby granted");
+    ASSERT_NE(terms, std::string::npos) << licence;
+    EXPECT_EQ(words_of(text), words_of(licence.substr(terms)))
+        << "the package's licence text is not LICENSE's";
+    EXPECT_NE(licence.find("\nCopyright (c) 2026 The linetrail authors\n"), std::string::npos);
 }
 
 TEST_F(DebianPackage, TheManualPageRendersWithoutAWarning) {
@@ -155,7 +224,8 @@ TEST_F(DebianPackage, TheManualPageRendersWithoutAWarning) {
     ASSERT_TRUE(page.finished);
     EXPECT_EQ(page.exit_status, 0);
     EXPECT_EQ(page.err, "");
-    for (const char* text : {"LINETRAIL(6)", "--root", "--window-id", "XSCREENSAVER_WINDOW", "programs:"}) {
+    for (const char* text : {"LINETRAIL(6)", "--root", "--window-id", "XSCREENSAVER_WINDOW",
+                             "programs:", "COPYRIGHT", "The linetrail authors", "MIT"}) {
         EXPECT_NE(page.out.find(text), std::string::npos) << text;
     }
 }
@@ -171,18 +241,137 @@ TEST_F(DebianPackage, BothDesktopEntriesAreValid) {
     }
 }
 
-TEST_F(DebianPackage, TheIconIsASquareFromTheProgramsOwnColours) {
-    std::string problem;
-    const auto icon = read_png(unpacked("usr/share/icons/hicolor/256x256/apps/linetrail.png"), &problem);
-    ASSERT_TRUE(icon) << problem;
-    ASSERT_EQ(icon->width, 256);
-    ASSERT_EQ(icon->height, 256);
-    const std::vector<std::uint32_t> colours = colours_of(*icon);
-    for (const std::uint32_t colour : colours) {
-        EXPECT_TRUE(colour == 0x000000 || colour == 0x00AA00 || colour == 0xAA0000 || colour == 0xAA5500)
-            << std::hex << colour;
+// The hicolor sizes the icon comes in.
+class PackagedIcon : public DebianPackage, public testing::WithParamInterface<int> {
+  protected:
+    static std::string path_at(int size) {
+        const std::string side = std::to_string(size);
+        return "usr/share/icons/hicolor/" + side + "x" + side + "/apps/linetrail.png";
     }
-    EXPECT_GT(colours.size(), 1u) << "an empty screen";
+};
+
+// Whether a 2x2 block of `colour` is somewhere in the picture: a stroke at
+// least two pixels wide, not a hairline that blurs away.
+bool has_block_of(const Picture& picture, std::uint32_t colour) {
+    for (int y = 0; y + 1 < picture.height; ++y) {
+        for (int x = 0; x + 1 < picture.width; ++x) {
+            if (picture.at(x, y) == colour && picture.at(x + 1, y) == colour &&
+                picture.at(x, y + 1) == colour && picture.at(x + 1, y + 1) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_P(PackagedIcon, IsASquareOfBoldStrokesInThePalettesColoursOnBlack) {
+    const int size = GetParam();
+    std::string problem;
+    const auto icon = read_png(unpacked(path_at(size)), &problem);
+    ASSERT_TRUE(icon) << problem;
+    ASSERT_EQ(icon->width, size);
+    ASSERT_EQ(icon->height, size);
+    EXPECT_EQ(colours_of(*icon), (std::vector<std::uint32_t>{kBlack, kGreen, kRed, kBrown}))
+        << "black behind the three colours, and nothing in between";
+    for (const std::uint32_t colour : {kGreen, kRed, kBrown}) {
+        EXPECT_TRUE(has_block_of(*icon, colour)) << std::hex << colour << " has no stroke two pixels wide";
+        const auto lit = std::count(icon->pixels.begin(), icon->pixels.end(), colour);
+        EXPECT_GE(lit * 25, static_cast<long>(icon->pixels.size()))
+            << std::hex << colour << " covers under 4 %";
+    }
+    const auto black = std::count(icon->pixels.begin(), icon->pixels.end(), kBlack);
+    EXPECT_GE(black * 2, static_cast<long>(icon->pixels.size())) << "the background is black";
+    EXPECT_EQ(icon->at(0, 0), kBlack);
+}
+
+// The sizes below the largest, 256.
+class SmallerPackagedIcon : public PackagedIcon {};
+
+TEST_P(SmallerPackagedIcon, IsTheLargestsDesignDrawnAgainForItsSize) {
+    const int size = GetParam();
+    std::string problem;
+    const auto icon = read_png(unpacked(path_at(size)), &problem);
+    const auto largest = read_png(unpacked(path_at(256)), &problem);
+    ASSERT_TRUE(icon && largest) << problem;
+    // The same places lit, as fractions of the side: the design is one.
+    int agreeing = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const std::uint32_t there =
+                largest->at((2 * x + 1) * 256 / (2 * size), (2 * y + 1) * 256 / (2 * size));
+            agreeing += (icon->at(x, y) == kBlack) == (there == kBlack);
+        }
+    }
+    EXPECT_GE(agreeing * 10, size * size * 8) << "less than 80 % of the pixels lit where the largest icon is";
+}
+
+std::string size_name(const testing::TestParamInfo<int>& info) {
+    return "Size" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(DebianPackage, PackagedIcon, testing::Values(16, 24, 32, 48, 64, 128, 256),
+                         size_name);
+INSTANTIATE_TEST_SUITE_P(DebianPackage, SmallerPackagedIcon, testing::Values(16, 24, 32, 48, 64, 128),
+                         size_name);
+
+// The value of a key in a desktop entry's first group, or "".
+std::string desktop_value(const std::string& entry, const std::string& key) {
+    for (const std::string& line : lines_of(entry)) {
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+TEST_F(DebianPackage, TheMetainfoValidatesWithoutAnError) {
+    if (!tool_exists("appstreamcli")) GTEST_SKIP() << "needs appstreamcli";
+    const RunResult run = run_to_end({"appstreamcli", "validate", "--no-net",
+                                      unpacked("usr/share/metainfo/org.linetrail.linetrail.metainfo.xml")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+    // Errors, warnings and notes alike: a line that starts "E: ", "W: " or "I: ".
+    for (const std::string& line : lines_of(run.out + run.err)) {
+        EXPECT_FALSE(line.size() > 2 && line[1] == ':' && line[2] == ' ') << line;
+    }
+}
+
+TEST_F(DebianPackage, TheMetainfoLaunchesTheLauncherAndTellsTheLicence) {
+    const std::string metainfo =
+        read_file(unpacked("usr/share/metainfo/org.linetrail.linetrail.metainfo.xml"));
+    EXPECT_NE(metainfo.find("<id>org.linetrail.linetrail</id>"), std::string::npos);
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">linetrail.desktop</launchable>"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(unpacked("usr/share/applications/linetrail.desktop")));
+    EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos);
+    EXPECT_NE(metainfo.find("<content_rating type=\"oars-1.1\"/>"), std::string::npos);
+}
+
+TEST_F(DebianPackage, EveryPlaceThatShowsANameShowsTheSameOne) {
+    const std::string name = "Linetrail";
+    EXPECT_EQ(desktop_value(read_file(unpacked("usr/share/applications/linetrail.desktop")), "Name"), name);
+    EXPECT_EQ(
+        desktop_value(read_file(unpacked("usr/share/applications/screensavers/linetrail.desktop")), "Name"),
+        name);
+    const std::string metainfo =
+        read_file(unpacked("usr/share/metainfo/org.linetrail.linetrail.metainfo.xml"));
+    EXPECT_NE(metainfo.find("<name>" + name + "</name>"), std::string::npos);
+    const std::string settings = read_file(unpacked("usr/share/xscreensaver/config/linetrail.xml"));
+    EXPECT_NE(settings.find("_label=\"" + name + "\""), std::string::npos);
+}
+
+TEST_F(DebianPackage, TheScreensaverEntryShowsWhereDebiansOwnEntriesShow) {
+    // Debian's own screensavers' entries, as xscreensaver-data installs them.
+    const std::filesystem::path folder = "/usr/share/applications/screensavers";
+    std::set<std::string> theirs;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().filename() == "linetrail.desktop" || entry.path().extension() != ".desktop")
+            continue;
+        theirs.insert(desktop_value(read_file(entry.path().string()), "OnlyShowIn"));
+    }
+    if (theirs.empty()) GTEST_SKIP() << "no screensaver entries of Debian's in " << folder;
+    ASSERT_EQ(theirs.size(), 1u) << "Debian's entries disagree";
+    const std::string ours = read_file(unpacked("usr/share/applications/screensavers/linetrail.desktop"));
+    EXPECT_EQ(desktop_value(ours, "OnlyShowIn"), *theirs.begin());
+    EXPECT_EQ(desktop_value(ours, "Categories"), "Screensaver;");
 }
 
 TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootAndASpeedSlider) {

@@ -6,23 +6,15 @@
 
 #include "animation/random_source.h"
 #include "machine_run.h"
+#include "reference_draw.h"
 #include "test_name.h"
 
 namespace linetrail {
 namespace {
 
-// The state that a draw turns into `target`: the generator run backwards.
-// The multiplier is odd, so it has an inverse modulo 2^24.
-constexpr std::uint32_t inverse_multiplier() {
-    std::uint32_t inverse = 1;
-    for (int i = 0; i < 5; ++i) inverse *= 2 - RANDOM_MULTIPLIER * inverse;  // Newton: doubles the good bits
-    return inverse;
-}
-static_assert(((RANDOM_MULTIPLIER * inverse_multiplier()) & (RANDOM_MODULUS - 1)) == 1);
-
-std::uint32_t state_before(std::uint32_t target) {
-    return ((target - RANDOM_INCREMENT) * inverse_multiplier()) & (RANDOM_MODULUS - 1);
-}
+using test_support::kStateCount;
+using test_support::next_state;
+using test_support::state_before;
 
 // The nine draws the animation's start makes, in its order.
 constexpr std::array<std::int16_t, 9> kStartBounds{320, 200, 11, 11, 320, 200, 11, 11, 250};
@@ -39,9 +31,12 @@ TEST_P(StartDrawsTest, NineDrawsOfTheAnimationStart) {
     const StartDraws& c = GetParam();
     RandomSource source;
     seed_random_source(source, static_cast<std::int16_t>(c.seconds));
-    EXPECT_EQ(source.random_state, static_cast<std::uint32_t>(c.seconds * 256 + 5));
+    std::uint32_t state = static_cast<std::uint32_t>(c.seconds * 256 + 5);
+    EXPECT_EQ(source.random_state, state);
     for (std::size_t i = 0; i < kStartBounds.size(); ++i) {
         const std::int16_t r = random_integer(source, kStartBounds[i]);
+        state = next_state(state);
+        EXPECT_EQ(source.random_state, state) << "draw " << i + 1;
         if (c.states[i] != 0) {
             EXPECT_EQ(source.random_state, c.states[i]) << "draw " << i + 1;
         }
@@ -100,7 +95,7 @@ TEST(RandomIntegerTest, OneAlwaysGivesOneAndStillAdvances) {
     for (int i = 0; i < 5; ++i) {
         const std::uint32_t before = source.random_state;
         EXPECT_EQ(random_integer(source, 1), 1);
-        EXPECT_EQ(source.random_state, (RANDOM_MULTIPLIER * before + RANDOM_INCREMENT) % RANDOM_MODULUS);
+        EXPECT_EQ(source.random_state, next_state(before));
     }
 }
 
@@ -129,7 +124,7 @@ TEST_P(FullPeriodTest, DistributionAndRounding) {
     std::vector<std::int64_t> first(static_cast<std::size_t>(n) + 2, -1);
     // Every state once, in increasing order, so the first state seen for a
     // result is the lowest that yields it.
-    for (std::uint32_t state = 0; state < RANDOM_MODULUS; ++state) {
+    for (std::uint32_t state = 0; state < kStateCount; ++state) {
         RandomSource source;
         source.random_state = state_before(state);
         const std::int16_t r = random_integer(source, n);
@@ -138,13 +133,13 @@ TEST_P(FullPeriodTest, DistributionAndRounding) {
         ++count[static_cast<std::size_t>(r)];
         if (first[static_cast<std::size_t>(r)] < 0) first[static_cast<std::size_t>(r)] = state;
     }
-    const std::uint32_t low = RANDOM_MODULUS / static_cast<std::uint32_t>(n);
+    const std::uint32_t low = kStateCount / static_cast<std::uint32_t>(n);
     int lowered = 0;
     for (std::int16_t r = 1; r <= n; ++r) {
         EXPECT_TRUE(count[r] == low || count[r] == low + 1)
             << "result " << r << " from " << count[r] << " states";
         // Exact arithmetic: result r first comes from ceil((r - 1) * 2^24 / n).
-        const std::int64_t exact_first = ((static_cast<std::int64_t>(r) - 1) * RANDOM_MODULUS + n - 1) / n;
+        const std::int64_t exact_first = ((static_cast<std::int64_t>(r) - 1) * kStateCount + n - 1) / n;
         const std::int64_t moved = exact_first - first[r];
         EXPECT_TRUE(moved == 0 || moved == 1) << "result " << r;
         if (moved == 1) ++lowered;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine_run.h"
+#include "reference_draw.h"
 #include "test_name.h"
 
 namespace linetrail {
@@ -163,12 +164,10 @@ TEST(SeedTest, SecondsOfTheClockAloneChooseTheRun) {
         setup.clock = c.clock;
         setup.stop_after = 1;
         run_machine(setup);
-        // Nine draws were made after the seeding; undo them by re-running the
-        // seed alone.
-        RandomSource expected;
-        expected.random_state = c.state;
-        for (int i = 0; i < 9; ++i) next_fraction(expected);
-        EXPECT_EQ(random_source().random_state, expected.random_state)
+        // Nine draws were made after the seeding.
+        std::uint32_t expected = c.state;
+        for (int i = 0; i < 9; ++i) expected = test_support::next_state(expected);
+        EXPECT_EQ(random_source().random_state, expected)
             << int(c.clock.hour) << ":" << int(c.clock.minute) << ":" << int(c.clock.second) << "."
             << int(c.clock.hundredths);
     }

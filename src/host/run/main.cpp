@@ -37,6 +37,13 @@ int show(const char* option, std::string_view text) {
     return 0;
 }
 
+// After the version, the licence, in the words GNU tools use.
+constexpr std::string_view kLicenceText =
+    "Copyright (C) 2026 The linetrail authors.\n"
+    "License MIT: <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +53,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::show_help:
             return show("--help", linetrail::host::help_text());
         case CommandLine::Action::show_version:
-            return show("--version", std::string(linetrail::host::kVersionLine) + '\n');
+            return show("--version",
+                        std::string(linetrail::host::kVersionLine) + '\n' + std::string(kLicenceText));
         case CommandLine::Action::refuse:
             std::cerr << command_line.message << '\n';
             return 2;
