@@ -74,7 +74,7 @@ web: deps
 	@echo "build-web/linetrail.html is ready: open it in a browser"
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench tools -name node_modules -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
 	rm -rf build build-asan build-dos build-web

@@ -26,6 +26,7 @@
 
 #include "app/program.h"
 #include "display/display_services.h"
+#include "host/scripted_run/scripted_run.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail {
@@ -44,23 +45,13 @@ pc::VirtualPc::Config frozen_clock(std::uint8_t seconds) {
     return config;
 }
 
-void enter_program() {
-    load_program();
-    program_entry();
-}
-
 using Vram = std::array<std::uint8_t, 0x4000>;
 
 // The whole program for kSteps steps; the machine calls the host only at the
 // last key test, as a headless run with --stop-after does.
 Vram run_whole_program() {
     pc::VirtualPc machine(frozen_clock(37));
-    pc::VirtualPc::Hooks hooks;
-    hooks.key_test_done = [](pc::VirtualPc& pc, std::uint32_t) { pc.power_off(0); };
-    machine.set_hooks(std::move(hooks));
-    machine.call_status_check_from(kSteps + 1);
-    machine.call_key_test_done_from(kSteps);
-    machine.run(&enter_program);
+    host::ScriptedRun({}, kSteps).run(machine);
     return machine.cga().memory();
 }
 
@@ -70,16 +61,15 @@ const std::vector<StepLine>& recorded_lines() {
     static const std::vector<StepLine> lines = [] {
         std::vector<StepLine> recorded;
         pc::VirtualPc machine(frozen_clock(37));
-        pc::VirtualPc::Hooks hooks;
-        hooks.key_test_done = [&recorded](pc::VirtualPc& pc, std::uint32_t step) {
+        host::ScriptedRun run({}, kSteps);
+        run.at_key_test_done([&recorded](pc::VirtualPc&, std::uint32_t step) {
             const AnimationState& s = animation_state();
             const TrailRing& r = s.ring;
             recorded.push_back(
                 {r.hist_x1[s.slot], r.hist_y1[s.slot], r.hist_x2[s.slot], r.hist_y2[s.slot], s.colour});
-            if (step == kSteps) pc.power_off(0);
-        };
-        machine.set_hooks(std::move(hooks));
-        machine.run(&enter_program);
+            return step + 1;
+        });
+        run.run(machine);
         return recorded;
     }();
     return lines;
@@ -237,10 +227,12 @@ int main(int argc, char** argv) {
     const auto whole = m.find("BM_WholeProgram");
     const auto bare = m.find("BM_BareDrawing");
     if (whole != m.end() && bare != m.end() && bare->second > 0) {
-        std::printf("\nwhole program / bare drawing (median wall clock): %.3f\n", whole->second / bare->second);
+        std::printf("\nwhole program / bare drawing (median wall clock): %.3f\n",
+                    whole->second / bare->second);
         const auto service = m.find("BM_LineService");
         if (service != m.end() && service->second > 0) {
-            std::printf("line service / bare drawing (median wall clock): %.3f\n", service->second / bare->second);
+            std::printf("line service / bare drawing (median wall clock): %.3f\n",
+                        service->second / bare->second);
         }
     }
     benchmark::Shutdown();

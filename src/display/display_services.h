@@ -42,14 +42,7 @@ class DisplayServices {
     void write_equipment_byte(std::int16_t value);
     [[noreturn]] void end_program();
 
-    // What the services keep, for tests and tools to look at.
-    std::uint8_t bios_mode() const { return bios_mode_; }
-    std::int16_t text_width() const { return text_width_; }
-    std::uint8_t start_mode() const { return start_mode_; }
-    std::uint16_t start_equipment_word() const { return start_equipment_word_; }
-    std::int16_t cursor_row() const { return cursor_row_; }
-    std::int16_t cursor_column() const { return cursor_column_; }
-    std::int16_t drawing_colour() const { return drawing_colour_; }
+    // The colours the services remember, for tests to look at.
     std::int16_t remembered_background() const { return background_; }
     std::int16_t remembered_palette() const { return palette_; }
 

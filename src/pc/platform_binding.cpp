@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform.h"
 #include "pc/machine_binding.h"
 #include "pc/virtual_pc.h"
+#include "platform/platform.h"
 
 namespace linetrail::pc {
 namespace {

@@ -18,13 +18,13 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/platform.h"
 #include "pc/bios_data_area.h"
 #include "pc/cga.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/mda.h"
 #include "pc/time_of_day.h"
 #include "pc/vector_table.h"
+#include "platform/platform.h"
 
 namespace linetrail::pc {
 

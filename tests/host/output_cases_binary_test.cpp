@@ -120,8 +120,13 @@ const Case kCases[] = {
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_GT(fs::file_size(s.file("t.txt")), 1024u); }},
     {"TraceToAFifoWithNoReaderIsRefusedAtOnce", "mkfifo f; " + kRun + " --trace=f", 2,
      "linetrail: --trace: nothing is reading from 'f'\n", nullptr},
-    {"TraceToAFifoWithAReader", "mkfifo f; cat f > got.txt & " + kRun + " --trace=f; s=$?; wait; exit $s", 0,
-     "",
+    // The reader may not have opened its end yet when the run opens the
+    // other: until it has, the run is refused as having none, and tried again.
+    {"TraceToAFifoWithAReader",
+     "mkfifo f; cat f > got.txt & until out=$(" + kRun +
+         " --trace=f 2>&1); do case $out in *'nothing is reading'*) ;; *) echo \"$out\" >&2; exit 1;; esac; "
+         "done; wait",
+     0, "",
      [](const ScratchDirectory& s, const RunResult&) {
          EXPECT_EQ(text_of(s.file("got.txt")).substr(0, 27), "0 int10 0F00 0000 0000 0000");
      }},

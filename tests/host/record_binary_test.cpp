@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "file_contents.h"
 #include "linetrail_binary.h"
 #include "scratch_directory.h"
+#include "wait_until.h"
 
 namespace linetrail::host {
 namespace {
@@ -20,23 +18,6 @@ using test_support::read_bytes;
 using test_support::run_linetrail;
 using test_support::ScratchDirectory;
 using test_support::start_linetrail;
-
-// User plus system time of process `pid` so far, in clock ticks.
-long cpu_ticks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t after_name = text.rfind(')');
-    if (after_name == std::string::npos) return 0;
-    std::istringstream fields(text.substr(after_name + 2));
-    std::string field;
-    long utime = 0;
-    long stime = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14) utime = std::stol(field);
-        if (number == 15) stime = std::stol(field);
-    }
-    return utime + stime;
-}
 
 struct RefusalCase {
     const char* name;
@@ -117,16 +98,30 @@ TEST(Record, AFileThatCannotBeWrittenAtTheEndGivesOneLineExitOneAndNoPartialFile
     EXPECT_TRUE(std::filesystem::is_empty(gif));
 }
 
+// The bytes process `pid` has in the files it holds open in `folder`
+// (the recording's temporary, unnamed or not, lies beside the file).
+std::uintmax_t bytes_held_open_in(pid_t pid, const std::string& folder) {
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (error || target.rfind(folder, 0) != 0) continue;
+        const std::uintmax_t size = std::filesystem::file_size(entry.path(), error);
+        if (!error) bytes += size;
+    }
+    return bytes;
+}
+
 TEST(Record, AStopSignalStillLeavesTheRecording) {
     ScratchDirectory scratch;
     const auto child =
         start_linetrail({"--display=none", "--clock=12:00:37", "--record=" + scratch.file("run.gif")});
     ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
-    // Some tens of milliseconds of running at full speed: thousands of frames.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (cpu_ticks(child->pid()) < 3 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // look again shortly
-    }
+    // Stopped once it has written some of the recording: hundreds of frames.
+    ASSERT_TRUE(test_support::wait_until(
+        [&] { return bytes_held_open_in(child->pid(), scratch.file("")) > 0; }, std::chrono::seconds(60)))
+        << child->errors();
     child->send_signal(SIGTERM);
     const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
     ASSERT_TRUE(status);

@@ -1,14 +1,8 @@
 #include "machine_run.h"
 
+#include "host/scripted_run/scripted_run.h"
+
 namespace linetrail::test_support {
-namespace {
-
-void enter_program() {
-    load_program();
-    program_entry();
-}
-
-}  // namespace
 
 std::vector<std::string> MachineRun::trace_lines() const {
     std::vector<std::string> lines;
@@ -25,26 +19,14 @@ MachineRun run_machine(const MachineSetup& setup) {
     config.elapsed = [] { return std::chrono::nanoseconds(0); };  // the clock stands still
     MachineRun run;
     run.pc = std::make_unique<pc::VirtualPc>(config);
-    pc::VirtualPc::Hooks hooks;
-    hooks.status_check = [&setup](pc::VirtualPc& pc, std::uint32_t step) {
-        const auto typed = setup.keys.find(step);
-        if (typed == setup.keys.end()) return;
-        for (const TypedKey& k : typed->second) {
-            if (k.ctrl_break) {
-                pc.ctrl_break();
-            } else {
-                pc.type_key(k.word);
-            }
-        }
-    };
-    const std::uint32_t stop_after = setup.stop_after;
-    hooks.key_test_done = [stop_after](pc::VirtualPc& pc, std::uint32_t step) {
-        if (step == stop_after) pc.power_off(0);
-    };
-    run.pc->set_hooks(hooks);
+    std::vector<host::ScriptedKey> keys;
+    for (const auto& [step, typed] : setup.keys) {
+        for (const TypedKey& k : typed) keys.push_back({step, {k.word, k.ctrl_break}});
+    }
+    host::ScriptedRun scripted(std::move(keys), setup.stop_after);
     std::ostringstream trace;
     if (setup.trace) run.pc->set_trace(&trace);
-    run.result = run.pc->run(&enter_program);
+    run.result = scripted.run(*run.pc);
     run.pc->set_trace(nullptr);
     run.trace = trace.str();
     return run;

@@ -1,4 +1,4 @@
-// Runs the program on a fresh virtual PC the way a headless host would:
+// Runs the program on a fresh virtual PC through the hosts' scripted run:
 // keys typed before the key test of given steps, power off after step N.
 #pragma once
 

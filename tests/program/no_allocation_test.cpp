@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "host/scripted_run/scripted_run.h"
 #include "machine_run.h"
 
 namespace {
@@ -36,14 +37,23 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+// The library's own temporary buffers (a stable sort's) come from these.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+    return operator new(size, nothrow);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace linetrail {
 namespace {
-
-void enter() {
-    load_program();
-    program_entry();
-}
 
 TEST(NoAllocationTest, TenThousandStepsAllocateNothing) {
     pc::VirtualPc::Config config;
@@ -51,18 +61,18 @@ TEST(NoAllocationTest, TenThousandStepsAllocateNothing) {
     pc::VirtualPc machine(config);
     long at_first_step = -1;
     long at_last_step = -1;
-    pc::VirtualPc::Hooks hooks;
-    hooks.status_check = [&](pc::VirtualPc&, std::uint32_t step) {
-        if (step == 1) at_first_step = g_allocations.load();
-    };
-    hooks.key_test_done = [&](pc::VirtualPc& pc, std::uint32_t step) {
-        if (step == 10000) {
+    host::ScriptedRun run({}, 10000);
+    run.at_status_check([&](pc::VirtualPc&, std::uint32_t) {
+        at_first_step = g_allocations.load();
+        return host::ScriptedRun::kNever;
+    });
+    run.at_key_test_done(
+        [&](pc::VirtualPc&, std::uint32_t) {
             at_last_step = g_allocations.load();
-            pc.power_off(0);
-        }
-    };
-    machine.set_hooks(hooks);
-    const auto result = machine.run(&enter);
+            return host::ScriptedRun::kNever;
+        },
+        10000);
+    const auto result = run.run(machine);
     EXPECT_FALSE(result.exited);
     ASSERT_GE(at_first_step, 0);
     EXPECT_EQ(at_last_step - at_first_step, 0);

@@ -1,7 +1,9 @@
 // A front end shows the virtual PC's monitor to a person and feeds its
-// keyboard. It never touches the program, only the machine.
+// keyboard. It never touches the program, only the machine. The run owns
+// the stop signals and asks the front end only how a stopped run ends.
 #pragma once
 
+#include "host/signals/stop_signals.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
@@ -17,6 +19,11 @@ class FrontEnd {
     // Called once after the run ended, however it ended, before the process
     // exits: give the terminal or the window back.
     virtual void close() {}
+    // The status a run shown here ends with when a stop signal (SIGTERM,
+    // SIGINT, SIGHUP) powers it off: by default as a signal ends any process.
+    virtual int status_after_stop_signal(int signal_number) const {
+        return StopSignals::exit_status_for(signal_number);
+    }
 };
 
 }  // namespace linetrail::host

@@ -1,5 +1,5 @@
 // The blinking text cursor, which the adapter draws over the picture and
-// which render() therefore leaves out: both front ends draw it in themselves.
+// which render() therefore leaves out: render_monitor() draws it in.
 #pragma once
 
 #include <chrono>
@@ -23,13 +23,5 @@ constexpr bool cursor_lit_at(std::chrono::nanoseconds since) {
 // its character cell in `colour`. Nothing when the cursor is not visible or
 // lies outside the screen.
 void draw_text_cursor(pc::Screen& screen, const pc::CursorView& cursor, std::uint32_t colour);
-
-}  // namespace linetrail::host
-
-namespace linetrail::host {
-
-// The colour the adapter draws the cursor in: the foreground of the character
-// cell it stands on (for the monochrome adapter, normal or bright green).
-std::uint32_t text_cursor_colour(const pc::VirtualPc& pc, const pc::CursorView& cursor, int columns);
 
 }  // namespace linetrail::host

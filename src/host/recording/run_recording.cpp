@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/picture/render_monitor.h"
 #include "host/picture/window_layout.h"
 #include "pc/display_colours.h"
 #include "pc/screen_render.h"
@@ -57,7 +58,7 @@ int RunRecording::frame_count() const {
 }
 
 const pc::Screen& RunRecording::picture_of(const pc::VirtualPc& machine) {
-    machine.render(screen_);
+    render_monitor(machine, false, screen_);
     if (width_ == 0) {
         width_ = scale_ > 0 ? kPictureUnit.width * scale_ : screen_.width;
         height_ = scale_ > 0 ? kPictureUnit.height * scale_ : screen_.height;

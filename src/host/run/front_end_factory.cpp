@@ -43,7 +43,7 @@ std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions
                                          std::string& error) {
     switch (kind) {
         case DisplayKind::window:
-            if (options.foreign_window) return ForeignWindowFrontEnd::open(options, error);
+            if (options.foreign_window) return ScreensaverFrontEnd::open(options, error);
             return WindowFrontEnd::open(options, error);
         case DisplayKind::terminal:
             return TerminalFrontEnd::open(error);

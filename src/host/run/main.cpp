@@ -1,5 +1,4 @@
 // linetrail: the line-trail animation on a virtual PC.
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,8 @@
 
 #include "host/config/options.h"
 #include "host/run/session.h"
+#include "host/signals/broken_pipe_ignored.h"
+#include "host/signals/file_size_limit.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int write_standard_output(std::string_view text) {
 // take the answer (a full disk, a closed pipe), as other tools do.
 int show(const char* option, std::string_view text) {
     // A reader gone away is a write error to report, not a death.
-    ::signal(SIGPIPE, SIG_IGN);
+    const linetrail::host::BrokenPipeIgnored broken_pipe_ignored;
     if (const int error = write_standard_output(text); error != 0) {
         std::cerr << "linetrail: " << option << ": cannot write to standard output: " << std::strerror(error)
                   << '\n';
@@ -61,14 +62,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::run:
             break;
     }
-    // Past a file-size limit a write fails with EFBIG, reported like any
-    // other failed write (the trace is then dropped whole), instead of the
-    // process dying half-way through a file. Left as it is when ignored
-    // already or handled by whoever started us.
-    struct sigaction file_size {};
-    if (::sigaction(SIGXFSZ, nullptr, &file_size) == 0 && file_size.sa_handler == SIG_DFL) {
-        ::signal(SIGXFSZ, SIG_IGN);
-    }
+    // A trace cut short by the limit is then dropped whole.
+    linetrail::host::let_writes_past_the_file_size_limit_fail();
     try {
         return linetrail::host::run_session(command_line.options, std::cerr);
     } catch (const std::exception& error) {

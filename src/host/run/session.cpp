@@ -4,23 +4,21 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "host/config/clock_text.h"
 #include "host/files/output_file.h"
 #include "host/files/output_stream.h"
 #include "host/files/png_encoder.h"
-#include "host/keys/key_script.h"
 #include "host/recording/run_recording.h"
 #include "host/run/front_end_factory.h"
 #include "host/run/pacer.h"
 #include "host/run/progress_line.h"
-#include "host/scripted_run/machine_setup.h"
+#include "host/scripted_run/machine_config.h"
+#include "host/scripted_run/scripted_run.h"
 #include "host/signals/stop_signals.h"
 #include "host/text/message_text.h"
 #include "pc/virtual_pc.h"
@@ -34,17 +32,10 @@ constexpr std::uint32_t kStepsBetweenSignalChecks = 256;
 // The progress line looks at the clock this often: a few times a second at
 // any speed, never per step.
 constexpr std::uint32_t kLongestStepsBetweenProgress = 4096;
-// No key test is due after this one.
-constexpr std::uint32_t kNoKeyTest = std::numeric_limits<std::uint32_t>::max();
 
 std::uint32_t steps_between_progress(std::uint32_t steps_per_second) {
     if (steps_per_second == 0) return kLongestStepsBetweenProgress;
     return std::clamp<std::uint32_t>(steps_per_second / 10, 1, kLongestStepsBetweenProgress);
-}
-
-void enter_program() {
-    load_program();
-    program_entry();
 }
 
 // Gives the terminal or window back however the run ends, exceptions included.
@@ -157,6 +148,10 @@ int run_session(const Options& options, std::ostream& errors) {
     // blocking), and any signal keeps its default action until then.
     Outputs outputs;
     if (!open_outputs(options, outputs, errors)) return 2;
+    // From here a stop signal powers the machine off at the run's next
+    // control point, so the terminal or window is given back and the files
+    // are left, whatever shows the run; until the front end has closed.
+    std::optional<StopSignals> stop_signals(std::in_place);
     std::unique_ptr<FrontEnd> front_end;
     if (display != DisplayKind::none) {
         front_end = make_front_end(display, options.front_end, problem);
@@ -172,81 +167,59 @@ int run_session(const Options& options, std::ostream& errors) {
     if (outputs.trace.is_open()) trace.emplace(outputs.trace);
 
     pc::VirtualPc pc(machine_config(options));
-    KeyScript keys(options.keys);
-    const std::uint32_t stop_after = options.stop_after.value_or(0);
+    ScriptedRun run(options.keys, options.stop_after.value_or(0));
     Pacer pacer(steps_per_second(options, display), system_pacer_clock());
     FrontEnd* const shown_on = front_end.get();
-    // A front end handles the stop signals itself; without one the session
-    // does, so an endless headless run still leaves its files when stopped.
-    std::optional<StopSignals> stop_signals;
-    if (shown_on == nullptr) stop_signals.emplace();
 
     std::optional<RunRecording> recording;
     if (!options.record.file.empty())
         recording.emplace(options.record, steps_per_second(options, display), outputs.record);
     // Only a headless run that knows its length, and only for a person watching it.
     std::optional<ProgressLine> progress;
+    const std::uint32_t stop_after = options.stop_after.value_or(0);
     if (shown_on == nullptr && stop_after != 0 && ::isatty(STDERR_FILENO))
         progress.emplace(stop_after, STDERR_FILENO);
     const std::uint32_t progress_every = steps_between_progress(steps_per_second(options, display));
     std::uint32_t progress_due = progress_every;
 
-    // The machine calls the hooks only at the key tests that need them. A
-    // front end or a pace needs every one; a bare headless run only those
-    // that type a key and, now and then, one that looks for a stop signal.
+    // A front end or a pace needs every key test; a bare headless run only
+    // those that type a key and, now and then, one that looks for a stop
+    // signal.
     const bool every_step = shown_on != nullptr || steps_per_second(options, display) != 0;
-    pc::VirtualPc::Hooks hooks;
-    hooks.status_check = [&keys, &pacer, &progress, &progress_due, progress_every, shown_on, every_step](
-                             pc::VirtualPc& machine, std::uint32_t step) {
-        type_scripted_keys(keys, machine, step);
-        if (every_step) {
-            const bool frame_due = pacer.pace(step);
-            if (shown_on != nullptr) shown_on->service(machine, frame_due);
+    run.at_status_check([&pacer, &progress, &progress_due, progress_every, shown_on, every_step](
+                            pc::VirtualPc& machine, std::uint32_t step) {
+        const bool frame_due = every_step && pacer.pace(step);
+        if (const int signal_number = StopSignals::pending()) {
+            machine.power_off(shown_on != nullptr ? shown_on->status_after_stop_signal(signal_number)
+                                                  : StopSignals::exit_status_for(signal_number));
         }
-        if (shown_on == nullptr) {
-            if (const int signal_number = StopSignals::pending()) {
-                machine.power_off(StopSignals::exit_status_for(signal_number));
-            }
-        }
+        if (shown_on != nullptr) shown_on->service(machine, frame_due);
         if (progress && step >= progress_due) {
             progress->update(step);
             progress_due = step + progress_every;
         }
-        if (!every_step) {
-            const std::uint32_t next_key = keys.next_step();
-            std::uint32_t next = step + kStepsBetweenSignalChecks;
-            if (next_key != 0 && next_key < next) next = next_key;
-            machine.call_status_check_from(next);
-        }
-    };
-    // One hook for both reasons to act once a key test is done: a frame to
-    // record, the step to stop after. It is called again only at the next of them.
-    const auto next_key_test_done = [&recording, stop_after](std::uint32_t step) {
-        std::uint32_t next = stop_after > step ? stop_after : kNoKeyTest;
-        if (recording) {
+        return every_step ? step + 1 : step + kStepsBetweenSignalChecks;
+    });
+    if (recording) {
+        const auto next_frame = [&recording](std::uint32_t step) {
             const std::uint32_t frame = recording->next_frame_after(step);
-            if (frame != 0) next = std::min(next, frame);
-        }
-        return next;
-    };
-    if (stop_after != 0 || recording) {
-        hooks.key_test_done = [&recording, stop_after, next_key_test_done](pc::VirtualPc& machine,
-                                                                           std::uint32_t step) {
-            if (recording && recording->frame_due(step)) recording->take_frame(machine);
-            if (step == stop_after) machine.power_off(0);
-            machine.call_key_test_done_from(next_key_test_done(step));
+            return frame != 0 ? frame : ScriptedRun::kNever;
         };
+        run.at_key_test_done(
+            [&recording, next_frame](pc::VirtualPc& machine, std::uint32_t step) {
+                if (recording->frame_due(step)) recording->take_frame(machine);
+                return next_frame(step);
+            },
+            next_frame(0));
     }
-    pc.set_hooks(std::move(hooks));
-    if (stop_after != 0 || recording) pc.call_key_test_done_from(next_key_test_done(0));
     if (trace) pc.set_trace(&*trace);
 
-    const pc::VirtualPc::RunResult result = pc.run(&enter_program);
-    stop_signals.reset();
+    const pc::VirtualPc::RunResult result = run.run(pc);
     progress.reset();
 
     // The terminal comes back first, so any message below is seen.
     closer.close();
+    stop_signals.reset();
     int status = result.exit_code;
     if (trace) {
         pc.set_trace(nullptr);

@@ -18,8 +18,12 @@ void set_give_back_before_death(GiveBack give_back) {
     g_give_back.store(give_back);
 }
 
-void die_of_signal(int signal_number) {
+void give_back_before_death() {
     if (const GiveBack give_back = g_give_back.exchange(nullptr)) give_back();
+}
+
+void die_of_signal(int signal_number) {
+    give_back_before_death();
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);

@@ -10,6 +10,10 @@ namespace linetrail::host {
 using GiveBack = void (*)();
 void set_give_back_before_death(GiveBack give_back);
 
+// Gives back what was taken, once, from a signal handler that is about to
+// let the process end some other way. Async-signal-safe.
+void give_back_before_death();
+
 // Gives back what was taken and dies of `signal_number` with its default
 // action, from a signal handler or from any thread. Async-signal-safe.
 [[noreturn]] void die_of_signal(int signal_number);

@@ -13,7 +13,7 @@ void append_hex(std::string& out, std::uint8_t byte) {
 }
 
 // The length of the well-formed UTF-8 sequence that starts `text`, or 0.
-std::size_t utf8_length(std::string_view text) {
+std::size_t utf8_sequence_length(std::string_view text) {
     const auto lead = static_cast<std::uint8_t>(text[0]);
     std::size_t length = 0;
     std::uint32_t code = 0;
@@ -71,7 +71,7 @@ std::string without_controls(std::string_view text) {
             append_hex(out, byte);
         } else if (byte < 0x80) {
             out += static_cast<char>(byte);
-        } else if (const std::size_t length = utf8_length(text); length != 0) {
+        } else if (const std::size_t length = utf8_sequence_length(text); length != 0) {
             out += text.substr(0, length);
             taken = length;
         } else {

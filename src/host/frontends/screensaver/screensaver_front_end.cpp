@@ -6,6 +6,7 @@
 
 #include "host/config/window_id.h"
 #include "host/frontends/x_server/x_server_probe.h"
+#include "host/picture/render_monitor.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
 
@@ -53,8 +54,8 @@ constexpr std::chrono::seconds kServerAnswerTimeout{3};
 
 }  // namespace
 
-std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEndOptions& options,
-                                                                   std::string& error) {
+std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOptions& options,
+                                                               std::string& error) {
     const ForeignWindow asked = options.foreign_window.value_or(ForeignWindow{});
     const char* const option = asked.source == ForeignWindow::Source::given ? "--window-id" : "--root";
     if (display_name().empty()) {
@@ -95,8 +96,8 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
         XCloseDisplay(display);
         return nullptr;
     }
-    auto front_end = std::unique_ptr<ForeignWindowFrontEnd>(new ForeignWindowFrontEnd(
-        display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
+    auto front_end = std::unique_ptr<ScreensaverFrontEnd>(
+        new ScreensaverFrontEnd(display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
     front_end->previous_io_error_handler_ = XSetIOErrorHandler(end_quietly_without_the_display);
     front_end->errors_ = std::move(errors);
     const std::string layout = front_end->buffer_->unsupported_layout();
@@ -108,9 +109,8 @@ std::unique_ptr<ForeignWindowFrontEnd> ForeignWindowFrontEnd::open(const FrontEn
     return front_end;
 }
 
-ForeignWindowFrontEnd::ForeignWindowFrontEnd(Display* display, Window window,
-                                             const XWindowAttributes& attributes, int scale,
-                                             std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
+ScreensaverFrontEnd::ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes,
+                                         int scale, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
     : display_(display),
       window_(window),
       buffer_(std::make_unique<XPictureBuffer>(display, window, attributes.visual, attributes.depth)),
@@ -119,11 +119,11 @@ ForeignWindowFrontEnd::ForeignWindowFrontEnd(Display* display, Window window,
       window_height_(attributes.height),
       broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
 
-ForeignWindowFrontEnd::~ForeignWindowFrontEnd() {
+ScreensaverFrontEnd::~ScreensaverFrontEnd() {
     close();
 }
 
-void ForeignWindowFrontEnd::close() {
+void ScreensaverFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     buffer_.reset();
@@ -134,8 +134,11 @@ void ForeignWindowFrontEnd::close() {
     broken_pipe_ignored_.reset();
 }
 
-void ForeignWindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
-    if (StopSignals::pending() != 0) pc.power_off(kQuietEnd);
+int ScreensaverFrontEnd::status_after_stop_signal(int) const {
+    return kQuietEnd;
+}
+
+void ScreensaverFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     if (!frame_due) return;
     handle_events(pc);
     present(pc);
@@ -145,7 +148,7 @@ void ForeignWindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     if (XErrorTrap::take_noted() != 0) pc.power_off(kQuietEnd);
 }
 
-void ForeignWindowFrontEnd::handle_events(pc::VirtualPc& pc) {
+void ScreensaverFrontEnd::handle_events(pc::VirtualPc& pc) {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -170,13 +173,8 @@ void ForeignWindowFrontEnd::handle_events(pc::VirtualPc& pc) {
     }
 }
 
-void ForeignWindowFrontEnd::present(const pc::VirtualPc& pc) {
-    pc.render(screen_);
-    const pc::CursorView cursor = pc.cursor();
-    if (cursor.visible && cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
-        const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
-        draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
-    }
+void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {
+    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
     if (screen_.width <= 0 || screen_.height <= 0) return;
     std::string problem;
     if (buffer_->width() != window_width_ || buffer_->height() != window_height_) {

@@ -22,23 +22,25 @@
 #include "host/frontends/screensaver/x_picture_buffer.h"
 #include "host/picture/picture_scaler.h"
 #include "host/signals/broken_pipe_ignored.h"
-#include "host/signals/stop_signals.h"
 
 namespace linetrail::host {
 
-class ForeignWindowFrontEnd : public FrontEnd {
+class ScreensaverFrontEnd : public FrontEnd {
   public:
     // Finds the window and gets ready to draw in it; null, with a one-line
     // reason, when the id is wrong or the display cannot be reached.
-    static std::unique_ptr<ForeignWindowFrontEnd> open(const FrontEndOptions& options, std::string& error);
-    ~ForeignWindowFrontEnd() override;
+    static std::unique_ptr<ScreensaverFrontEnd> open(const FrontEndOptions& options, std::string& error);
+    ~ScreensaverFrontEnd() override;
 
     void service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
+    // The daemon ends a screensaver with a signal: that is how it is meant
+    // to end, not a failure.
+    int status_after_stop_signal(int signal_number) const override;
 
   private:
-    ForeignWindowFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale,
-                          std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
+    ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale,
+                        std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
@@ -52,7 +54,6 @@ class ForeignWindowFrontEnd : public FrontEnd {
     int window_width_;
     int window_height_;
     PictureScaler scaler_;
-    StopSignals stop_signals_;
     bool needs_redraw_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     pc::Screen screen_;

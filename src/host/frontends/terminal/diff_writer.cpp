@@ -14,7 +14,8 @@ int digits(int value) {
     return count;
 }
 
-int utf8_length(char32_t character) {
+// The bytes `character` takes in UTF-8.
+int utf8_encoded_length(char32_t character) {
     if (character < 0x80) return 1;
     if (character < 0x800) return 2;
     if (character < 0x10000) return 3;
@@ -231,7 +232,7 @@ DiffWriter::MovePlan DiffWriter::plan_move(int column, int row, const CellFrame&
                 cost = best.cost;
                 break;
             }
-            cost += utf8_length(cell.glyph);
+            cost += utf8_encoded_length(cell.glyph);
         }
         if (cost < best.cost) best = {cost, static_cast<int>(Way::retype), 0};
     }

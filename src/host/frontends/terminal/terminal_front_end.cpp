@@ -8,6 +8,7 @@
 #include "host/files/screenshot.h"
 #include "host/frontends/terminal/terminal_picture.h"
 #include "host/frontends/terminal/terminal_type.h"
+#include "host/picture/render_monitor.h"
 #include "host/picture/text_cursor.h"
 
 namespace linetrail::host {
@@ -53,22 +54,19 @@ void TerminalFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     device_->give_back();
-    stop_signals_.reset();
     // Said once the terminal is back, so the picture does not cover them.
     for (const std::string& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
     messages_.clear();
 }
 
 void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
-    handle_signals(pc);
+    handle_signals();
     if (!frame_due) return;
     type_keys(pc);
     present(pc);
 }
 
-void TerminalFrontEnd::handle_signals(pc::VirtualPc& pc) {
-    if (const int signal_number = StopSignals::pending())
-        pc.power_off(StopSignals::exit_status_for(signal_number));
+void TerminalFrontEnd::handle_signals() {
     if (TerminalSignals::take_suspend_request()) {
         device_->give_back();
         TerminalSignals::stop_now();
@@ -102,12 +100,7 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
 }
 
 void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
-    pc.render(screen_);
-    const pc::CursorView cursor = pc.cursor();
-    if (cursor.visible && cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
-        const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
-        draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
-    }
+    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
     if (layout_changed_) {
         dots_ = braille_dots_for_terminal(size_.columns, size_.rows);
         writer_.invalidate();

@@ -15,8 +15,7 @@
 #include "host/frontends/terminal/input_decoder.h"
 #include "host/frontends/terminal/terminal_colours.h"
 #include "host/frontends/terminal/terminal_device.h"
-#include "host/frontends/terminal/terminal_signals.h"
-#include "host/signals/stop_signals.h"
+#include "host/signals/terminal_signals.h"
 
 namespace linetrail::host {
 
@@ -36,7 +35,7 @@ class TerminalFrontEnd : public FrontEnd {
   private:
     TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth);
 
-    void handle_signals(pc::VirtualPc& pc);
+    void handle_signals();
     void type_keys(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
     void take_again();
@@ -45,7 +44,6 @@ class TerminalFrontEnd : public FrontEnd {
     ColourDepth depth_;
     // Dropped when the front end is closed: a stop signal after that (a
     // file being written that blocks) ends the process at once.
-    std::optional<StopSignals> stop_signals_{std::in_place};
     TerminalSignals terminal_signals_;
     InputDecoder decoder_;
     DiffWriter writer_;

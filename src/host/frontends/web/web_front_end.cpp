@@ -6,6 +6,7 @@
 
 #include "host/frontends/web/web_page.h"
 #include "host/keys/physical_keys.h"
+#include "host/picture/render_monitor.h"
 #include "host/picture/text_cursor.h"
 
 namespace linetrail::host {
@@ -92,16 +93,11 @@ void WebFrontEnd::type_page_keys(pc::VirtualPc& pc, std::uint32_t step) {
 }
 
 void WebFrontEnd::present(const pc::VirtualPc& pc) {
-    pc.render(screen_);
+    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
     const pc::CursorView cursor = pc.cursor();
-    const bool cursor_shown = cursor.visible && cursor.cell_width > 0;
-    if (cursor_shown) {
+    if (cursor.visible && cursor.cell_width > 0) {
         page::report_cursor(cursor.column * cursor.cell_width, cursor.row * cursor.cell_height,
                             cursor.cell_width, cursor.cell_height);
-        if (cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
-            draw_text_cursor(screen_, cursor,
-                             text_cursor_colour(pc, cursor, screen_.width / cursor.cell_width));
-        }
     } else {
         page::report_cursor(-1, -1, 0, 0);
     }

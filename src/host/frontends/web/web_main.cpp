@@ -3,48 +3,29 @@
 #include <chrono>
 #include <variant>
 
-#include "app/program.h"
 #include "host/config/clock_text.h"
 #include "host/config/page_parameters.h"
 #include "host/frontends/web/web_front_end.h"
 #include "host/frontends/web/web_page.h"
-#include "host/keys/key_script.h"
-#include "host/scripted_run/machine_setup.h"
+#include "host/scripted_run/machine_config.h"
+#include "host/scripted_run/scripted_run.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
 namespace {
 
-void enter_program() {
-    load_program();
-    program_entry();
-}
-
 [[noreturn]] void run_page(const Options& options) {
     static pc::VirtualPc pc(machine_config(options));
-    static KeyScript keys(options.keys);
+    static ScriptedRun run(options.keys, options.stop_after.value_or(0));
     static WebFrontEnd front_end(steps_per_second(options, DisplayKind::window));
-    const std::uint32_t stop_after = options.stop_after.value_or(0);
-
-    pc::VirtualPc::Hooks hooks;
-    hooks.status_check = [](pc::VirtualPc& machine, std::uint32_t step) {
-        type_scripted_keys(keys, machine, step);
+    // Only the key tests that type a key or end a frame call back here.
+    run.at_status_check([](pc::VirtualPc& machine, std::uint32_t step) {
         if (step >= front_end.next_service()) front_end.service(machine, step);
-        // Only the key tests that type a key or end a frame call back here.
-        std::uint32_t next = front_end.next_service();
-        if (keys.next_step() != 0 && keys.next_step() < next) next = keys.next_step();
-        machine.call_status_check_from(next);
-    };
-    if (stop_after != 0) {
-        hooks.key_test_done = [stop_after](pc::VirtualPc& machine, std::uint32_t step) {
-            if (step == stop_after) machine.power_off(0);
-        };
-    }
-    pc.set_hooks(std::move(hooks));
-    if (stop_after != 0) pc.call_key_test_done_from(stop_after);
+        return front_end.next_service();
+    });
 
     page::report_state("running", 0);
-    const pc::VirtualPc::RunResult result = pc.run(&enter_program);
+    const pc::VirtualPc::RunResult result = run.run(pc);
     page::report_state(result.exited ? "ended" : "held", pc.completed_key_tests());
     front_end.keep_showing(pc);
 }

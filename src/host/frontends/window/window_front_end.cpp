@@ -11,6 +11,7 @@
 #include "host/frontends/window/sdl_key_map.h"
 #include "host/frontends/window/x_connection_watch.h"
 #include "host/frontends/x_server/x_server_probe.h"
+#include "host/picture/render_monitor.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
 
@@ -152,19 +153,15 @@ void WindowFrontEnd::close() {
         const char* const display = std::getenv("DISPLAY");
         std::fprintf(stderr, "linetrail: lost the connection to display %s\n",
                      display != nullptr ? display : "");
-        stop_signals_.reset();
         return;
     }
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
-    stop_signals_.reset();
     broken_pipe_ignored_.reset();
 }
 
 void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
-    if (const int signal_number = StopSignals::pending())
-        pc.power_off(StopSignals::exit_status_for(signal_number));
     if (!frame_due) return;
     handle_events(pc);
     // The display is gone as surely as on a hang-up.
@@ -243,12 +240,7 @@ SDL_Surface* WindowFrontEnd::drawing_surface(SDL_Surface* window_surface) {
 }
 
 void WindowFrontEnd::present(const pc::VirtualPc& pc) {
-    pc.render(screen_);
-    const pc::CursorView cursor = pc.cursor();
-    if (cursor.visible && cursor_lit_at(std::chrono::steady_clock::now() - started_)) {
-        const int columns = cursor.cell_width > 0 ? screen_.width / cursor.cell_width : 80;
-        draw_text_cursor(screen_, cursor, text_cursor_colour(pc, cursor, columns));
-    }
+    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
     SDL_Surface* const window_surface = SDL_GetWindowSurface(window_);
     if (window_surface == nullptr || screen_.width <= 0 || screen_.height <= 0) return;
     SDL_Surface* const surface = drawing_surface(window_surface);

@@ -16,7 +16,6 @@
 #include "host/frontends/front_end.h"
 #include "host/picture/picture_scaler.h"
 #include "host/signals/broken_pipe_ignored.h"
-#include "host/signals/stop_signals.h"
 
 namespace linetrail::host {
 
@@ -58,7 +57,6 @@ class WindowFrontEnd : public FrontEnd {
     int surface_height_ = 0;
     // Dropped when the front end is closed: a stop signal after that (a
     // file being written that blocks) ends the process at once.
-    std::optional<StopSignals> stop_signals_{std::in_place};
     bool needs_redraw_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     pc::Screen screen_;

@@ -1,4 +1,4 @@
-#include "host/scripted_run/machine_setup.h"
+#include "host/scripted_run/machine_config.h"
 
 #include <chrono>
 
@@ -12,16 +12,6 @@ pc::VirtualPc::Config machine_config(const Options& options) {
     config.equipment = options.equipment;
     config.start_time = options.clock ? *options.clock : local_time_of_day(std::chrono::system_clock::now());
     return config;
-}
-
-void type_scripted_keys(KeyScript& keys, pc::VirtualPc& machine, std::uint32_t step) {
-    for (const ScriptedKey& scripted : keys.take_due(step)) {
-        if (scripted.key.ctrl_break) {
-            machine.ctrl_break();
-        } else {
-            machine.type_key(scripted.key.word);
-        }
-    }
 }
 
 }  // namespace linetrail::host

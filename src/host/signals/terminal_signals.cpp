@@ -1,10 +1,9 @@
-#include "host/frontends/terminal/terminal_signals.h"
+#include "host/signals/terminal_signals.h"
 
 #include <signal.h>
 
 #include <array>
 
-#include "host/frontends/terminal/terminal_device.h"
 #include "host/signals/signal_death.h"
 
 namespace linetrail::host {
@@ -44,7 +43,7 @@ bool is_fault(int signal_number) {
 }
 
 void on_fatal(int signal_number, siginfo_t* info, void*) {
-    TerminalDevice::give_back_from_signal_handler();
+    give_back_before_death();
     // A fault raised by the processor comes again when the instruction is
     // retried, to whatever handled it before us (a sanitizer's report, or the
     // default core dump).

@@ -2,9 +2,10 @@
 // and resize are noted and the front end does the work at its next service.
 // Every other signal that would end the process (a crash, SIGPIPE, SIGUSR1,
 // SIGALRM, SIGXFSZ, ...) is dealt with in the handler itself: the terminal is
-// given back with async-signal-safe calls and the process dies of the signal
-// as it would have, so its exit status still tells which. A signal ignored
-// when we started stays ignored.
+// given back (by what set_give_back_before_death() named) with
+// async-signal-safe calls and the process dies of the signal as it would
+// have, so its exit status still tells which. A signal ignored when we
+// started stays ignored.
 #pragma once
 
 namespace linetrail::host {
