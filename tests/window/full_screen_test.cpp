@@ -131,7 +131,23 @@ class FullScreen : public XDisplayTest<FullScreen>, public testing::WithParamInt
             std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, options);
         ASSERT_TRUE(wait_until([&] { return window_manager_running(connection()); }, kXWait))
             << "openbox did not take the screen";
+        // It names itself before it has finished starting, and a window
+        // mapped meanwhile is never shown: a window of ours shown means it
+        // is done. Each try gets a while, then a new window.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                PlainWindow probe(connection(), 100, 100);
+                return wait_until([&] { return shown(probe.id()); }, 2s);
+            },
+            kXWait))
+            << "openbox did not show a window";
     }
+    bool shown(Window window) const {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(connection(), window, &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    }
+
     void TearDown() override {
         if (program_) program_->terminate();
         if (window_manager_) window_manager_->terminate();
@@ -157,7 +173,10 @@ TEST_P(FullScreen, TheKeyTakesItBackAndSetsItAgain) {
     if (c.start_full_screen) arguments.push_back("--fullscreen");
     program_ = start(arguments);
     const std::string id = wait_for_drawn_window();
-    ASSERT_FALSE(id.empty()) << "no window titled linetrail showed the animation";
+    ASSERT_FALSE(id.empty()) << "no window titled linetrail showed the animation; windows so titled: "
+                             << xdotool({"search", "--name", "^linetrail$"}).value_or("none")
+                             << "; the program " << (program_->poll() ? "ended" : "runs")
+                             << ", saying: " << program_->errors();
     const Window window = std::stoul(id);
 
     auto(*const first)(const WindowState&)->bool = c.start_full_screen ? covers_the_screen : windowed;
