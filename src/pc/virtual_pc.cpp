@@ -35,10 +35,6 @@ struct Binding {
 }  // namespace
 
 VirtualPc::VirtualPc(Config config) : config_(std::move(config)), keyboard_(bda_) {
-    if (!config_.elapsed) {
-        const auto power_on = std::chrono::steady_clock::now();
-        config_.elapsed = [power_on] { return std::chrono::steady_clock::now() - power_on; };
-    }
     bda_.clear();
     keyboard_.reset();
     bda_.write16(bda::kEquipment, config_.equipment.value_or(default_equipment(config_.start_mode)));
@@ -268,7 +264,19 @@ void VirtualPc::exit_to_dos(std::uint8_t exit_code) {
 }
 
 TimeOfDay VirtualPc::time_of_day() const {
-    return advanced(config_.start_time, config_.elapsed());
+    return advanced(config_.start_time, config_.elapsed ? config_.elapsed() : emulated_time());
+}
+
+std::chrono::nanoseconds VirtualPc::emulated_time() const {
+    constexpr std::uint32_t kDefaultStepsPerSecond = 300;
+    const std::uint64_t rate =
+        config_.steps_per_second != 0 ? config_.steps_per_second : kDefaultStepsPerSecond;
+    // Whole steps and the remainder apart, so a day's worth of steps at any
+    // rate stays far inside 64 bits.
+    const std::uint64_t steps = completed_key_tests_;
+    const std::uint64_t nanoseconds =
+        steps / rate * 1'000'000'000ULL + steps % rate * 1'000'000'000ULL / rate;
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds));
 }
 
 Adapter VirtualPc::monitor() const {

@@ -68,8 +68,14 @@ class VirtualPc {
         // columns), or 11 (monochrome) when the start mode is 7.
         std::optional<std::uint16_t> equipment;
         TimeOfDay start_time{};  // time of day at power-on
-        // Host time since power-on; the virtual clock runs with it. Tests
-        // replace it to freeze or step the clock.
+        // The machine keeps its own time, not the host's: every finished key
+        // test is 1/steps_per_second of a second (0: 300, the pace a watched
+        // run goes at), so a run reads the same clock at the same step
+        // whether it is paced, headless or preempted, and a given start time
+        // always gives the same run.
+        std::uint32_t steps_per_second = 0;
+        // When set, the machine's time since power-on in place of the key
+        // tests' count, for tests that freeze or step the clock.
         std::function<std::chrono::nanoseconds()> elapsed;
     };
 
@@ -147,6 +153,8 @@ class VirtualPc {
     void render(Screen& screen) const;
     CursorView cursor() const;
     TimeOfDay time_of_day() const;
+    // The machine's own time since power-on (see Config::steps_per_second).
+    std::chrono::nanoseconds emulated_time() const;
 
     // Direct views of the hardware, for snapshots, tests and front ends.
     const Cga& cga() const { return cga_; }

@@ -1,9 +1,11 @@
 #include "dosbox_machine.h"
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "file_contents.h"
 #include "wait_until.h"
@@ -18,6 +20,9 @@ using test_support::read_png;
 using test_support::wait_until;
 
 constexpr std::chrono::milliseconds kToolTimeOut{30'000};
+constexpr int kScreenshotPresses = 4;
+constexpr int kSettlingCaptures = 4;
+constexpr int kStartAttempts = 3;
 
 std::set<fs::path> files_in(const fs::path& folder) {
     std::set<fs::path> names;
@@ -52,7 +57,12 @@ DosboxMachine::DosboxMachine() : root_(scratch_.path()) {
     fs::create_directories(drive_);
     fs::create_directories(captures_);
     fs::create_directories(root_ / "home");
+    start_x_server();
+}
 
+void DosboxMachine::start_x_server() {
+    x_server_.reset();
+    fs::remove(root_ / "display");
     // The server picks a free display number itself and writes it to
     // descriptor 3 once it accepts clients.
     ProcessOptions server_options;
@@ -120,6 +130,19 @@ bool DosboxMachine::boot(const std::vector<std::string>& autoexec, std::string& 
     const fs::path conf = root_ / "dosbox.conf";
     std::ofstream(conf) << configuration(captures_, lines);
 
+    for (int attempt = 1;; ++attempt) {
+        if (start_dosbox(conf, problem)) return true;
+        // DOSBox 0.74 sometimes gives up at start on a server that answers
+        // ("Can't init SDL Couldn't open X11 display"), mostly on one whose
+        // previous client has just gone; on a fresh server it starts.
+        if (attempt == kStartAttempts || log_tail().find("Can't init SDL") == std::string::npos) return false;
+        std::printf("DOSBox could not open the display; starting again on a fresh X server\n");
+        dosbox_.reset();
+        start_x_server();
+    }
+}
+
+bool DosboxMachine::start_dosbox(const fs::path& conf, std::string& problem) {
     dosbox_ = std::make_unique<ChildProcess>(std::vector<std::string>{"dosbox", "-conf", conf.string()},
                                              options((root_ / "dosbox.log").string()));
 
@@ -158,20 +181,42 @@ std::optional<std::string> DosboxMachine::wait_for_text(const std::string& dos_n
 }
 
 std::optional<Picture> DosboxMachine::screenshot() {
+    // DOSBox renders a frame line by line as the emulated beam goes, and
+    // the capture is of the frame under way when the key comes: on a busy
+    // host that frame may have begun before the program's last drawing. A
+    // picture is taken as the screen once the next capture shows the same.
+    std::optional<Picture> last = capture();
+    for (int capture_number = 2; last && capture_number <= kSettlingCaptures; ++capture_number) {
+        std::optional<Picture> next = capture();
+        if (!next || *next == *last) return next;
+        std::printf("DOSBox's capture %d differs from the one before\n", capture_number);
+        last = std::move(next);
+    }
+    return last;
+}
+
+std::optional<Picture> DosboxMachine::capture() {
     if (!dosbox_ || dosbox_->poll()) return std::nullopt;
     const std::set<fs::path> before = files_in(captures_);
-    if (!press("ctrl+F5")) return std::nullopt;
-    // DOSBox writes the file at its next frame; it is complete once it
-    // decodes.
+    // DOSBox sometimes misses the Ctrl of a key combination typed into it
+    // and passes the bare F5 to the machine (which a held run ignores); the
+    // key is pressed again until a picture comes.
     std::optional<Picture> picture;
-    wait_until(
-        [&] {
-            for (const fs::path& file : files_in(captures_)) {
-                if (before.count(file) == 0 && (picture = read_png(file.string()))) return true;
-            }
-            return dosbox_->poll().has_value();
-        },
-        kStartTimeOut);
+    for (int press_number = 1; press_number <= kScreenshotPresses && !picture; ++press_number) {
+        if (!press("ctrl+F5")) return std::nullopt;
+        // DOSBox writes the file at its next frame; it is complete once it
+        // decodes.
+        wait_until(
+            [&] {
+                for (const fs::path& file : files_in(captures_)) {
+                    if (before.count(file) == 0 && (picture = read_png(file.string()))) return true;
+                }
+                return dosbox_->poll().has_value();
+            },
+            kStartTimeOut / kScreenshotPresses);
+        if (!picture && !dosbox_->poll())
+            std::printf("DOSBox took no screenshot at press %d\n", press_number);
+    }
     return picture;
 }
 

@@ -66,6 +66,10 @@ class DosboxMachine {
     std::string log_tail() const;
 
   private:
+    void start_x_server();
+    // One capture of DOSBox's, the key pressed again until one comes.
+    std::optional<Picture> capture();
+    bool start_dosbox(const std::filesystem::path& conf, std::string& problem);
     bool xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr);
     test_support::ProcessOptions options(const std::string& log_file) const;
 

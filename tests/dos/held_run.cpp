@@ -9,9 +9,13 @@
 // N1 < N2 < ... are step numbers below ten million. After the key test of
 // step N the variant writes HN.TXT (H150.TXT for step 150: a DOS name has
 // at most eight characters) into the current directory, holding the BIOS timer ticks
-// the run has spent so far (holds left out), and waits for a key. Any key but
-// Esc is taken away, invisible to the program, and the run goes on; Esc is
-// left for the program's next key test, which ends it the normal way.
+// the run has spent so far (holds left out), and waits for a key. Space is
+// taken away, invisible to the program, and the run goes on; Esc is left for
+// the program's next key test, which ends it the normal way. Any other key is
+// taken away and the hold goes on: the emulator's screenshot key, pressed
+// while the screen is held, can reach the machine when the emulator misses
+// its modifier, and must not move the run on before the picture is taken;
+// the last such key word is written to IGNORED.TXT.
 //
 // While held, the key b raises INT 1Bh the way the keyboard interrupt does
 // on Ctrl-Break and writes BREAK.TXT with the value of `break_pending` just
@@ -31,6 +35,7 @@ constexpr std::uint8_t kMaxHolds = 8;
 constexpr std::uint16_t kTimerTicks = 0x006C;  // low word of the BIOS tick count
 constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kBreakKey = 'b';
+constexpr std::uint8_t kGoOnKey = ' ';
 
 struct HeldRun {
     std::uint8_t seconds = 0;
@@ -152,10 +157,11 @@ std::uint8_t waiting_character() {
     return bios::low_byte(status.ax);
 }
 
-void take_key() {
+std::uint16_t take_key() {
     platform::Registers read;
     read.ax = bios::make_word(bios::kReadKey, 0);
     dos::bios_interrupt<0x16>(read);
+    return read.ax;
 }
 
 void hold(std::uint32_t step) {
@@ -164,8 +170,12 @@ void hold(std::uint32_t step) {
     for (;;) {
         const std::uint8_t character = waiting_character();
         if (character == kEscape) break;
-        take_key();
-        if (character != kBreakKey) break;
+        const std::uint16_t key = take_key();
+        if (character == kGoOnKey) break;
+        if (character != kBreakKey) {
+            write_number_file("IGNORED.TXT", key);
+            continue;
+        }
         asm volatile("int $0x1b" : : : "memory");
         write_number_file("BREAK.TXT", break_pending);
     }

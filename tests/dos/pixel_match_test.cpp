@@ -98,6 +98,11 @@ TEST_P(HeldRunInDosbox, ShowsTheVirtualPcScreenAfterEachHeldStep) {
 
         const std::optional<Picture> shown = machine.screenshot();
         ASSERT_TRUE(shown) << "DOSBox wrote no screenshot\n" << machine.log_tail();
+        if (std::filesystem::exists(machine.drive_file("IGNORED.TXT"))) {
+            std::printf("The held run was given key word %s while held\n",
+                        test_support::read_file(machine.drive_file("IGNORED.TXT")).c_str());
+            std::filesystem::remove(machine.drive_file("IGNORED.TXT"));
+        }
         const std::optional<Picture> expected =
             virtual_pc_snapshot(seconds, step, machine.scratch_folder(), problem);
         ASSERT_TRUE(expected) << problem;

@@ -54,6 +54,45 @@ TEST(Binary, HeadlessRunWritesTheFirstLineAsASnapshot) {
     EXPECT_EQ(lit, line);
 }
 
+// The clock a run is given is the clock its program reads, however long the
+// host took to get there: half a hundredth either side of a rounding edge
+// seeds the run of the second it rounds to, on every run.
+struct ClockEdgeCase {
+    const char* name;
+    std::vector<std::string> options;  // besides --display=none, --stop-after and --vram
+    const char* same_run_as;           // a clock seeding the same run, far from any edge
+};
+
+class ClockEdgeTest : public ::testing::TestWithParam<ClockEdgeCase> {};
+
+std::vector<std::uint8_t> video_memory_after_a_run(std::vector<std::string> options,
+                                                   const std::string& file) {
+    options.insert(options.end(), {"--display=none", "--stop-after=700", "--vram=" + file});
+    const auto run = run_linetrail(options);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    return read_bytes(file);
+}
+
+TEST_P(ClockEdgeTest, SeedsTheSecondItRoundsTo) {
+    const ClockEdgeCase& c = GetParam();
+    ScratchDirectory scratch;
+    const auto expected =
+        video_memory_after_a_run({std::string("--clock=") + c.same_run_as}, scratch.file("expected.bin"));
+    ASSERT_EQ(expected.size(), 16384u);
+    for (int run = 0; run < 5; ++run)
+        EXPECT_EQ(video_memory_after_a_run(c.options, scratch.file("actual.bin")), expected) << "run " << run;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ClockEdgeTest,
+    ::testing::Values(
+        ClockEdgeCase{"hundredth_49_seeds_59", {"--clock=23:59:59.49"}, "08:30:59"},
+        ClockEdgeCase{"hundredth_50_seeds_00", {"--clock=23:59:59.50"}, "08:30:00"},
+        ClockEdgeCase{"paced_49_seeds_59", {"--clock=23:59:59.49", "--speed=100000"}, "08:30:59"},
+        ClockEdgeCase{"paced_50_seeds_00", {"--clock=23:59:59.50", "--speed=100000"}, "08:30:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Binary, ALongRunDrawsOnlyInThePaletteColours) {
     ScratchDirectory scratch;
     const std::string shot = scratch.file("shot.png");

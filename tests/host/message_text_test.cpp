@@ -28,6 +28,10 @@ const Case kCases[] = {
      "\xc2\x9b"
      "2J",
      "'\\xC2\\x9B2J'"},
+    {"LineAndParagraphSeparators",
+     "a\xe2\x80\xa8"
+     "b\xe2\x80\xa9",
+     "'a\\xE2\\x80\\xA8b\\xE2\\x80\\xA9'"},
     {"InvalidUtf8", "\xff\xfe", "'\\xFF\\xFE'"},
     {"TruncatedUtf8", "\xe2\xa3", "'\\xE2\\xA3'"},
     {"OverlongUtf8", "\xe0\x80\xaf", "'\\xE0\\x80\\xAF'"},

@@ -56,6 +56,27 @@ const std::string kAsNobody =
     "[ \"$(id -u)\" = 0 ] && command -v runuser >/dev/null || exit 77; chmod 755 .; "
     "runuser -u nobody -- test -x \"$LINETRAIL\" || exit 77; runuser -u nobody -- ";
 
+// As root, with runuser: a folder anyone may write in (sticky, as /tmp is),
+// a file of root's beside it, and `link` in the folder pointing at it,
+// planted by nobody.
+const std::string kNobodysLinkInASharedFolder =
+    "[ \"$(id -u)\" = 0 ] && command -v runuser >/dev/null || exit 77; chmod 755 .; "
+    "mkdir shared; chmod 1777 shared; echo precious > victim; "
+    "runuser -u nobody -- ln -s ../victim shared/shot.png || exit 77; ";
+
+// Runs `run` in the background (with SIGQUIT and SIGINT at their default
+// action, which the shell takes away from background jobs), waits (up to two
+// minutes) for the named temporary of its output to be there, then sends it
+// `signal` and exits with its status, quietly.
+std::string signalled_once_its_temporary_is_there(const std::string& run, const std::string& signal) {
+    return "env --default-signal=QUIT,INT LINETRAIL_NAMED_TEMPORARIES=1 " + run +
+           " & pid=$!; for i in $(seq 1200); do ls -A | grep -q '^[.]linetrail-' && break; sleep 0.1; done; "
+           "kill -" +
+           signal + " $pid; { wait $pid; } 2>/dev/null";
+}
+
+const std::string kEndlessRecording = "\"$LINETRAIL\" --display=none --clock=00:00:37 --record=r.gif";
+
 struct Case {
     const char* name;
     std::string script;  // run in the scratch folder
@@ -188,6 +209,57 @@ const Case kCases[] = {
          EXPECT_EQ(text_of(s.file("r.gif")), "old\n");
          EXPECT_EQ(s.names(), std::vector<std::string>{"r.gif"});
      }},
+    {"LinkAnotherUserPlantedInASharedFolderIsRefusedBeforeTheRun",
+     kNobodysLinkInASharedFolder + kRun + " --snapshot=shared/shot.png", 2,
+     "linetrail: --snapshot: cannot write 'shared/shot.png': 'shared/shot.png' is another user's link in a "
+     "folder anyone may write in\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("victim")), "precious\n");
+         EXPECT_EQ(s.names(), (std::vector<std::string>{"shared", "victim"}));
+     }},
+    {"LinkOfTheSharedFoldersOwnerIsFollowed",
+     kNobodysLinkInASharedFolder + "chown nobody shared; " + kRun + " --snapshot=shared/shot.png", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_symlink(s.file("shared/shot.png")));
+         EXPECT_EQ(text_of(s.file("victim")).substr(1, 3), "PNG");
+     }},
+    {"OwnLinkInASharedFolderIsFollowed",
+     "mkdir shared; chmod 1777 shared; echo old > real.bin; ln -s ../real.bin shared/v.bin; " + kRun +
+         " --vram=shared/v.bin",
+     0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_symlink(s.file("shared/v.bin")));
+         EXPECT_EQ(fs::file_size(s.file("real.bin")), 16384u);
+     }},
+    {"RootReplacingAnotherUsersFileKeepsItsOwnerAndSetIdBits",
+     "[ \"$(id -u)\" = 0 ] || exit 77; echo old > v.bin; chown nobody v.bin || exit 77; chmod 6751 v.bin; " +
+         kRun + " --vram=v.bin; s=$?; stat -c '%U %a' v.bin >&2; exit $s",
+     0, "nobody 6751\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(fs::file_size(s.file("v.bin")), 16384u); }},
+    {"RecordingInProcIsRefusedBeforeTheRun", kRun + " --record=/proc/x.gif", 2,
+     "linetrail: --record: cannot write in '/proc': the kernel's proc file system takes no new files\n",
+     nullptr},
+    {"SnapshotInSysIsRefusedBeforeTheRun", kRun + " --snapshot=/sys/x.png", 2,
+     "linetrail: --snapshot: cannot write in '/sys': the kernel's sysfs file system takes no new files\n",
+     nullptr},
+    {"NamedTemporaryIsRemovedWhenTheRunDiesOfQuit",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "QUIT"), 128 + 3, "",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"NamedTemporaryIsRemovedWhenTheRunDiesOfAbort",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "ABRT"), 128 + 6, "",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"NamedTemporaryIsRemovedWhenTheRunDiesOfUsr1",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "USR1"), 128 + 10, "",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"NamedTemporaryIsRemovedWhenTheRunDiesOfPipe",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "PIPE"), 128 + 13, "",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"NamedTemporaryOfAStoppedEndlessRecordingBecomesTheRecording",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "TERM"), 128 + 15, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(s.names(), std::vector<std::string>{"r.gif"});
+         EXPECT_TRUE(is_whole_gif(text_of(s.file("r.gif"))));
+     }},
     {"RecordingToAFullLikeDeviceIsAWriteError",
      "mknod full.gif c 1 7 2>/dev/null && test -w full.gif || exit 77; " + kRecordRun + " --record=full.gif",
      1, "linetrail: --record: cannot write 'full.gif': No space left on device\n",
@@ -206,7 +278,7 @@ TEST_P(OutputCase, EndsAsACarefulToolWould) {
         test_support::run_shell_with_linetrail("cd '" + scratch.file("") + "' && { " + c.script + "; }");
     ASSERT_TRUE(run.finished);
     if (run.exit_status == kCannotMakeFixture)
-        GTEST_SKIP() << "the fixture cannot be made here (mknod or runuser)";
+        GTEST_SKIP() << "the fixture cannot be made here (mknod, runuser or chown)";
     EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
     EXPECT_EQ(run.err, c.errors);
     if (c.check) c.check(scratch, run);

@@ -37,21 +37,52 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"repeated",
                     {{"speed", "300"}, {"clock", "01:02:03"}, {"speed", "300"}},
                     "speed given more than once"},
+        RefusedCase{"command line only option",
+                    {{"snapshot", "a.png"}},
+                    "unknown parameter 'snapshot' (the page takes run, clock, keys, stop-after, speed, "
+                    "start-mode and "
+                    "equipment)"},
         RefusedCase{
-            "command line only option",
-            {{"snapshot", "a.png"}},
-            "unknown parameter 'snapshot' (the page takes clock, keys, stop-after, speed, start-mode and "
+            "unknown name",
+            {{"colour", "green"}},
+            "unknown parameter 'colour' (the page takes run, clock, keys, stop-after, speed, start-mode and "
             "equipment)"},
+        // A name from the address is shown as a value is: on one line, its
+        // control characters written out.
+        RefusedCase{"unknown name with control characters",
+                    {{"a\x1b[2J\nb", "1"}},
+                    "unknown parameter 'a\\e[2J\\nb' (the page takes run, clock, keys, stop-after, speed, "
+                    "start-mode and "
+                    "equipment)"},
+        RefusedCase{"repeated with another value",
+                    {{"speed", "300"}, {"speed", "max"}},
+                    "speed given more than once"},
+        RefusedCase{"run past the minute", {{"run", "60"}}, "run: expected a run from 00 to 59, got '60'"},
+        RefusedCase{"run of three digits", {{"run", "005"}}, "run: expected a run from 00 to 59, got '005'"},
+        RefusedCase{"run not a number", {{"run", "five"}}, "run: expected a run from 00 to 59, got 'five'"},
+        RefusedCase{"run negative", {{"run", "-1"}}, "run: expected a run from 00 to 59, got '-1'"},
+        RefusedCase{"run empty", {{"run", ""}}, "run: expected a run from 00 to 59, got ''"},
+        RefusedCase{
+            "run with a line break", {{"run", "5\n"}}, "run: expected a run from 00 to 59, got '5\\n'"},
+        RefusedCase{"run repeated", {{"run", "05"}, {"run", "06"}}, "run given more than once"},
+        RefusedCase{"run after clock",
+                    {{"clock", "12:00:00"}, {"speed", "max"}, {"run", "05"}},
+                    "run and clock both pick the run: give one of them"},
+        RefusedCase{"clock after run",
+                    {{"run", "05"}, {"clock", "12:00:00"}},
+                    "run and clock both pick the run: give one of them"},
         RefusedCase{
             "written as an option",
             {{"--clock", "12:00:00"}},
-            "unknown parameter '--clock' (the page takes clock, keys, stop-after, speed, start-mode and "
+            "unknown parameter '--clock' (the page takes run, clock, keys, stop-after, speed, start-mode and "
             "equipment)"}),
     [](const auto& info) { return test_support::test_name(info.param.what); });
 
 // The command line's refusal of the same value, less its "linetrail: --".
 TEST(PageParameters, RefuseValuesInTheCommandLinesOwnWords) {
     for (const auto& [name, value] : PageParameters{{"clock", "25:00:00"},
+                                                    {"clock", "24:00:00"},
+                                                    {"speed", "fast"},
                                                     {"start-mode", "8"},
                                                     {"equipment", "0x10000"},
                                                     {"keys", "5:nokey"},
@@ -69,6 +100,25 @@ TEST(PageParameters, RefuseValuesInTheCommandLinesOwnWords) {
         EXPECT_EQ("linetrail: --" + std::get<std::string>(read), line.message);
     }
 }
+
+// run=NN is the clock 00:00:NN: the seed is the clock's seconds.
+struct RunCase {
+    const char* given;
+    std::uint8_t seconds;
+};
+
+class RunParameter : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunParameter, IsTheClocksSeconds) {
+    const auto read = read_page_parameters({{"run", GetParam().given}, {"speed", "max"}});
+    ASSERT_TRUE(std::holds_alternative<Options>(read));
+    EXPECT_EQ(std::get<Options>(read).clock, (pc::TimeOfDay{0, 0, GetParam().seconds, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, RunParameter,
+                         testing::Values(RunCase{"00", 0}, RunCase{"05", 5}, RunCase{"5", 5},
+                                         RunCase{"37", 37}, RunCase{"59", 59}),
+                         [](const auto& info) { return std::string("run_") + info.param.given; });
 
 TEST(PageParameters, EachIsACommandLineOptionThatTakesAValue) {
     for (const char* name : kPageParameterNames) {

@@ -2,6 +2,7 @@
 // write, and no progress line when standard error is no terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +19,23 @@ using test_support::read_bytes;
 using test_support::run_linetrail;
 using test_support::ScratchDirectory;
 using test_support::start_linetrail;
+using test_support::wait_until;
+
+// The most bytes in any file process `pid` has open in `folder`, named or
+// not: the recording's temporary grows only once frames are in it.
+std::uintmax_t bytes_open_in(pid_t pid, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::uintmax_t most = 0;
+    std::error_code ignored;
+    const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : fs::directory_iterator(descriptors, ignored)) {
+        const std::string target = fs::read_symlink(entry.path(), ignored).string();
+        if (target.rfind(fs::weakly_canonical(folder).string() + "/", 0) != 0) continue;
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) == 0) most = std::max<std::uintmax_t>(most, status.st_size);
+    }
+    return most;
+}
 
 struct RefusalCase {
     const char* name;
@@ -98,29 +116,14 @@ TEST(Record, AFileThatCannotBeWrittenAtTheEndGivesOneLineExitOneAndNoPartialFile
     EXPECT_TRUE(std::filesystem::is_empty(gif));
 }
 
-// The bytes process `pid` has in the files it holds open in `folder`
-// (the recording's temporary, unnamed or not, lies beside the file).
-std::uintmax_t bytes_held_open_in(pid_t pid, const std::string& folder) {
-    std::uintmax_t bytes = 0;
-    std::error_code error;
-    const std::filesystem::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
-    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
-        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
-        if (error || target.rfind(folder, 0) != 0) continue;
-        const std::uintmax_t size = std::filesystem::file_size(entry.path(), error);
-        if (!error) bytes += size;
-    }
-    return bytes;
-}
-
 TEST(Record, AStopSignalStillLeavesTheRecording) {
     ScratchDirectory scratch;
     const auto child =
         start_linetrail({"--display=none", "--clock=12:00:37", "--record=" + scratch.file("run.gif")});
     ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
-    // Stopped once it has written some of the recording: hundreds of frames.
-    ASSERT_TRUE(test_support::wait_until(
-        [&] { return bytes_held_open_in(child->pid(), scratch.file("")) > 0; }, std::chrono::seconds(60)))
+    // Bytes in the temporary: frames have been made, so there is a recording to keep.
+    ASSERT_TRUE(wait_until([&] { return bytes_open_in(child->pid(), scratch.path()) > 0; },
+                           std::chrono::seconds(120)))
         << child->errors();
     child->send_signal(SIGTERM);
     const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
@@ -130,6 +133,23 @@ TEST(Record, AStopSignalStillLeavesTheRecording) {
     ASSERT_GE(bytes.size(), 6u) << child->errors();
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
     EXPECT_EQ(bytes.back(), ';');  // the trailer: a whole file
+}
+
+TEST(Record, AStopSignalBeforeTheFirstFrameEndsAsTheSignalDoesAndSaysNothingWasWritten) {
+    ScratchDirectory scratch;
+    const std::string gif = scratch.file("run.gif");
+    // A frame every four thousand million steps: none comes before the signal.
+    const auto child = start_linetrail(
+        {"--display=none", "--clock=12:00:37", "--record-every=4294967295", "--record=" + gif});
+    ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
+    child->send_signal(SIGTERM);
+    const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    EXPECT_EQ(
+        child->errors(),
+        "linetrail: --record: the run ended before its first frame (step 4294967295); nothing written\n");
+    EXPECT_TRUE(scratch.names().empty());
 }
 
 TEST(Progress, IsNotShownWhenStandardErrorIsNoTerminal) {

@@ -41,7 +41,7 @@ TEST_P(GivenBackTest, MachineAndScreenAreGivenBack) {
     setup.equipment = c.equipment;
     setup.keys[esc_step] = {key(kEsc)};
     const pc::VirtualPc fresh(pc::VirtualPc::Config{
-        setup.start_mode, setup.equipment, {}, [] { return std::chrono::nanoseconds(0); }});
+        setup.start_mode, setup.equipment, {}, 0, [] { return std::chrono::nanoseconds(0); }});
     const auto run = run_machine(setup);
     ASSERT_TRUE(run.result.exited);
     EXPECT_EQ(run.result.exit_code, 0);

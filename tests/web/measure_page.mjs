@@ -9,7 +9,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const pagePath = path.resolve(process.argv[2] ?? 'build-web/linetrail.html');
+const pagePath = path.resolve(process.argv[2] ?? 'build/web/linetrail.html');
 const kMaxSteps = 1500000;
 const kCpuSeconds = 20;
 

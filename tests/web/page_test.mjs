@@ -7,17 +7,33 @@
 //   node page_test.mjs refuses PAGE LINETRAIL QUERY [MESSAGE]
 //        the page shows one line and runs nothing; the line is MESSAGE, or
 //        else the command line's own for the same option and value.
+//   node page_test.mjs about   PAGE LINETRAIL QUERY ICON_TOOL
+//        title, description, theme colour, and the program's own icon
+//   node page_test.mjs hint    PAGE LINETRAIL QUERY   the hint comes, goes, and never covers the picture
+//   node page_test.mjs layout  PAGE LINETRAIL QUERY   the picture 4:3, centred, as large as fits
+//   node page_test.mjs touch   PAGE LINETRAIL QUERY   a phone: tap, Stop, the text screen, Run again
+//   node page_test.mjs picker  PAGE LINETRAIL QUERY   a run picked on the page, and its address
+//   node page_test.mjs keyboard PAGE LINETRAIL QUERY  the controls by keyboard alone
+//   node page_test.mjs axe     PAGE LINETRAIL QUERY   no accessibility violations, running,
+//        with the controls shown and after Stop
+//   node page_test.mjs responsive PAGE LINETRAIL QUERY the page answers while the run goes flat out
 // Exits 77 (skipped) when no Chromium is installed.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const [mode, pagePath, linetrail, query, ...rest] = process.argv.slice(2);
 const kTimeoutMs = 120000;
 const kViewport = { width: 960, height: 720 };
+// The screens a visitor brings: wide, 4:3, and a phone held upright.
+const kScreens = {
+  wide: { width: 1280, height: 800 },
+  square: { width: 800, height: 600 },
+  phone: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 },
+};
 
 function fail(message) {
   console.error(`FAIL: ${message}`);
@@ -113,9 +129,12 @@ async function startServer() {
   return { server, asked, base: `http://127.0.0.1:${server.address().port}/linetrail.html` };
 }
 
-async function openPage(browser, queryText, base = pathToFileURL(path.resolve(pagePath)).href) {
+const pageAddress = pathToFileURL(path.resolve(pagePath)).href;
+
+async function openPage(browser, queryText, base = pageAddress, viewport = kViewport, beforeLoad = async () => {}) {
   const page = await browser.newPage();
-  await page.setViewport(kViewport);
+  await page.setViewport(viewport);
+  await beforeLoad(page);
   page.on('pageerror', (error) => fail(`page error: ${error.message}`));
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
@@ -201,12 +220,22 @@ async function checkKeys(browser) {
     return;
   }
   if (seen.typed.length !== rest.length) fail(`typed ${rest.length} keys, the machine got ${seen.typed.length}`);
+  await checkTextScreenAfterEnd(browser, page, seen);
+}
+
+// The page after the program ended: the command line, typed the keys the
+// page typed at the same steps, ends at the same step with the same text
+// screen, and the page offers to run again.
+async function checkTextScreenAfterEnd(browser, page, seen) {
   const keys = seen.typed.map((key) => `${key.step}:${key.ctrlBreak ? 'ctrl-break' : keyWordText(key.word)}`);
   const shot = await decodePng(browser, await page.screenshot({ type: 'png' }));
   const again = await page.evaluate(() => {
     const button = document.getElementById('again');
+    // With its focus ring, which stands off the button.
     const box = button.getBoundingClientRect();
-    return { shown: !button.hidden, left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+    const ring = 6;
+    return { shown: !button.hidden, left: box.left - ring, top: box.top - ring, right: box.right + ring,
+      bottom: box.bottom + ring };
   });
   if (!again.shown) fail('no way to run again after the end');
   const options = [...commandLineOptions(query).filter((option) => !option.startsWith('--speed')),
@@ -220,17 +249,342 @@ async function checkKeys(browser) {
     const snapshot = await decodePng(browser, snapshotPng);
     // The page draws the blinking cursor, which a snapshot leaves out, and
     // the run-again button over the picture.
-    const scaleX = Math.min(shot.width, (shot.height * 4) / 3) / snapshot.width;
-    const scaleY = ((Math.min(shot.width, (shot.height * 4) / 3) * 3) / 4) / snapshot.height;
+    const width = Math.min(shot.width, (shot.height * 4) / 3);
+    const height = (width * 3) / 4;
+    const left = (shot.width - width) / 2;
+    const top = (shot.height - height) / 2;
+    const scaleX = width / snapshot.width;
+    const scaleY = height / snapshot.height;
     const underCursor = (x, y) => seen.cursor && x >= seen.cursor.left && x < seen.cursor.left + seen.cursor.width &&
       y >= seen.cursor.top && y < seen.cursor.top + seen.cursor.height;
-    const underButton = (x, y) => (x + 1) * scaleX >= again.left && x * scaleX <= again.right &&
-      (y + 1) * scaleY >= again.top && y * scaleY <= again.bottom;
+    const underButton = (x, y) => left + (x + 1) * scaleX >= again.left && left + x * scaleX <= again.right &&
+      top + (y + 1) * scaleY >= again.top && top + y * scaleY <= again.bottom;
     const { mismatches, first } = comparePictures(shot, snapshot, (x, y) => underCursor(x, y) || underButton(x, y));
     if (mismatches !== 0) fail(`the text screen after the end: ${mismatches} pixels differ, first ${first}`);
     console.log(`keys ${keys.join(',')}: both runs ended after step ${seen.steps}; text screen ` +
       `${snapshot.width}x${snapshot.height}, ${mismatches} pixels differ`);
   });
+}
+
+// Where an element is on the page, or null while it is not shown.
+async function boxOf(page, id) {
+  return page.evaluate((which) => {
+    const element = document.getElementById(which);
+    if (element.hidden || element.closest('[hidden]')) return null;
+    const box = element.getBoundingClientRect();
+    const style = getComputedStyle(element);
+    if (box.width === 0 || style.visibility === 'hidden' || Number(style.opacity) === 0) return null;
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+  }, id);
+}
+
+function overlaps(a, b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+async function waitFor(page, predicate, ...values) {
+  await page.waitForFunction(predicate, { timeout: kTimeoutMs, polling: 50 }, ...values);
+}
+
+// The controls a visitor works, in the order Tab reaches them.
+const kControls = ['stop', 'run', 'show-run', 'speed', 'fullscreen', 'share'];
+
+async function checkAbout(browser) {
+  const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
+  await waitForState(page, ['running', 'held']);
+  const about = await page.evaluate(() => ({
+    title: document.title,
+    description: document.querySelector('meta[name="description"]')?.content ?? '',
+    themeColour: document.querySelector('meta[name="theme-color"]')?.content ?? '',
+    icon: document.querySelector('link[rel="icon"]')?.href ?? '',
+  }));
+  if (!/line-trail/i.test(about.title) || !/linetrail/i.test(about.title)) {
+    fail(`the title says what it is not: "${about.title}"`);
+  }
+  if (about.description.length < 40) fail(`no description worth the name: "${about.description}"`);
+  if (!/^#[0-9a-f]{6}$/i.test(about.themeColour)) fail(`no theme colour: "${about.themeColour}"`);
+  const inlined = /^data:image\/png;base64,(.+)$/.exec(about.icon);
+  if (!inlined) {
+    fail(`the icon is not an inlined PNG: ${about.icon.slice(0, 60)}`);
+    return;
+  }
+  // The program's own icon, as the icon tool draws it at the same size.
+  const icon = await decodePng(browser, Buffer.from(inlined[1], 'base64'));
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'linetrail-web-'));
+  try {
+    const made = path.join(scratch, 'icon.png');
+    execFileSync(rest[0], [String(icon.width), made]);
+    const expected = await decodePng(browser, fs.readFileSync(made));
+    const same = icon.width === expected.width && icon.height === expected.height &&
+      icon.pixels.every((value, index) => value === expected.pixels[index]);
+    if (!same) fail(`the page's ${icon.width}x${icon.height} icon is not the program's (run ${rest[0]})`);
+    const lit = icon.pixels.filter((value, index) => index % 4 !== 3 && value !== 0).length;
+    if (lit === 0) fail('the icon is empty');
+    console.log(`"${about.title}"; the ${icon.width}x${icon.height} icon is the program's`);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// Looks at the hint on every frame the page draws, from before the page's
+// own script runs, so a slow test cannot miss it: whether it was shown, what
+// it said, whether it ever covered the picture, and whether it went.
+function watchTheHint() {
+  window.hintWatch = { frames: 0, seen: false, gone: false, text: '', covered: null };
+  const look = () => {
+    const watch = window.hintWatch;
+    const hint = document.getElementById('hint');
+    const canvas = document.getElementById('monitor');
+    if (hint && canvas && typeof linetrailPage !== 'undefined' && linetrailPage.state !== 'loading') {
+      ++watch.frames;
+      const box = hint.getBoundingClientRect();
+      const shown = !hint.hidden && box.width > 0 && Number(getComputedStyle(hint).opacity) > 0;
+      if (shown) {
+        watch.seen = true;
+        watch.text = hint.textContent.replace(/\s+/g, ' ').trim();
+        const picture = canvas.getBoundingClientRect();
+        if (box.left < picture.right && picture.left < box.right && box.top < picture.bottom &&
+            picture.top < box.bottom) {
+          watch.covered = `hint ${JSON.stringify(box)} over picture ${JSON.stringify(picture)}`;
+        }
+      } else if (watch.seen) {
+        watch.gone = true;
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function checkHint(browser) {
+  for (const [name, screen] of Object.entries(kScreens)) {
+    const { page } = await openPage(browser, query, pageAddress, screen,
+      (opened) => opened.evaluateOnNewDocument(watchTheHint));
+    await waitForState(page, ['running']);
+    if (name === 'square') {
+      // Where the picture fills the screen there is no room for it: a
+      // second of frames with the run going and no hint.
+      await waitFor(page, () => window.hintWatch.frames >= 60);
+    } else {
+      await waitFor(page, () => window.hintWatch.gone);
+    }
+    const watch = await page.evaluate(() => window.hintWatch);
+    if (watch.covered) fail(`${name}: ${watch.covered}`);
+    if (name === 'square' && watch.seen) fail('square: a hint where there is no room for one');
+    if (name !== 'square' && (!/Esc/.test(watch.text) || !/tap/.test(watch.text))) {
+      fail(`${name}: the hint says "${watch.text}"`);
+    }
+    console.log(`${name}: ${watch.seen ? `hint "${watch.text}", then gone` : 'no hint'}`);
+    await page.close();
+  }
+}
+
+async function checkLayout(browser) {
+  for (const [name, screen] of Object.entries(kScreens)) {
+    const { page } = await openPage(browser, query, pageAddress, screen);
+    await waitForState(page, ['running', 'held']);
+    const box = await boxOf(page, 'monitor');
+    const width = Math.min(screen.width, (screen.height * 4) / 3);
+    const height = (width * 3) / 4;
+    const near = (a, b) => Math.abs(a - b) <= 1;
+    const ok = near(box.right - box.left, width) && near(box.bottom - box.top, height) &&
+      near(box.left, (screen.width - width) / 2) && near(box.top, (screen.height - height) / 2);
+    if (!ok) fail(`${name}: the picture is at ${JSON.stringify(box)}, expected ${width}x${height} centred`);
+    console.log(`${name} ${screen.width}x${screen.height}: the picture ${box.right - box.left}x${box.bottom - box.top} ` +
+      `at (${box.left}, ${box.top})`);
+    await page.close();
+  }
+}
+
+async function tapOn(page, id) {
+  const box = await boxOf(page, id);
+  if (!box) throw new Error(`#${id} is not shown to tap on`);
+  await page.touchscreen.tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+}
+
+async function checkTouch(browser) {
+  const { page } = await openPage(browser, query, pageAddress, kScreens.phone);
+  await waitForState(page, ['running']);
+  const picture = await boxOf(page, 'monitor');
+  await page.touchscreen.tap((picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2);
+  await waitFor(page, () => !document.getElementById('controls').hidden);
+  const bar = await boxOf(page, 'controls');
+  if (overlaps(bar, picture)) fail(`the controls ${JSON.stringify(bar)} cover the picture on a tall screen`);
+  await tapOn(page, 'stop');
+  const seen = await waitForState(page, ['ended', 'held']);
+  if (seen.state !== 'ended') {
+    fail(`Stop did not end the program: ${seen.state}`);
+    return;
+  }
+  if (seen.typed.length !== 1 || seen.typed[0].word !== 0x011B) {
+    fail(`Stop typed ${JSON.stringify(seen.typed)}, expected the one Esc`);
+  }
+  await checkTextScreenAfterEnd(browser, page, seen);
+  // Run again: the page starts over.
+  await Promise.all([page.waitForNavigation({ timeout: kTimeoutMs }), tapOn(page, 'again')]);
+  const after = await waitForState(page, ['running']);
+  if (after.typed.length !== 0) fail('the new run starts with keys typed');
+  console.log('tap: the controls; Stop: the end; Run again: a new run');
+}
+
+async function heldPicture(browser, page) {
+  return decodePng(browser, await page.screenshot({ type: 'png' }));
+}
+
+async function checkPicker(browser) {
+  const stopAfter = Number(new URLSearchParams(query).get('stop-after'));
+  const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
+  await waitForState(page, ['held']);
+  // Opened without a run, the address names the one the clock gave.
+  const given = new URL(page.url()).searchParams.get('run');
+  if (!/^[0-5][0-9]$/.test(given ?? '')) fail(`the address ${page.url()} does not name its run`);
+  const first = await heldPicture(browser, page);
+  await page.mouse.click(5, 5);
+  await waitFor(page, () => !document.getElementById('controls').hidden);
+  await page.select('#run', '05');
+  await Promise.all([page.waitForNavigation({ timeout: kTimeoutMs }), page.click('#show-run')]);
+  const seen = await waitForState(page, ['held', 'ended', 'refused']);
+  if (seen.state !== 'held' || seen.steps !== stopAfter) fail(`run 05: ${seen.state} after ${seen.steps} steps`);
+  const address = new URL(page.url());
+  if (address.searchParams.get('run') !== '05') fail(`the address ${address} does not name run 05`);
+  const shown = await heldPicture(browser, page);
+  // The address alone gives the same run.
+  const again = await openPage(browser, address.search.slice(1), pageAddress, kScreens.wide);
+  await waitForState(again.page, ['held']);
+  const reloaded = await heldPicture(browser, again.page);
+  await withSnapshot([`--clock=00:00:${given}`, `--stop-after=${stopAfter}`], async (snapshotPng) => {
+    const { mismatches, first: where } = comparePictures(first, await decodePng(browser, snapshotPng));
+    if (mismatches !== 0) fail(`the run the address named, ${given}: ${mismatches} pixels differ, first ${where}`);
+  });
+  await withSnapshot(['--clock=00:00:05', `--stop-after=${stopAfter}`], async (snapshotPng) => {
+    const snapshot = await decodePng(browser, snapshotPng);
+    for (const [what, shot] of [['picked', shown], ['from its address', reloaded]]) {
+      const { mismatches, first } = comparePictures(shot, snapshot);
+      if (mismatches !== 0) fail(`run 05 ${what}: ${mismatches} pixels differ from --clock=00:00:05, first ${first}`);
+    }
+  });
+  console.log(`run ${given} named by the address; run 05 picked and loaded from ${address.search}: the command ` +
+    `line's screens after ${stopAfter} steps`);
+}
+
+async function focusedControl(page) {
+  return page.evaluate(() => document.activeElement?.id ?? '');
+}
+
+async function checkKeyboard(browser) {
+  const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
+  await waitForState(page, ['running']);
+  await page.keyboard.press('F12');
+  await waitFor(page, () => !document.getElementById('controls').hidden);
+  const reached = [await focusedControl(page)];
+  for (let press = 1; press < kControls.length; ++press) {
+    await page.keyboard.press('Tab');
+    reached.push(await focusedControl(page));
+  }
+  if (reached.join(' ') !== kControls.join(' ')) fail(`Tab reached ${reached.join(' ')}, expected ${kControls.join(' ')}`);
+  const labelled = await page.evaluate((ids) => ids.filter((id) => {
+    const element = document.getElementById(id);
+    return !(element.labels?.length || element.textContent.trim() || element.getAttribute('aria-label'));
+  }), kControls);
+  if (labelled.length !== 0) fail(`no label for ${labelled.join(' ')}`);
+  // A focused control shows it.
+  const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  if (ring === 'none') fail('the focused control shows no focus');
+
+  // Speed: faster by the arrow keys, at once and in the address.
+  await page.focus('#speed');
+  await page.keyboard.press('ArrowDown');
+  await waitFor(page, () => linetrailPage.pace === 1200);
+  if (new URL(page.url()).searchParams.get('speed') !== '1200') fail(`the address does not follow the speed: ${page.url()}`);
+  // Share: Enter copies the link, or says how to.
+  await page.focus('#share');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => document.getElementById('status').textContent !== '');
+  // Full screen: Enter asks for it (headless browsers may say no).
+  await page.focus('#fullscreen');
+  await page.keyboard.press('Enter');
+  const typedSoFar = await page.evaluate(() => linetrailPage.typed.length);
+  if (typedSoFar !== 0) fail(`the controls' keys reached the program: ${typedSoFar} typed`);
+  // Stop: the program's Esc and nothing else.
+  await page.focus('#stop');
+  await page.keyboard.press('Enter');
+  const seen = await waitForState(page, ['ended']);
+  if (seen.typed.length !== 1 || seen.typed[0].word !== 0x011B) fail(`Stop typed ${JSON.stringify(seen.typed)}`);
+  // A run picked by keyboard after the end.
+  await page.keyboard.press('F12');
+  await waitFor(page, () => !document.getElementById('controls').hidden);
+  await page.focus('#run');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Tab');
+  if ((await focusedControl(page)) !== 'show-run') fail('Tab from the run picker does not reach Show');
+  await Promise.all([page.waitForNavigation({ timeout: kTimeoutMs }), page.keyboard.press('Enter')]);
+  await waitForState(page, ['running']);
+  const address = new URL(page.url());
+  if (address.searchParams.get('run') !== '59' || address.searchParams.get('speed') !== '1200') {
+    fail(`after picking run 59 the address is ${address}`);
+  }
+  console.log(`Tab: ${reached.join(', ')}; Enter and the arrows work them; only Stop's Esc reached the program`);
+}
+
+async function axeViolations(page) {
+  const axePath = path.join(path.dirname(fileURLToPath(import.meta.url)), 'node_modules', 'axe-core', 'axe.min.js');
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) {
+    await page.addScriptTag({ content: fs.readFileSync(axePath, 'utf8') });
+  }
+  const result = await page.evaluate(async () => {
+    const found = await axe.run(document);
+    return found.violations.map((violation) => `${violation.id}: ${violation.help} (${violation.nodes
+      .map((node) => node.target.join(' ')).join(', ')})`);
+  });
+  return result;
+}
+
+async function checkAxe(browser) {
+  for (const [name, screen] of [['wide', kScreens.wide], ['phone', kScreens.phone]]) {
+    const { page } = await openPage(browser, query, pageAddress, screen);
+    await waitForState(page, ['running']);
+    const report = (state, violations) => {
+      for (const violation of violations) fail(`${name}, ${state}: ${violation}`);
+      console.log(`${name}, ${state}: ${violations.length} violations`);
+    };
+    report('running', await axeViolations(page));
+    await page.keyboard.press('F12');
+    await waitFor(page, () => !document.getElementById('controls').hidden);
+    report('controls shown', await axeViolations(page));
+    await page.click('#stop');
+    await waitForState(page, ['ended']);
+    report('after Stop', await axeViolations(page));
+    await page.close();
+  }
+}
+
+// Far more steps a second than any page can make: the run goes as fast as
+// its frame budget allows and the page still answers. A busy machine can
+// hold up any one answer for reasons of its own, so the page passes once
+// kQuick answers came within kQuickMs, out of a generous number of tries; a
+// page that works through a frame without end answers none of them in time.
+async function checkResponsive(browser) {
+  const kTries = 100;
+  const kQuick = 10;
+  const kQuickMs = 100;
+  const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
+  await waitForState(page, ['running']);
+  await waitFor(page, () => linetrailPage.framesShown > 0);
+  const times = [];
+  let quick = 0;
+  while (quick < kQuick && times.length < kTries) {
+    const started = performance.now();
+    await page.evaluate(() => 1);
+    const took = performance.now() - started;
+    times.push(took);
+    if (took <= kQuickMs) ++quick;
+  }
+  if (quick < kQuick) fail(`only ${quick} of ${times.length} answers came within ${kQuickMs} ms`);
+  // And it runs: frames keep coming.
+  const before = await page.evaluate(() => linetrailPage.framesShown);
+  await waitFor(page, (count) => linetrailPage.framesShown >= count + 10, before);
+  const budget = await page.evaluate(() => linetrailPage.workBudgetMs);
+  console.log(`answers in ${times.map((ms) => ms.toFixed(0)).join(' ')} ms; work budget ${budget?.toFixed(1)} ms a frame`);
 }
 
 async function checkServedPixels(browser) {
@@ -270,7 +624,9 @@ if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir,
   protocolTimeout: kTimeoutMs });
 try {
-  const checks = { pixels: checkPixels, served: checkServedPixels, keys: checkKeys, refuses: checkRefusal };
+  const checks = { pixels: checkPixels, served: checkServedPixels, keys: checkKeys, refuses: checkRefusal,
+    about: checkAbout, hint: checkHint, layout: checkLayout, touch: checkTouch, picker: checkPicker,
+    keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive };
   if (!checks[mode]) throw new Error(`unknown mode ${mode}`);
   await checks[mode](browser);
 } catch (error) {

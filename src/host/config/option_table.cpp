@@ -168,8 +168,9 @@ const OptionDefinition kDefinitions[] = {
      "preview, as --root does; it wins over --root.",
      read_window_id},
     {Kind::value, "--clock", "HH:MM:SS[.CC]", "The machine",
-     "time of day when the machine starts (default: the host's local time). The seconds pick one of the "
-     "60 runs.",
+     "time of day when the machine starts (default: the host's local time, read once). From then on the "
+     "machine's clock runs with its steps, each 1/--speed of a second (1/300 at max or by default), however "
+     "fast the host goes. The seconds pick one of the 60 runs.",
      read_clock},
     {Kind::value, "--start-mode", "0..7", "The machine",
      "BIOS video mode the machine is in when the program starts (default 3, 80x25 colour text; 7 is the "

@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
+#include "host/signals/signal_death.h"
 #include "host/text/message_text.h"
 
 namespace linetrail::host {
@@ -65,6 +69,40 @@ int own_descriptor(const std::string& link) {
     return std::stoi(name);
 }
 
+// The kernel's rule for links in shared folders (fs.protected_symlinks),
+// applied whether or not the kernel is told to: in a sticky folder anyone
+// may write in, a link is followed only when it is the follower's own or the
+// folder's owner's. Anyone else's could point an output at any file the
+// follower may write.
+bool may_follow(const std::string& link, const struct stat& link_status) {
+    struct stat folder {};
+    if (::stat(directory_of(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link_status.st_uid == ::geteuid() || link_status.st_uid == folder.st_uid;
+}
+
+// Kernel file systems whose folders take no new files, though access()
+// tells root it may write there.
+const char* kernel_file_system(const std::string& directory) {
+    struct statfs about {};
+    if (::statfs(directory.c_str(), &about) != 0) return nullptr;
+    switch (about.f_type) {
+        case PROC_SUPER_MAGIC:
+            return "proc";
+        case SYSFS_MAGIC:
+            return "sysfs";
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+            return "cgroup";
+        case DEBUGFS_MAGIC:
+            return "debugfs";
+        case SECURITYFS_MAGIC:
+            return "securityfs";
+        default:
+            return nullptr;
+    }
+}
+
 Destination find_destination(const std::string& path) {
     Destination destination;
     if (path.empty()) {
@@ -103,6 +141,11 @@ Destination find_destination(const std::string& path) {
                 destination.status = status;
                 return destination;
             }
+            if (!may_follow(current, status)) {
+                destination.problem = "cannot write " + in_quotes(path) + ": " + in_quotes(current) +
+                                      " is another user's link in a folder anyone may write in";
+                return destination;
+            }
             std::error_code error;
             const std::filesystem::path link = std::filesystem::read_symlink(current, error);
             if (error) {
@@ -132,6 +175,10 @@ std::string check_destination(const Destination& destination, const std::string&
     if (!destination.problem.empty()) return destination.problem;
     if (!destination.direct) {
         const std::string directory = directory_of(destination.target);
+        if (const char* kernel = kernel_file_system(directory)) {
+            return "cannot write in " + in_quotes(directory) + ": the kernel's " + kernel +
+                   " file system takes no new files";
+        }
         if (::access(directory.c_str(), W_OK) != 0) {
             return "cannot write in " + in_quotes(directory) + ": " + std::strerror(errno);
         }
@@ -148,6 +195,24 @@ std::string check_destination(const Destination& destination, const std::string&
     }
     return {};
 }
+
+// Holds back every signal while a temporary's name comes or goes, so that
+// no signal ends the run between the file being made and its name being
+// noted for removal.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t before_{};
+};
 
 mode_t new_file_mode() {
     // umask can only be read by setting it; nothing else runs yet.
@@ -211,7 +276,7 @@ std::string OutputFile::open(const std::string& path) {
         return {};
     }
     target_ = destination.target;
-    temporary_.clear();
+    set_temporary({});
     keep_owner_ = destination.exists;
     if (destination.exists) {
         mode_ = destination.status.st_mode & 07777;
@@ -227,7 +292,18 @@ std::string OutputFile::open(const std::string& path) {
 bool OutputFile::make_temporary() {
     const std::string directory = directory_of(target_);
     // Unnamed until it is whole, so a run that dies leaves nothing behind.
-    fd_ = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // The tests set LINETRAIL_NAMED_TEMPORARIES=1 to take the way a file
+    // system without unnamed files (NFS, many FUSE ones) takes.
+    static const bool named_only = [] {
+        const char* named = std::getenv("LINETRAIL_NAMED_TEMPORARIES");
+        return named != nullptr && std::strcmp(named, "1") == 0;
+    }();
+    if (named_only) {
+        fd_ = -1;
+        errno = EOPNOTSUPP;
+    } else {
+        fd_ = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    }
     if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
         error_ = errno;
         return false;
@@ -237,12 +313,13 @@ bool OutputFile::make_temporary() {
         // never one an attacker could have planted, since mkstemp creates it
         // and fails rather than follow anything there.
         std::string name = directory + "/" + kTemporaryPattern;
+        const SignalsHeld held;
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0) {
             error_ = errno;
             return false;
         }
-        temporary_ = name;
+        set_temporary(name);
     }
     if (keep_owner_) {
         // Only root can give a file away; anyone else keeps their own, and
@@ -269,10 +346,11 @@ bool OutputFile::name_temporary() {
         }
         // Through /proc, as linking an open file by its descriptor alone
         // (AT_EMPTY_PATH) takes a privilege.
+        const SignalsHeld held;
         int linked = ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
         if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
         if (linked == 0) {
-            temporary_ = name;
+            set_temporary(name);
             return true;
         }
         if (errno != EEXIST) break;
@@ -318,7 +396,7 @@ std::string OutputFile::finish() {
         if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
             error_ = errno;
         } else {
-            temporary_.clear();
+            set_temporary({});
             // The new name lasts a crash once the folder holding it is synced;
             // a folder that cannot be synced loses nothing already written.
             const int directory = ::open(directory_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -341,8 +419,14 @@ void OutputFile::abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
+    set_temporary({});
     state_ = State::closed;
+}
+
+void OutputFile::set_temporary(const std::string& name) {
+    forget_temporary(noted_temporary_);
+    noted_temporary_ = name.empty() ? -1 : note_temporary(name.c_str());
+    temporary_ = name;
 }
 
 std::string write_whole_file(OutputFile& output, std::span<const std::uint8_t> bytes) {

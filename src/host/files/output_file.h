@@ -1,9 +1,10 @@
 // Files the host writes (--snapshot, --vram, --trace), written the way a
 // careful tool writes them: a regular file is replaced whole, through a
 // temporary beside it (unnamed where the file system allows) that takes the
-// old file's mode and is synced before it is renamed into place; a symbolic link is followed and its target
-// replaced, so the link stays a link; anything else (a device, a FIFO, /dev/stdout) is written directly. A
-// failed or short write is an error, never success, and nothing half-written ever carries the target's name.
+// old file's mode (and owner, where root can give it back) and is synced before it is renamed into place; a
+// symbolic link is followed as the kernel's protected_symlinks rule allows and its target replaced, so the
+// link stays a link; anything else (a device, a FIFO, /dev/stdout) is written directly. A failed or short
+// write is an error, never success, and nothing half-written ever carries the target's name.
 #pragma once
 
 #include <sys/types.h>
@@ -55,13 +56,17 @@ class OutputFile {
     enum class State { closed, replace, direct };
     bool make_temporary();
     bool name_temporary();
+    // Names the temporary (empty: it has none), noted so that a death by
+    // signal removes it.
+    void set_temporary(const std::string& name);
     std::string failure() const;
 
     State state_ = State::closed;
     std::string path_;       // as the user gave it, for messages
     std::string target_;     // replace: the file renamed over, links followed
     std::string temporary_;  // replace: its name, while it has one
-    mode_t mode_ = 0;        // replace: the mode the file gets
+    int noted_temporary_ = -1;
+    mode_t mode_ = 0;  // replace: the mode the file gets
     uid_t owner_ = 0;
     gid_t group_ = 0;
     bool keep_owner_ = false;

@@ -19,6 +19,7 @@
 #include "host/run/progress_line.h"
 #include "host/scripted_run/machine_config.h"
 #include "host/scripted_run/scripted_run.h"
+#include "host/signals/signal_death.h"
 #include "host/signals/stop_signals.h"
 #include "host/text/message_text.h"
 #include "pc/virtual_pc.h"
@@ -170,6 +171,10 @@ int run_session(const Options& options, std::ostream& errors) {
     ScriptedRun run(options.keys, options.stop_after.value_or(0));
     Pacer pacer(steps_per_second(options, display), system_pacer_clock());
     FrontEnd* const shown_on = front_end.get();
+    // A temporary that has to have a name is left behind by no signal that
+    // ends the run. What the stop signals or the front end catch, or what is
+    // ignored, stays so; what they give back on closing is guarded again below.
+    remove_temporaries_on_fatal_signals();
 
     std::optional<RunRecording> recording;
     if (!options.record.file.empty())
@@ -220,6 +225,7 @@ int run_session(const Options& options, std::ostream& errors) {
     // The terminal comes back first, so any message below is seen.
     closer.close();
     stop_signals.reset();
+    remove_temporaries_on_fatal_signals();
     int status = result.exit_code;
     if (trace) {
         pc.set_trace(nullptr);
@@ -235,7 +241,10 @@ int run_session(const Options& options, std::ostream& errors) {
         const std::string record_problem = recording->finish();
         if (!record_problem.empty()) {
             errors << "linetrail: --record: " << record_problem << '\n';
-            status = 1;
+            // A run stopped by a signal before its first frame had nothing to
+            // record; it ends as any run that signal stops, not as a failure.
+            const bool stopped_by_signal = !result.exited && result.exit_code > 128;
+            if (!(stopped_by_signal && recording->frame_count() == 0)) status = 1;
         }
     }
     return status;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
+#include <cstring>
 
 namespace linetrail::host {
 namespace {
@@ -12,7 +14,84 @@ namespace {
 std::atomic<GiveBack> g_give_back{nullptr};
 static_assert(std::atomic<GiveBack>::is_always_lock_free);
 
+// One per output a run can have at once, and room to spare.
+constexpr int kTemporarySlots = 8;
+struct TemporarySlot {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> named{false};  // `name` is whole and may be removed
+    char name[PATH_MAX] = {};
+};
+TemporarySlot g_temporaries[kTemporarySlots];
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void remove_noted_temporaries() {
+    for (TemporarySlot& slot : g_temporaries) {
+        if (slot.named.exchange(false)) ::unlink(slot.name);
+    }
+}
+
+// Every signal whose default action ends the process.
+constexpr int kEndingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
+                                  SIGVTALRM, SIGPROF, SIGSYS,  SIGSTKFLT, SIGIO,   SIGPWR};
+
+bool is_fault(int signal_number) {
+    return signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE ||
+           signal_number == SIGILL;
+}
+
+void die_removing_temporaries(int signal_number, siginfo_t* info, void*) {
+    if (is_fault(signal_number) && info != nullptr && info->si_code > 0) {
+        // A fault raised by the processor comes again when the instruction
+        // is retried, and then ends the process with its core dump.
+        remove_noted_temporaries();
+        struct sigaction default_action {};
+        default_action.sa_handler = SIG_DFL;
+        sigemptyset(&default_action.sa_mask);
+        sigaction(signal_number, &default_action, nullptr);
+        return;
+    }
+    die_of_signal(signal_number);
+}
+
+bool has_default_action(int signal_number) {
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) != 0) return false;
+    return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL;
+}
+
 }  // namespace
+
+int note_temporary(const char* name) {
+    if (std::strlen(name) >= PATH_MAX) return -1;
+    for (int i = 0; i < kTemporarySlots; ++i) {
+        TemporarySlot& slot = g_temporaries[i];
+        if (slot.taken.exchange(true)) continue;
+        std::strcpy(slot.name, name);
+        slot.named.store(true);
+        return i;
+    }
+    return -1;
+}
+
+void forget_temporary(int slot) {
+    if (slot < 0 || slot >= kTemporarySlots) return;
+    g_temporaries[slot].named.store(false);
+    g_temporaries[slot].taken.store(false);
+}
+
+void remove_temporaries_on_fatal_signals() {
+    struct sigaction action {};
+    action.sa_sigaction = die_removing_temporaries;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;
+    for (const int signal_number : kEndingSignals) {
+        if (has_default_action(signal_number)) sigaction(signal_number, &action, nullptr);
+    }
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+        if (has_default_action(signal_number)) sigaction(signal_number, &action, nullptr);
+    }
+}
 
 void set_give_back_before_death(GiveBack give_back) {
     g_give_back.store(give_back);
@@ -24,6 +103,7 @@ void give_back_before_death() {
 
 void die_of_signal(int signal_number) {
     give_back_before_death();
+    remove_noted_temporaries();
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);

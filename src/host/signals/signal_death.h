@@ -18,6 +18,20 @@ void give_back_before_death();
 // action, from a signal handler or from any thread. Async-signal-safe.
 [[noreturn]] void die_of_signal(int signal_number);
 
+// Named temporaries (outputs on a file system without unnamed files) that
+// a death by signal removes first, so no run leaves one behind. Noting one
+// gives a slot to forget it by once it is renamed or removed; -1 when all
+// slots are taken.
+int note_temporary(const char* name);
+void forget_temporary(int slot);
+
+// Makes every signal that would end the process at once (its default
+// action) die through die_of_signal instead, so the noted temporaries go
+// first. Signals already caught or ignored are left alone: whoever caught
+// them dies through die_of_signal too, and handlers installed later put
+// these back when they are removed.
+void remove_temporaries_on_fatal_signals();
+
 // Whether `signal_number` is ignored (as nohup leaves SIGHUP): such a signal
 // must stay ignored rather than be caught.
 bool signal_is_ignored(int signal_number);

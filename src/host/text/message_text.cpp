@@ -39,6 +39,8 @@ std::size_t utf8_sequence_length(std::string_view text) {
     const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
     if (overlong || surrogate || code > 0x10FFFF) return 0;
     if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls: the CSI of 8-bit terminals
+    // The line and paragraph separators break a line where a page shows it.
+    if (code == 0x2028 || code == 0x2029) return 0;
     return length;
 }
 

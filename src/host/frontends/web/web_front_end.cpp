@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "host/frontends/web/web_page.h"
@@ -12,18 +13,42 @@
 namespace linetrail::host {
 namespace {
 
-// An unpaced run looks at the page's clock this often, and gives the
-// browser its thread back after this much work in a frame: enough for the
-// browser to paint and take input at its full frame rate.
+// A run looks at the page's clock this often, and gives the browser its
+// thread back once the frame's steps are done or its work budget is spent,
+// whichever comes first.
 constexpr std::uint32_t kStepsBetweenClockReads = 512;
-constexpr double kWorkPerFrameMs = 12.0;
+// The budget starts modest and learns the frame: it grows while the browser
+// keeps its frame rate and shrinks as soon as a frame is missed, and always
+// leaves the browser at least kBrowsersShareMs of each frame to paint and
+// take input. A miss costs a millisecond, not a share: on a busy machine
+// frames are missed for reasons of their own, and a budget cut by a share
+// at each would soon be left with nothing.
+constexpr double kFirstWorkBudgetMs = 8.0;
+constexpr double kLeastWorkBudgetMs = 2.0;
+constexpr double kBrowsersShareMs = 2.0;
+constexpr double kBudgetGrowthMs = 0.25;
+constexpr double kBudgetCutMs = 1.0;
+// A frame that comes this much later than the shortest was missed.
+constexpr double kMissedFrameRatio = 1.5;
+// The shortest frame seen over this many is the display's frame; the count
+// lets a screen with a lower rate (a window moved) be learned again.
+constexpr int kFramesToLearnTheRate = 240;
+constexpr double kFirstFrameMs = 1000.0 / 60;
 // When the page falls this far behind (a hidden tab gets no frames), the pace
 // starts over from now rather than racing to make up the lost time.
 constexpr double kLargestLagMs = 250.0;
+constexpr std::uint32_t kLastStep = 0xFFFFFFFF;
+
+std::uint32_t saturated_sum(std::uint32_t a, std::uint32_t b) {
+    return a > kLastStep - b ? kLastStep : a + b;
+}
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(std::uint32_t steps_per_second) : steps_per_second_(steps_per_second) {
+WebFrontEnd::WebFrontEnd(std::uint32_t steps_per_second)
+    : steps_per_second_(steps_per_second),
+      work_budget_ms_(kFirstWorkBudgetMs),
+      shortest_frame_ms_(kFirstFrameMs) {
     std::string codes;
     for (const PhysicalKey& key : physical_keys()) {
         if (key.dom_code.empty()) continue;
@@ -31,11 +56,13 @@ WebFrontEnd::WebFrontEnd(std::uint32_t steps_per_second) : steps_per_second_(ste
         codes += key.dom_code;
     }
     page::claim_keys(codes);
+    page::report_speed(steps_per_second_);
 }
 
 void WebFrontEnd::service(pc::VirtualPc& pc, std::uint32_t step) {
-    if (steps_per_second_ == 0 && page::now_ms() < frame_deadline_ms_) {
-        next_service_ = step + kStepsBetweenClockReads;
+    if (step <= frame_last_step_ && page::now_ms() < frame_deadline_ms_) {
+        next_service_ =
+            std::min(saturated_sum(frame_last_step_, 1), saturated_sum(step, kStepsBetweenClockReads));
         return;
     }
     present(pc);
@@ -47,10 +74,14 @@ void WebFrontEnd::wait_for_next_frame(pc::VirtualPc& pc, std::uint32_t step) {
     for (;;) {
         const double frame_ms = page::wait_for_frame();
         type_page_keys(pc, step);
+        follow_page_speed();
+        adapt_work_budget(frame_ms);
+        // The budget counts from the frame's start: whatever the browser did
+        // before handing over is part of the frame too.
+        frame_deadline_ms_ = std::max(frame_ms + work_budget_ms_, page::now_ms() + 1.0);
         if (steps_per_second_ == 0) {
-            frame_deadline_ms_ = page::now_ms() + kWorkPerFrameMs;
-            next_service_ = step + kStepsBetweenClockReads;
-            return;
+            frame_last_step_ = kLastStep;
+            break;
         }
         if (!paced_from_origin_ ||
             frame_ms - origin_ms_ > kLargestLagMs + 1000.0 * (finished - origin_steps_) / steps_per_second_) {
@@ -58,13 +89,44 @@ void WebFrontEnd::wait_for_next_frame(pc::VirtualPc& pc, std::uint32_t step) {
             origin_ms_ = frame_ms;
             origin_steps_ = finished;
         }
-        const double due = origin_steps_ + (frame_ms - origin_ms_) * steps_per_second_ / 1000.0;
+        const double due = std::min(
+            static_cast<double>(kLastStep),
+            origin_steps_ + (frame_ms - origin_ms_) * static_cast<double>(steps_per_second_) / 1000.0);
         if (due >= step) {
-            // Steps `step` to `due` belong to this frame.
-            next_service_ = static_cast<std::uint32_t>(due) + 1;
-            return;
+            // Steps `step` to `due` belong to this frame, as far as its budget goes.
+            frame_last_step_ = static_cast<std::uint32_t>(due);
+            break;
         }
     }
+    next_service_ =
+        std::min(saturated_sum(frame_last_step_, 1), saturated_sum(step, kStepsBetweenClockReads));
+}
+
+void WebFrontEnd::follow_page_speed() {
+    const std::uint32_t asked = page::asked_speed();
+    if (asked == steps_per_second_) return;
+    steps_per_second_ = asked;
+    paced_from_origin_ = false;
+    page::report_speed(steps_per_second_);
+}
+
+void WebFrontEnd::adapt_work_budget(double frame_ms) {
+    const double since_last = frame_ms - last_frame_ms_;
+    const bool first = last_frame_ms_ < 0;
+    last_frame_ms_ = frame_ms;
+    if (first || since_last <= 0) return;
+    if (since_last < shortest_frame_ms_ || ++frames_since_shortest_ > kFramesToLearnTheRate) {
+        shortest_frame_ms_ = since_last;
+        frames_since_shortest_ = 0;
+    }
+    if (since_last > kMissedFrameRatio * shortest_frame_ms_) {
+        work_budget_ms_ -= kBudgetCutMs;
+    } else {
+        work_budget_ms_ += kBudgetGrowthMs;
+    }
+    work_budget_ms_ = std::clamp(work_budget_ms_, kLeastWorkBudgetMs,
+                                 std::max(kLeastWorkBudgetMs, shortest_frame_ms_ - kBrowsersShareMs));
+    page::report_work_budget(work_budget_ms_);
 }
 
 void WebFrontEnd::type_page_keys(pc::VirtualPc& pc, std::uint32_t step) {

@@ -15,7 +15,8 @@ namespace linetrail::host {
 
 class WebFrontEnd {
   public:
-    // `steps_per_second` 0 runs as fast as the page goes.
+    // `steps_per_second` 0 runs as fast as the page goes; the page's speed
+    // control may change it while the run goes on.
     explicit WebFrontEnd(std::uint32_t steps_per_second);
 
     // The status check of key test `step`, for a step at or after
@@ -32,6 +33,8 @@ class WebFrontEnd {
 
   private:
     void wait_for_next_frame(pc::VirtualPc& pc, std::uint32_t step);
+    void follow_page_speed();
+    void adapt_work_budget(double frame_ms);
     void type_page_keys(pc::VirtualPc& pc, std::uint32_t step);
 
     std::uint32_t steps_per_second_;
@@ -40,8 +43,16 @@ class WebFrontEnd {
     bool paced_from_origin_ = false;
     double origin_ms_ = 0;
     std::uint32_t origin_steps_ = 0;
-    // Unpaced runs: when this frame's work should stop.
+    // Every run: this frame's work ends after step `frame_last_step_` or at
+    // `frame_deadline_ms_`, whichever comes first, so no speed can keep the
+    // browser from painting and answering.
+    std::uint32_t frame_last_step_ = 0;
     double frame_deadline_ms_ = 0;
+    // The work a frame may take, learned from the frames the browser gives.
+    double work_budget_ms_;
+    double last_frame_ms_ = -1;
+    double shortest_frame_ms_;
+    int frames_since_shortest_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     pc::Screen screen_;
     std::vector<std::uint8_t> shown_;  // RGBA, as last painted

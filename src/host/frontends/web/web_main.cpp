@@ -14,8 +14,23 @@
 namespace linetrail::host {
 namespace {
 
+// The seed the run takes: the clock's seconds, rounded as the program
+// rounds them.
+int run_of(const pc::TimeOfDay& start) {
+    return (start.second + (start.hundredths >= 50 ? 1 : 0)) % 60;
+}
+
+// The machine as the options set it up. Without a clock it starts at the
+// host's whole second, so the run the address names is the run shown.
+pc::VirtualPc::Config page_machine_config(const Options& options) {
+    pc::VirtualPc::Config config = machine_config(options);
+    if (!options.clock) config.start_time.hundredths = 0;
+    return config;
+}
+
 [[noreturn]] void run_page(const Options& options) {
-    static pc::VirtualPc pc(machine_config(options));
+    static const pc::VirtualPc::Config config = page_machine_config(options);
+    static pc::VirtualPc pc(config);
     static ScriptedRun run(options.keys, options.stop_after.value_or(0));
     static WebFrontEnd front_end(steps_per_second(options, DisplayKind::window));
     // Only the key tests that type a key or end a frame call back here.
@@ -24,6 +39,7 @@ namespace {
         return front_end.next_service();
     });
 
+    page::report_run(run_of(config.start_time));
     page::report_state("running", 0);
     const pc::VirtualPc::RunResult result = run.run(pc);
     page::report_state(result.exited ? "ended" : "held", pc.completed_key_tests());

@@ -28,6 +28,10 @@ EM_JS(int, page_take_key, (char* buffer, int size), {
 });
 EM_JS(void, page_claim_keys, (const char* codes), { linetrailPage.claimKeys(UTF8ToString(codes)); });
 EM_JS(void, page_toggle_fullscreen, (), { linetrailPage.toggleFullscreen(); });
+EM_JS(void, page_report_speed, (double steps_per_second), { linetrailPage.reportSpeed(steps_per_second); });
+EM_JS(double, page_asked_speed, (), { return linetrailPage.speed; });
+EM_JS(void, page_report_run, (int seconds), { linetrailPage.reportRun(seconds); });
+EM_JS(void, page_report_work_budget, (double milliseconds), { linetrailPage.workBudgetMs = milliseconds; });
 EM_JS(void, page_report_state, (const char* state, double steps),
       { linetrailPage.reportState(UTF8ToString(state), steps); });
 EM_JS(void, page_report_typed_key, (double step, int word, int ctrl_break),
@@ -98,6 +102,22 @@ void claim_keys(const std::string& codes_separated_by_spaces) {
 
 void toggle_fullscreen() {
     page_toggle_fullscreen();
+}
+
+void report_speed(std::uint32_t steps_per_second) {
+    page_report_speed(steps_per_second);
+}
+
+std::uint32_t asked_speed() {
+    return static_cast<std::uint32_t>(page_asked_speed());
+}
+
+void report_run(int seconds) {
+    page_report_run(seconds);
+}
+
+void report_work_budget(double milliseconds) {
+    page_report_work_budget(milliseconds);
 }
 
 void report_state(const char* state, std::uint32_t completed_steps) {

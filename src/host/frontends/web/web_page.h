@@ -42,6 +42,18 @@ void claim_keys(const std::string& codes_separated_by_spaces);
 
 void toggle_fullscreen();
 
+// The pace the run goes at, for the page's speed control (at the start and
+// whenever it changes), and the one the page asks for now (steps a second, 0
+// for as fast as it goes).
+void report_speed(std::uint32_t steps_per_second);
+std::uint32_t asked_speed();
+
+// The run shown, by its seed (the clock's seconds, 0 to 59), so the page's
+// address can name it.
+void report_run(int seconds);
+// How much of each frame the run works, for whoever measures the page.
+void report_work_budget(double milliseconds);
+
 // How the run stands, for whoever watches the page: "running", "held" (the
 // machine was powered off and its screen kept), "ended" (the program exited)
 // or "refused"; and how many steps have finished.
