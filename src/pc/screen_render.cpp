@@ -57,11 +57,10 @@ void four_colour_palette(const Cga& cga, std::uint32_t (&palette)[4]) {
     palette[3] = kCgaColours[third + bright];
 }
 
-void render_cga_graphics(const Cga& cga, Screen& screen) {
+void draw_cga_graphics_rows(const Cga& cga, Screen& screen, int first_row, int end_row) {
     const auto& memory = cga.memory();
     const std::size_t start = static_cast<std::size_t>(cga.start_address()) * 2;
     const bool high_resolution = cga.mode_control() & Cga::kHighResolution;
-    resize(screen, high_resolution ? 640 : 320, 200);
     std::uint32_t palette[4];
     if (high_resolution) {
         palette[0] = kCgaColours[0];
@@ -69,7 +68,7 @@ void render_cga_graphics(const Cga& cga, Screen& screen) {
     } else {
         four_colour_palette(cga, palette);
     }
-    for (int y = 0; y < 200; ++y) {
+    for (int y = first_row; y < end_row; ++y) {
         const std::size_t bank = (y & 1) ? Cga::kOddBank : 0;
         const std::size_t line = start + static_cast<std::size_t>(y >> 1) * 80;
         std::uint32_t* out = &screen.pixels[static_cast<std::size_t>(y) * screen.width];
@@ -82,6 +81,12 @@ void render_cga_graphics(const Cga& cga, Screen& screen) {
             }
         }
     }
+}
+
+void render_cga_graphics(const Cga& cga, Screen& screen) {
+    const bool high_resolution = cga.mode_control() & Cga::kHighResolution;
+    resize(screen, high_resolution ? 640 : 320, 200);
+    draw_cga_graphics_rows(cga, screen, 0, 200);
 }
 
 void render_cga_text(const Cga& cga, Screen& screen) {
@@ -138,6 +143,18 @@ void render_mda(const Mda& mda, Screen& screen) {
             }
         }
     }
+}
+
+bool render_cga_rows(const Cga& cga, Screen& screen, int first_row, int end_row) {
+    const std::uint8_t control = cga.mode_control();
+    if ((control & Cga::kVideoOn) == 0 || (control & Cga::kGraphics) == 0) return false;
+    const int width = control & Cga::kHighResolution ? 640 : 320;
+    if (screen.width != width || screen.height != 200 ||
+        screen.pixels.size() != static_cast<std::size_t>(width) * 200) {
+        return false;
+    }
+    draw_cga_graphics_rows(cga, screen, std::max(first_row, 0), std::min(end_row, 200));
+    return true;
 }
 
 void render_cga(const Cga& cga, Screen& screen) {

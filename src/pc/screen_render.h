@@ -11,6 +11,11 @@ struct Screen;
 
 // 320x200 or 640x200, as the mode-control register says.
 void render_cga(const Cga& cga, Screen& screen);
+// Only rows [first_row, end_row) of a graphics mode's picture, into a
+// `screen` that holds that mode's picture already (the rest is left as it
+// is); false, with nothing drawn, when the adapter is not showing a
+// graphics mode or `screen` is not its size.
+bool render_cga_rows(const Cga& cga, Screen& screen, int first_row, int end_row);
 // 720x350 on a green monochrome screen.
 void render_mda(const Mda& mda, Screen& screen);
 

@@ -215,3 +215,68 @@ TEST(BrailleImage, AScaledDotIsLitWhenAnyPixelUnderItIs) {
 
 }  // namespace
 }  // namespace linetrail::host
+
+namespace linetrail::host {
+namespace {
+
+struct UpdateCase {
+    const char* what;
+    DotSize dots;
+    // Paints frame `f` of 320x200 over the last one; returns the rows it touched.
+    std::vector<RowSpan> (*paint)(pc::Screen& screen, int f);
+};
+
+class BrailleUpdates : public testing::TestWithParam<UpdateCase> {};
+
+// The image updated row by row is, after every frame, the image encoded whole.
+TEST_P(BrailleUpdates, MatchTheWholeEncoding) {
+    const UpdateCase& c = GetParam();
+    pc::Screen screen;
+    screen.width = 320;
+    screen.height = 200;
+    screen.pixels.assign(320 * 200, 0x000000);
+    BrailleImage updated;
+    encode_braille(screen, c.dots, updated);
+    for (int f = 0; f < 12; ++f) {
+        const std::vector<RowSpan> changed = c.paint(screen, f);
+        update_braille(screen, c.dots, changed, updated);
+        BrailleImage whole;
+        whole.background = 0x000000;
+        encode_braille(screen, c.dots, whole);
+        ASSERT_EQ(updated.columns, whole.columns);
+        ASSERT_EQ(updated.background, whole.background) << c.what << ", frame " << f;
+        EXPECT_EQ(updated.cells, whole.cells) << c.what << ", frame " << f;
+    }
+}
+
+std::vector<RowSpan> diagonal(pc::Screen& screen, int f) {
+    const std::uint32_t colours[] = {0x00AA00, 0xAA0000, 0xAA5500, 0x000000};
+    for (int y = 10 + f; y < 120 + f; ++y)
+        screen.pixels[static_cast<std::size_t>(y) * 320 + y + 3 * f] = colours[f % 4];
+    return {{10 + f, 120 + f}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, BrailleUpdates,
+    testing::Values(UpdateCase{"lines drawn and erased", {320, 200}, diagonal},
+                    UpdateCase{"rows at the bottom edge",
+                               {320, 200},
+                               [](pc::Screen& screen, int f) {
+                                   for (int x = 0; x < 320; x += 1 + f)
+                                       screen.pixels[199 * 320 + x] ^= 0x5555;
+                                   return std::vector<RowSpan>{{199, 200}};
+                               }},
+                    UpdateCase{"the background taken over",
+                               {320, 200},
+                               [](pc::Screen& screen, int f) {
+                                   const int end = 40 * (f + 1) > 200 ? 200 : 40 * (f + 1);
+                                   for (int y = 40 * f; y < end; ++y)
+                                       for (int x = 0; x < 320; ++x)
+                                           screen.pixels[static_cast<std::size_t>(y) * 320 + x] = 0x0000AA;
+                                   return std::vector<RowSpan>{{40 * f, end}};
+                               }},
+                    UpdateCase{"fewer dots than pixels", {160, 100}, diagonal}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
+
+}  // namespace
+}  // namespace linetrail::host

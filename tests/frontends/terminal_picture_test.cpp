@@ -46,6 +46,50 @@ TEST(TerminalPicture, AFullTerminalHoldsTheWholePictureExactly) {
     EXPECT_EQ(frame.at(159, 49), (TerminalCell{U'\u28FF', 0xAA0000, 0x000000}));
 }
 
+// How to quit goes on the line under the picture, centred, when the
+// terminal has that line and it is wide enough; never over the picture.
+struct HintCase {
+    const char* what;
+    TerminalSize size;
+    int image_rows;
+    int row;  // where the hint goes; -1: nowhere
+};
+
+class HintBelow : public testing::TestWithParam<HintCase> {};
+
+TEST_P(HintBelow, GoesUnderThePictureOnlyWhereItFits) {
+    BrailleImage image;
+    image.columns = 4;
+    image.rows = GetParam().image_rows;
+    image.cells.assign(static_cast<std::size_t>(image.columns) * image.rows, BrailleCell{0xFF, 0xAA0000});
+    CellFrame frame;
+    compose_picture(image, GetParam().size, ColourDepth::direct, frame);
+    const CellFrame picture = frame;
+    const bool placed = compose_hint_below(image, GetParam().size, "Esc quits", frame);
+    EXPECT_EQ(placed, GetParam().row >= 0);
+    for (int row = 0; row < frame.rows; ++row) {
+        std::u32string text;
+        for (int column = 0; column < frame.columns; ++column) text += frame.at(column, row).glyph;
+        if (row == GetParam().row) {
+            const int left = (frame.columns - 9) / 2;
+            EXPECT_EQ(text, std::u32string(left, U' ') + U"Esc quits" +
+                                std::u32string(frame.columns - left - 9, U' '));
+        } else {
+            for (int column = 0; column < frame.columns; ++column)
+                EXPECT_EQ(frame.at(column, row), picture.at(column, row)) << column << "," << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, HintBelow,
+                         testing::Values(HintCase{"room under the picture", {20, 10}, 6, 8},
+                                         HintCase{"picture as tall as the terminal", {20, 10}, 10, -1},
+                                         HintCase{"one line free at the bottom", {20, 10}, 9, 9},
+                                         HintCase{"too narrow for the hint", {8, 10}, 6, -1}),
+                         [](const testing::TestParamInfo<HintCase>& info) {
+                             return test_support::test_name(info.param.what);
+                         });
+
 struct SizeCase {
     TerminalSize size;
     bool fits;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_name.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -31,9 +33,37 @@ INSTANTIATE_TEST_SUITE_P(
                              "TERM=no-such-terminal is a terminal type this system does not know"},
                     TypeCase{"Unset", "", "TERM is not set, so the terminal's type is unknown"},
                     TypeCase{"ControlCharactersEscaped", "x\x1b[2J\ny",
-                             "TERM=x\\x1B[2J\\x0Ay is a terminal type this system does not know"},
+                             "TERM=x\\e[2J\\ny is a terminal type this system does not know"},
                     TypeCase{"APath", "../../tmp/x", "TERM=../../tmp/x is not a terminal type"}),
     [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+
+// Where the terminal can say something outside its screen: an xterm's title
+// (kept on its title stack), a status line where the database names one,
+// nowhere on a console or a plain VT100.
+struct StatusAreaCase {
+    const char* term;
+    StatusArea expected;
+    friend void PrintTo(const StatusAreaCase& c, std::ostream* out) { *out << c.term; }
+};
+
+class StatusAreas : public testing::TestWithParam<StatusAreaCase> {};
+
+TEST_P(StatusAreas, AreTheTerminalsOwn) {
+    const StatusArea area = status_area_for(GetParam().term);
+    EXPECT_EQ(area.begin, GetParam().expected.begin);
+    EXPECT_EQ(area.end, GetParam().expected.end);
+    EXPECT_EQ(area.restore, GetParam().expected.restore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, StatusAreas,
+                         testing::Values(StatusAreaCase{"xterm-256color",
+                                                        {"\x1b[22;0t\x1b]2;", "\a", "\x1b[23;0t"}},
+                                         StatusAreaCase{"tmux-256color", {"\x1b]0;", "\a", "\x1b]0;\a"}},
+                                         StatusAreaCase{"vt100", {}}, StatusAreaCase{"linux", {}},
+                                         StatusAreaCase{"no-such-terminal", {}}),
+                         [](const testing::TestParamInfo<StatusAreaCase>& info) {
+                             return test_support::test_name(info.param.term);
+                         });
 
 }  // namespace
 }  // namespace linetrail::host

@@ -60,5 +60,46 @@ INSTANTIATE_TEST_SUITE_P(Windows, PictureRects,
                                     "_scale_" + std::to_string(c.scale);
                          });
 
+// --stretch: the whole window, whatever its shape and the scale asked for.
+class StretchedPlaces : public testing::TestWithParam<RectCase> {};
+
+TEST_P(StretchedPlaces, FillTheWholeWindow) {
+    const RectCase& c = GetParam();
+    EXPECT_EQ(picture_place(c.window, c.scale, true), c.expected);
+    EXPECT_EQ(picture_place(c.window, c.scale, false), picture_rect(c.window, c.scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StretchedPlaces,
+                         testing::Values(RectCase{{1920, 1080}, 0, {0, 0, 1920, 1080}},
+                                         RectCase{{800, 800}, 0, {0, 0, 800, 800}},
+                                         RectCase{{1920, 1080}, 2, {0, 0, 1920, 1080}},
+                                         RectCase{{960, 720}, 0, {0, 0, 960, 720}}),
+                         [](const auto& info) {
+                             const RectCase& c = info.param;
+                             return std::to_string(c.window.width) + "x" + std::to_string(c.window.height) +
+                                    "_scale_" + std::to_string(c.scale);
+                         });
+
+// F12 saves the 4:3 picture at the window's whole scale.
+struct WholeScaleCase {
+    WindowSize window;
+    int scale;
+};
+
+class WholeScales : public testing::TestWithParam<WholeScaleCase> {};
+
+TEST_P(WholeScales, AreTheLargestMultipleOf320By240ThatFits) {
+    EXPECT_EQ(whole_scale_of(GetParam().window), GetParam().scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WholeScales,
+                         testing::Values(WholeScaleCase{{960, 720}, 3}, WholeScaleCase{{959, 720}, 2},
+                                         WholeScaleCase{{1920, 1080}, 4}, WholeScaleCase{{320, 240}, 1},
+                                         WholeScaleCase{{200, 100}, 1}, WholeScaleCase{{5120, 240}, 1}),
+                         [](const auto& info) {
+                             const WholeScaleCase& c = info.param;
+                             return std::to_string(c.window.width) + "x" + std::to_string(c.window.height);
+                         });
+
 }  // namespace
 }  // namespace linetrail::host

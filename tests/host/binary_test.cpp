@@ -10,6 +10,7 @@
 #include "linetrail_binary.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
+#include "test_name.h"
 
 namespace linetrail::host {
 namespace {
@@ -52,6 +53,32 @@ TEST(Binary, HeadlessRunWritesTheFirstLineAsASnapshot) {
         }
     }
     EXPECT_EQ(lit, line);
+}
+
+// --snapshot-scale=2: the 4:3 picture a 640x480 window shows, each of its
+// pixels the screen pixel under it (column x/2, row y*200/480).
+TEST(Binary, ASnapshotAtAScaleIsTheFourToThreePictureTheWindowShows) {
+    ScratchDirectory scratch;
+    const std::string shot = scratch.file("shot.png");
+    const auto run = run_linetrail(
+        {"--display=none", "--clock=00:00:00", "--stop-after=1", "--snapshot=" + shot, "--snapshot-scale=2"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    std::string problem;
+    const auto picture = read_png(shot, &problem);
+    ASSERT_TRUE(picture) << problem;
+    ASSERT_EQ(picture->width, 640);
+    ASSERT_EQ(picture->height, 480);
+    const std::set<std::pair<int, int>> line(kFirstLinePixels.begin(), kFirstLinePixels.end());
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool lit = line.count({x / 2, y * 200 / 480}) != 0;
+            if (picture->at(x, y) != (lit ? kGreen : kBlack) && ++wrong <= 5)
+                ADD_FAILURE() << "at (" << x << ", " << y << "): " << std::hex << picture->at(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 // The clock a run is given is the clock its program reads, however long the
@@ -145,9 +172,87 @@ TEST(Binary, WithoutAnyDisplayAutoSaysSoAndExitsTwo) {
     const auto run = run_linetrail({"--stop-after=1"});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err.rfind("linetrail: no display available: use --display=none", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("linetrail: no display available (", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
+
+// The command the no-display message suggests, typed as it is in an empty
+// folder, runs to its end and leaves a picture there.
+TEST(Binary, TheCommandSuggestedWithoutADisplayWorks) {
+    const auto refused = run_linetrail({});
+    ASSERT_TRUE(refused.finished);
+    const std::string marker = "try: linetrail ";
+    const std::size_t at = refused.err.find(marker);
+    ASSERT_NE(at, std::string::npos) << refused.err;
+    std::string suggested = refused.err.substr(at + marker.size());
+    while (!suggested.empty() && suggested.back() == '\n') suggested.pop_back();
+    ScratchDirectory scratch;
+    const auto run = test_support::run_to_end({"sh", "-c", "cd \"$1\" && exec \"$2\" " + suggested, "sh",
+                                               scratch.path().string(), LINETRAIL_BINARY},
+                                              test_support::without_a_desktop());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(scratch.names().size(), 1u);
+    EXPECT_TRUE(read_png(scratch.file(scratch.names().front()))) << scratch.names().front();
+}
+
+// A run nobody watches that writes nothing and that only a signal would end
+// is refused before it starts; each thing that makes it useful lets it run.
+struct HeadlessCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exit_status;
+};
+
+class EndlessHeadlessRun : public testing::TestWithParam<HeadlessCase> {};
+
+TEST_P(EndlessHeadlessRun, IsRefusedUnlessItEndsOrWrites) {
+    ScratchDirectory scratch;
+    std::vector<std::string> arguments{"--display=none", "--clock=00:00:00"};
+    for (const std::string& argument : GetParam().arguments) {
+        std::string filled = argument;
+        if (const auto at = filled.find("DIR/"); at != std::string::npos)
+            filled.replace(at, 4, scratch.path().string() + "/");
+        arguments.push_back(filled);
+    }
+    const auto child = start_linetrail(arguments);
+    if (GetParam().exit_status == 2) {
+        const auto status = child->wait_for(std::chrono::minutes(2));
+        ASSERT_TRUE(status.has_value()) << "it ran";
+        EXPECT_EQ(*status, 2);
+        EXPECT_EQ(
+            child->errors(),
+            "linetrail: --display=none: the run would never end and leave nothing; give --stop-after=N, "
+            "or a file to write: --snapshot, --record, --vram or --trace\n");
+        EXPECT_TRUE(scratch.names().empty());
+        return;
+    }
+    // A run that writes goes on until stopped, and leaves its files then.
+    std::optional<int> status = child->wait_for(std::chrono::milliseconds(0));
+    if (!status && GetParam().exit_status == 143) {
+        ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::minutes(1)));
+        child->send_signal(SIGTERM);
+    }
+    status = child->wait_for(std::chrono::minutes(2));
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, GetParam().exit_status) << child->errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Binary, EndlessHeadlessRun,
+                         testing::Values(HeadlessCase{"nothing asked for", {}, 2},
+                                         HeadlessCase{"only a pace", {"--speed=1000"}, 2},
+                                         HeadlessCase{
+                                             "keys that never end it", {"--keys=5:a,9:ctrl-break"}, 2},
+                                         HeadlessCase{"a step to stop after", {"--stop-after=10"}, 0},
+                                         HeadlessCase{"esc typed", {"--keys=5:esc"}, 0},
+                                         HeadlessCase{"a snapshot", {"--snapshot=DIR/s.png"}, 143},
+                                         HeadlessCase{"a recording", {"--record=DIR/r.gif"}, 143},
+                                         HeadlessCase{"the video memory", {"--vram=DIR/v.bin"}, 143},
+                                         HeadlessCase{"a trace", {"--trace=DIR/t.txt"}, 143}),
+                         [](const testing::TestParamInfo<HeadlessCase>& info) {
+                             return test_support::test_name(info.param.what);
+                         });
 
 TEST(Binary, AStopSignalEndsAHeadlessRunAndItsFilesAreStillWritten) {
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {

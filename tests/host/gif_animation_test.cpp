@@ -118,9 +118,10 @@ TEST(GifAnimation, LoopsForeverWithThePaletteAsItsTable) {
     EXPECT_EQ(gif->SWidth, 8);
     EXPECT_EQ(gif->SHeight, 4);
     EXPECT_EQ(gif.loop_count(), 0);
-    // Four colours and one index for transparency: a table of eight.
+    // Four colours, a table of four: a frame's transparent index is one of
+    // the colours none of its changed pixels takes.
     ASSERT_NE(gif->SColorMap, nullptr);
-    EXPECT_EQ(gif->SColorMap->ColorCount, 8);
+    EXPECT_EQ(gif->SColorMap->ColorCount, 4);
     const GifColorType& brown = gif->SColorMap->Colors[3];
     EXPECT_EQ((brown.Red << 16) | (brown.Green << 8) | brown.Blue, static_cast<int>(kBrown));
 }
@@ -147,9 +148,11 @@ TEST(GifAnimation, LaterFramesHoldTheChangedRectangleWithUnchangedPixelsTranspar
     const GifImageDesc& changed = gif->SavedImages[1].ImageDesc;
     EXPECT_EQ((std::vector{changed.Left, changed.Top, changed.Width, changed.Height}),
               (std::vector{3, 2, 7, 5}));
-    EXPECT_EQ(gif.control(1).TransparentColor, 4);
-    // Inside the rectangle, what did not change is transparent.
-    EXPECT_EQ(gif->SavedImages[1].RasterBits[1], 4);
+    // Only green and red pixels changed: black, the first colour free, is
+    // the transparent index. Inside the rectangle, what did not change is
+    // transparent.
+    EXPECT_EQ(gif.control(1).TransparentColor, 0);
+    EXPECT_EQ(gif->SavedImages[1].RasterBits[1], 0);
     const GifImageDesc& same = gif->SavedImages[2].ImageDesc;
     EXPECT_EQ(same.Width * same.Height, 1);
     const GifImageDesc& one = gif->SavedImages[3].ImageDesc;
@@ -224,6 +227,134 @@ TEST(GifAnimation, WithoutFramesThereIsNoFile) {
     std::string problem;
     EXPECT_FALSE(animation.finish(problem).has_value());
     EXPECT_FALSE(problem.empty());
+}
+
+// Frames whose every pixel giflib's decoder must give back exactly, each
+// case pressing on one part of the compressor and the choice of tables.
+struct FrameCase {
+    const char* name;
+    std::vector<std::uint32_t> colours;
+    int width;
+    int height;
+    int frames;
+    // The colour of pixel (x, y) in frame f.
+    std::uint32_t (*colour)(const std::vector<std::uint32_t>& colours, int x, int y, int f);
+};
+
+std::uint32_t noise(int x, int y, int f) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                      static_cast<std::uint32_t>(f) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+class DecodedFrames : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(DecodedFrames, EveryFrameDecodesToExactlyItsPixels) {
+    const FrameCase& c = GetParam();
+    GifAnimation animation(c.width, c.height, c.colours);
+    std::vector<pc::Screen> shown;
+    std::string problem;
+    for (int f = 0; f < c.frames; ++f) {
+        pc::Screen screen = filled_screen(c.width, c.height, kBlack);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) set_pixel(screen, x, y, c.colour(c.colours, x, y, f));
+        ASSERT_TRUE(animation.add_frame(screen, 2, problem)) << problem;
+        shown.push_back(screen);
+    }
+    DecodedGif gif(finished(animation));
+    ASSERT_TRUE(gif.ok());
+    ASSERT_EQ(gif->ImageCount, c.frames);
+    for (int f = 0; f < c.frames; ++f) EXPECT_EQ(gif.composed(f), shown[f].pixels) << "frame " << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compressor, DecodedFrames,
+    testing::Values(
+        // More codes than the table holds: the table starts over mid-image.
+        FrameCase{"NoiseFillsTheCodeTable",
+                  {kBlack, kGreen, kRed, kBrown},
+                  160,
+                  120,
+                  3,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[noise(x, y, f) % 4];
+                  }},
+        // Long runs: strings grow long, codes widen to twelve bits.
+        FrameCase{"LongRunsOfOneColour",
+                  {kBlack, kGreen, kRed, kBrown},
+                  300,
+                  200,
+                  2,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[((x + f * 7) / 90 + y / 50) % 4];
+                  }},
+        // A line moves over a background with other lines: unchanged pixels
+        // of every colour beside changed ones, the transparent index one of
+        // the colours no changed pixel takes.
+        FrameCase{"LinesOverLines",
+                  {kBlack, kGreen, kRed, kBrown},
+                  64,
+                  48,
+                  12,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      if (x == y + f) return colours[1 + f % 3];
+                      if ((x + 2 * y) % 11 == 0) return colours[1 + (x / 8) % 3];
+                      return colours[0];
+                  }},
+        // Every colour changes in one frame: no colour is free for transparency.
+        FrameCase{"EveryColourChanges",
+                  {kBlack, kGreen, kRed, kBrown},
+                  16,
+                  8,
+                  4,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[(x + y + f) % 4];
+                  }},
+        // Two colours, the smallest code size; then sixteen.
+        FrameCase{"TwoColours",
+                  {kBlack, kGreen},
+                  40,
+                  30,
+                  5,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[noise(x, y, f / 2) % 2];
+                  }},
+        FrameCase{"SixteenColours",
+                  {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA, 0x555555,
+                   0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF},
+                  90,
+                  70,
+                  4,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[(x / 3 + y / 5 + (f > 1 ? noise(x, y, f) % 3 : 0)) % 16];
+                  }}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+// A picture given as colour numbers, only some rows said to have changed,
+// decodes as the same picture given whole.
+TEST(GifAnimation, NumberedFramesWithTheRowsThatChangedMatchWholePictures) {
+    constexpr int kWidth = 20;
+    constexpr int kHeight = 12;
+    GifAnimation numbered(kWidth, kHeight, kPalette);
+    std::vector<std::uint8_t> numbers(kWidth * kHeight, 0);
+    std::string problem;
+    ASSERT_TRUE(numbered.add_numbered_frame(numbers, 0, kHeight, 2, problem)) << problem;
+    std::vector<std::vector<std::uint32_t>> expected{std::vector<std::uint32_t>(kWidth * kHeight, kBlack)};
+    for (int f = 1; f <= 5; ++f) {
+        const int row = (f * 5) % kHeight;
+        for (int x = f; x < kWidth; x += 3) numbers[row * kWidth + x] = static_cast<std::uint8_t>(f % 4);
+        ASSERT_TRUE(numbered.add_numbered_frame(numbers, row, row + 1, 2, problem)) << problem;
+        std::vector<std::uint32_t> pixels;
+        for (const std::uint8_t number : numbers) pixels.push_back(kPalette[number]);
+        expected.push_back(pixels);
+    }
+    EXPECT_EQ(numbered.colour_number(kRed), 2);
+    DecodedGif gif(finished(numbered));
+    ASSERT_TRUE(gif.ok());
+    ASSERT_EQ(gif->ImageCount, 6);
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(gif.composed(f), expected[f]) << "frame " << f;
 }
 
 struct DelayCase {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "test_name.h"
 
 namespace linetrail::host {
 namespace {
@@ -115,6 +119,30 @@ TEST(CommandLine, GoodValuesAreRead) {
          [](const Options& o) {
              EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 0x400008}));
          }},
+        // The screensaver daemon's own spellings, as its programs take them.
+        {{"-root"},
+         [](const Options& o) {
+             EXPECT_EQ(o.display, DisplayKind::window);
+             EXPECT_EQ(o.front_end.foreign_window, ForeignWindow{});
+         }},
+        {{"-root", "-window-id", "0x400008"},
+         [](const Options& o) {
+             EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 0x400008}));
+         }},
+        {{"-window-id=77"},
+         [](const Options& o) {
+             EXPECT_EQ(o.front_end.foreign_window, (ForeignWindow{ForeignWindow::Source::given, 77}));
+         }},
+        // A value that starts with '-' is given attached, or as a path.
+        {{"--vram=-x", "--trace", "./-t", "--snapshot", "-"},
+         [](const Options& o) {
+             EXPECT_EQ(o.vram, "-x");
+             EXPECT_EQ(o.trace, "./-t");
+             EXPECT_EQ(o.snapshot, "-");
+         }},
+        {{"--vram", "-5"}, [](const Options& o) { EXPECT_EQ(o.vram, "-5"); }},
+        // "--" ends the options; nothing follows it here.
+        {{"--stop-after=7", "--"}, [](const Options& o) { EXPECT_EQ(o.stop_after, 7u); }},
         {{"--root", "--speed=1000"},
          [](const Options& o) {
              EXPECT_TRUE(o.front_end.foreign_window.has_value());
@@ -137,6 +165,11 @@ TEST(CommandLine, GoodValuesAreRead) {
              EXPECT_EQ(o.record.every, 4294967295u);
              EXPECT_EQ(o.record.scale, 1);
          }},
+        {{"--stretch"}, [](const Options& o) { EXPECT_TRUE(o.front_end.stretch); }},
+        {{"--display=window"}, [](const Options& o) { EXPECT_FALSE(o.front_end.stretch); }},
+        {{"--snapshot=s.png"}, [](const Options& o) { EXPECT_EQ(o.snapshot_scale, 0); }},
+        {{"--snapshot=s.png", "--snapshot-scale=16"},
+         [](const Options& o) { EXPECT_EQ(o.snapshot_scale, 16); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -197,6 +230,11 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
          "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
         {{"--record-every=6"}, "linetrail: --record-every needs --record"},
         {{"--record-scale=2"}, "linetrail: --record-scale needs --record"},
+        {{"--snapshot-scale=2"}, "linetrail: --snapshot-scale needs --snapshot"},
+        {{"--snapshot=s.png", "--snapshot-scale=0"},
+         "linetrail: --snapshot-scale: expected a whole number from 1 to 16, got '0'"},
+        {{"--snapshot=s.png", "--snapshot-scale=17"},
+         "linetrail: --snapshot-scale: expected a whole number from 1 to 16, got '17'"},
         {{"--record=a.gif", "--record=b.gif"}, "linetrail: --record given more than once"},
         {{"--bogus"}, "linetrail: unknown option '--bogus' (see --help)"},
         {{"--clock=12:00:00", "-x"}, "linetrail: unknown option '-x' (see --help)"},
@@ -218,6 +256,34 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
          "linetrail: --window-id draws in a window; it cannot be used with --display=none"},
         {{"--root", "--fullscreen"},
          "linetrail: --root draws in a window that is not its own; --fullscreen cannot be used with it"},
+        // Only the daemon's two words are taken with one dash.
+        {{"-display=none"}, "linetrail: unknown option '-display=none' (see --help)"},
+        {{"-rootx"}, "linetrail: unknown option '-rootx' (see --help)"},
+        {{"-r"}, "linetrail: unknown option '-r' (see --help)"},
+        {{"-Root"}, "linetrail: unknown option '-Root' (see --help)"},
+        {{"-fullscreen"}, "linetrail: unknown option '-fullscreen' (see --help)"},
+        {{"-root=1"}, "linetrail: --root: expected no value, got '1'"},
+        {{"-window-id"}, "linetrail: --window-id: a value is needed"},
+        {{"-root", "-root"}, "linetrail: --root given more than once"},
+        {{"-root", "-window-id", "-5"},
+         "linetrail: --window-id: expected an X window id (decimal, or hex as 0x...), got '-5'"},
+        // Names are taken in full only, so that a new option never changes
+        // what an old command line means.
+        {{"--disp=none"}, "linetrail: unknown option '--disp=none' (see --help)"},
+        {{"--record-e=3"}, "linetrail: unknown option '--record-e=3' (see --help)"},
+        {{"--stop", "5"}, "linetrail: unknown option '--stop' (see --help)"},
+        {{"--rec"}, "linetrail: unknown option '--rec' (see --help)"},
+        {{"--displayx=none"}, "linetrail: unknown option '--displayx=none' (see --help)"},
+        {{"--=none"}, "linetrail: unknown option '--=none' (see --help)"},
+        {{"---display=none"}, "linetrail: unknown option '---display=none' (see --help)"},
+        // Whatever follows "--" is an argument, and linetrail takes none.
+        {{"--stop-after=1", "--", "x"}, "linetrail: unexpected argument 'x' (linetrail takes options only)"},
+        {{"--", "--help"}, "linetrail: unexpected argument '--help' (linetrail takes options only)"},
+        {{"-"}, "linetrail: unexpected argument '-' (linetrail takes options only)"},
+        {{""}, "linetrail: unexpected argument '' (linetrail takes options only)"},
+        // A number option's negative value is the reader's to refuse.
+        {{"--speed", "-5"}, "linetrail: --speed: expected steps per second from 1, or max, got '-5'"},
+        {{"--start-mode", "-1"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '-1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -226,6 +292,66 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
         EXPECT_EQ(line.message, c.message);
     }
 }
+
+// An output named for another format than the one it is written in is
+// refused before anything runs; any other name is taken as it is.
+struct OutputNameCase {
+    const char* what;
+    std::string argument;
+    std::string refusal;  // empty: accepted
+};
+
+class OutputName : public testing::TestWithParam<OutputNameCase> {};
+
+TEST_P(OutputName, IsRefusedOnlyWhenItNamesAnotherFormat) {
+    const CommandLine line = parse({GetParam().argument});
+    if (GetParam().refusal.empty()) {
+        EXPECT_EQ(line.action, CommandLine::Action::run) << line.message;
+    } else {
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        EXPECT_EQ(line.message, GetParam().refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputName,
+    testing::Values(
+        OutputNameCase{"snapshot named png", "--snapshot=shot.png", ""},
+        OutputNameCase{"snapshot named PNG in capitals", "--snapshot=SHOT.PNG", ""},
+        OutputNameCase{"snapshot with no extension", "--snapshot=shot", ""},
+        OutputNameCase{"snapshot with an extension of no picture", "--snapshot=shot.v2", ""},
+        OutputNameCase{"snapshot in a folder with a dot", "--snapshot=old.jpg/shot", ""},
+        OutputNameCase{
+            "snapshot named jpg", "--snapshot=shot.jpg",
+            "linetrail: --snapshot: 'shot.jpg' is the name of a JPEG picture, but a snapshot is a PNG "
+            "(.png)"},
+        OutputNameCase{
+            "snapshot named JPEG in capitals", "--snapshot=SHOT.JPEG",
+            "linetrail: --snapshot: 'SHOT.JPEG' is the name of a JPEG picture, but a snapshot is a PNG "
+            "(.png)"},
+        OutputNameCase{
+            "snapshot named gif", "--snapshot=shot.gif",
+            "linetrail: --snapshot: 'shot.gif' is the name of a GIF picture, but a snapshot is a PNG "
+            "(.png)"},
+        OutputNameCase{
+            "snapshot named webp", "--snapshot=shot.webp",
+            "linetrail: --snapshot: 'shot.webp' is the name of a WebP picture, but a snapshot is a PNG "
+            "(.png)"},
+        OutputNameCase{"vram named bin", "--vram=screen.bin", ""},
+        OutputNameCase{
+            "vram named png", "--vram=screen.png",
+            "linetrail: --vram: 'screen.png' is the name of a PNG picture, but the video memory is "
+            "saved as raw bytes"},
+        OutputNameCase{"trace named txt", "--trace=run.txt", ""},
+        OutputNameCase{"trace named mp4", "--trace=run.mp4",
+                       "linetrail: --trace: 'run.mp4' is the name of an MP4 video, but the trace is text"},
+        OutputNameCase{"recording named png", "--record=run.png",
+                       "linetrail: --record: expected a file name ending in .gif, got 'run.png'"},
+        OutputNameCase{"recording named mp4", "--record=run.mp4",
+                       "linetrail: --record: expected a file name ending in .gif, got 'run.mp4'"}),
+    [](const testing::TestParamInfo<OutputNameCase>& info) {
+        return test_support::test_name(info.param.what);
+    });
 
 TEST(CommandLine, AMissingValueIsRefusedInOneLine) {
     for (const char* option :
@@ -250,6 +376,10 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
     EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::show_help);
     EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::show_help);
     EXPECT_EQ(parse({"--clock=12:00:00", "--help"}).action, CommandLine::Action::show_help);
+    // Values are read once the whole line is: a bad one does not hide --help.
+    EXPECT_EQ(parse({"--clock=25:00:00", "--help"}).action, CommandLine::Action::show_help);
+    EXPECT_EQ(parse({"--help", "--bogus"}).action, CommandLine::Action::show_help);
+    EXPECT_EQ(parse({"--speed=0", "--version"}).action, CommandLine::Action::show_version);
     EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::show_version);
     EXPECT_STREQ(kVersionLine, "linetrail 1.0.0");
     EXPECT_EQ(std::string(kVersionLine), std::string("linetrail ") + LINETRAIL_VERSION);
@@ -298,6 +428,25 @@ std::vector<std::string> options_that(bool take_a_value) {
     return chosen;
 }
 
+// "--vram --stop-after=100": the option was meant, not a file of that name.
+TEST_P(ValuedOption, RefusesANextArgumentThatLooksLikeAnOption) {
+    const std::string name = GetParam();
+    for (const std::string next : {"--stop-after=100", "--help", "-x", "--", "-root", "-\n"}) {
+        SCOPED_TRACE(next);
+        const CommandLine line = parse({name, next});
+        EXPECT_EQ(line.action, CommandLine::Action::refuse);
+        const std::string shown = next == "-\n" ? "-\\n" : next;
+        EXPECT_EQ(line.message, "linetrail: " + name + ": a value is needed; '" + shown +
+                                    "' looks like an option (give a value that starts with '-' as " + name +
+                                    "=VALUE)");
+    }
+}
+
+TEST_P(ValuedOption, RefusesAMissingValueAtTheEnd) {
+    const std::string name = GetParam();
+    EXPECT_EQ(parse({"--stop-after=1", name}).message, "linetrail: " + name + ": a value is needed");
+}
+
 INSTANTIATE_TEST_SUITE_P(Every, ValuedOption, ::testing::ValuesIn(options_that(true)),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return test_name_of(info.param);
@@ -319,6 +468,39 @@ INSTANTIATE_TEST_SUITE_P(Every, Flag, ::testing::ValuesIn(options_that(false)),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return test_name_of(info.param);
                          });
+
+// What the completion offers is what the option takes.
+class OptionChoice : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(OptionChoice, IsAccepted) {
+    const auto& [name, choice] = GetParam();
+    const CommandLine line = parse({name + "=" + choice});
+    EXPECT_EQ(line.action, CommandLine::Action::run) << line.message;
+}
+
+std::vector<std::pair<std::string, std::string>> every_choice() {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const OptionDefinition& definition : option_definitions()) {
+        std::istringstream words(definition.choices);
+        for (std::string word; words >> word;) all.emplace_back(definition.long_name(), word);
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, OptionChoice, ::testing::ValuesIn(every_choice()), [](const auto& info) {
+    return test_name_of(info.param.first) + "_" + info.param.second;
+});
+
+// A line left half-read (a refusal in the middle of "-hx") does not reach
+// into the next one.
+TEST(CommandLine, EachLineIsReadAfresh) {
+    EXPECT_EQ(parse({"-hx", "--clock=1"}).action, CommandLine::Action::refuse);
+    const CommandLine line = parse({"--display=none"});
+    ASSERT_EQ(line.action, CommandLine::Action::run) << line.message;
+    EXPECT_EQ(line.options.display, DisplayKind::none);
+    EXPECT_EQ(parse({"--stop-after", "5", "x"}).action, CommandLine::Action::refuse);
+    EXPECT_EQ(parse({"--stop-after", "5"}).options.stop_after, 5u);
+}
 
 TEST(CommandLine, TheShortHelpFlagTakesNoValueEither) {
     EXPECT_EQ(parse({"-h=3"}).message, "linetrail: -h: expected no value, got '3'");

@@ -89,6 +89,10 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
+// What a run that dies of a signal before it could write its recording says.
+const std::string kRecordingNotWritten =
+    "linetrail: ended by a signal before the run could finish; not written: --record\n";
+
 const Case kCases[] = {
     {"PlantedSymlinkAtTheOldTemporaryName",
      "echo precious > victim; ln -s victim shot.png.tmp; " + kRun + " --snapshot=shot.png", 0, "",
@@ -175,13 +179,29 @@ const Case kCases[] = {
          EXPECT_TRUE(s.names().empty());
          EXPECT_EQ(run.out, "");
      }},
-    {"RecordingOnTheSnapshotsFile", kRecordRun + " --snapshot=a.gif --record=a.gif", 2,
-     "linetrail: --record: 'a.gif' is the same file as --snapshot's\n",
-     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"OptionTakenForAFileNameIsRefused",
+     "\"$LINETRAIL\" --display=none --clock=00:00:00 --vram --stop-after=100", 2,
+     "linetrail: --vram: a value is needed; '--stop-after=100' looks like an option (give a value that "
+     "starts "
+     "with '-' as --vram=VALUE)\n",
+     [](const ScratchDirectory& s, const RunResult& run) {
+         EXPECT_TRUE(s.names().empty());
+         EXPECT_EQ(run.out, "");
+     }},
+    {"FileNamedLikeAnOptionGivenAttached", kRun + " --vram=-x", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(s.names(), std::vector<std::string>{"-x"});
+         EXPECT_EQ(fs::file_size(s.file("-x")), 16384u);
+     }},
+    {"RecordingOnTheSnapshotsFile", "ln -s a.gif a.png; " + kRecordRun + " --snapshot=a.png --record=a.gif",
+     2, "linetrail: --record: 'a.gif' is the same file as --snapshot's\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(s.names(), std::vector<std::string>{"a.png"});
+     }},
     {"RecordingThroughALinkToTheTrace",
-     "echo old > a.gif; ln -s a.gif b.gif; " + kRecordRun + " --trace=./a.gif --record=b.gif", 2,
+     "echo old > a.txt; ln -s a.txt b.gif; " + kRecordRun + " --trace=./a.txt --record=b.gif", 2,
      "linetrail: --record: 'b.gif' is the same file as --trace's\n",
-     [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(text_of(s.file("a.gif")), "old\n"); }},
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(text_of(s.file("a.txt")), "old\n"); }},
     {"RecordingSymlinkStaysALink",
      "echo old > real.gif; ln -s real.gif link.gif; " + kRecordRun + " --record=link.gif", 0, "",
      [](const ScratchDirectory& s, const RunResult&) {
@@ -243,16 +263,16 @@ const Case kCases[] = {
      "linetrail: --snapshot: cannot write in '/sys': the kernel's sysfs file system takes no new files\n",
      nullptr},
     {"NamedTemporaryIsRemovedWhenTheRunDiesOfQuit",
-     signalled_once_its_temporary_is_there(kEndlessRecording, "QUIT"), 128 + 3, "",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "QUIT"), 128 + 3, kRecordingNotWritten,
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
     {"NamedTemporaryIsRemovedWhenTheRunDiesOfAbort",
-     signalled_once_its_temporary_is_there(kEndlessRecording, "ABRT"), 128 + 6, "",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "ABRT"), 128 + 6, kRecordingNotWritten,
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
     {"NamedTemporaryIsRemovedWhenTheRunDiesOfUsr1",
-     signalled_once_its_temporary_is_there(kEndlessRecording, "USR1"), 128 + 10, "",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "USR1"), 128 + 10, kRecordingNotWritten,
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
     {"NamedTemporaryIsRemovedWhenTheRunDiesOfPipe",
-     signalled_once_its_temporary_is_there(kEndlessRecording, "PIPE"), 128 + 13, "",
+     signalled_once_its_temporary_is_there(kEndlessRecording, "PIPE"), 128 + 13, kRecordingNotWritten,
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
     {"NamedTemporaryOfAStoppedEndlessRecordingBecomesTheRecording",
      signalled_once_its_temporary_is_there(kEndlessRecording, "TERM"), 128 + 15, "",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace linetrail::host {
@@ -28,43 +29,129 @@ class FakeClock final : public PacerClock {
     time_point now_{};
 };
 
-TEST(Pacer, SleepsUntilRealTimeCatchesUpWithTheSteps) {
+// The start of display frame k, k/60 s after the start, in whole nanoseconds.
+nanoseconds frame_start(std::int64_t k) {
+    return nanoseconds(k * 1'000'000'000 / 60);
+}
+
+TEST(Pacer, SleepsOnceADisplayFrameUntilRealTimeCatchesUpWithTheSteps) {
     FakeClock clock;
     Pacer pacer(300, clock);
     for (std::uint32_t step = 1; step <= 300; ++step) {
         clock.pass(milliseconds(1));  // each step's own work
         pacer.pace(step);
-        EXPECT_EQ(clock.since_start(), nanoseconds(step * 1'000'000'000ll / 300)) << "step " << step;
+        // Step n is due n/300 s after the start and runs as the frame that
+        // holds that time begins, or at once when the work has taken longer.
+        const nanoseconds due(step * 1'000'000'000ll / 300);
+        const nanoseconds frame = frame_start(due.count() * 60 / 1'000'000'000);
+        EXPECT_GE(clock.since_start(), frame) << "step " << step;
+        EXPECT_LE(clock.since_start(), std::max(frame, due) + milliseconds(5)) << "step " << step;
     }
-    // 300 steps a second: one second after the start, having slept 1/300 s
-    // less the millisecond of work at every step.
+    // Five steps a frame, each a millisecond of work: one sleep a frame,
+    // and the 300th step runs a second after the start. The first sleep is
+    // at the sixth step, the first of the second frame, after six steps' work.
     EXPECT_EQ(clock.since_start(), milliseconds(1000));
-    ASSERT_EQ(clock.sleeps.size(), 300u);
-    EXPECT_EQ(clock.sleeps[0], nanoseconds(3'333'333 - 1'000'000));
+    ASSERT_EQ(clock.sleeps.size(), 60u);
+    EXPECT_EQ(clock.sleeps[0], frame_start(1) - milliseconds(6));
+}
+
+// The schedule over `seconds` at `steps_per_second`, each step taking
+// `step_time`: when each step ran, and how often the pacer slept.
+struct Schedule {
+    std::vector<nanoseconds> step_ran_at;
+    std::size_t sleeps = 0;
+    int frames = 0;
+};
+
+Schedule schedule(std::uint32_t steps_per_second, nanoseconds step_time, int seconds) {
+    FakeClock clock;
+    Pacer pacer(steps_per_second, clock);
+    Schedule result;
+    const auto steps = static_cast<std::uint32_t>(steps_per_second) * static_cast<std::uint32_t>(seconds);
+    for (std::uint32_t step = 1; step <= steps; ++step) {
+        clock.pass(step_time);
+        if (pacer.pace(step)) ++result.frames;
+        result.step_ran_at.push_back(clock.since_start());
+    }
+    result.sleeps = clock.sleeps.size();
+    return result;
+}
+
+struct PaceCase {
+    const char* name;
+    std::uint32_t steps_per_second;
+    nanoseconds step_time;
+};
+
+class PacerSchedule : public testing::TestWithParam<PaceCase> {};
+
+// Above the frame rate: no step runs before its frame starts nor after its
+// own time, at most one sleep a frame, and the last step of each second runs
+// exactly on that second, so the average pace is the speed asked for.
+TEST_P(PacerSchedule, AboveTheFrameRateOneSleepAFrameAndTheAverageExact) {
+    const PaceCase& c = GetParam();
+    const Schedule run = schedule(c.steps_per_second, c.step_time, 10);
+    ASSERT_EQ(run.step_ran_at.size(), c.steps_per_second * 10u);
+    for (std::size_t i = 0; i < run.step_ran_at.size(); ++i) {
+        const auto step = static_cast<std::int64_t>(i + 1);
+        const nanoseconds due(step * 1'000'000'000 / c.steps_per_second);
+        const nanoseconds frame = frame_start(due.count() * 60 / 1'000'000'000);
+        ASSERT_GE(run.step_ran_at[i], frame) << "step " << step;
+        ASSERT_LE(run.step_ran_at[i], std::max(due, frame + c.step_time * (c.steps_per_second / 60 + 1)))
+            << "step " << step;
+    }
+    EXPECT_LE(run.sleeps, 600u);
+    EXPECT_GE(run.sleeps, 590u);
+    EXPECT_EQ(run.step_ran_at.back(), std::chrono::seconds(10));
+    EXPECT_NEAR(run.frames, 600, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PacerSchedule,
+                         testing::Values(PaceCase{"WatchedPace", 300, nanoseconds(20'000)},
+                                         PaceCase{"NotAMultipleOfTheFrameRate", 97, nanoseconds(0)},
+                                         PaceCase{"ThousandsAFrame", 200'000, nanoseconds(50)},
+                                         PaceCase{"JustAboveTheFrameRate", 61, nanoseconds(1000)}),
+                         [](const testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
+
+TEST(Pacer, AtOrBelowTheFrameRateEveryStepKeepsItsOwnTime) {
+    for (const std::uint32_t steps_per_second : {1u, 10u, 45u, 60u}) {
+        SCOPED_TRACE(testing::Message() << steps_per_second << " steps/s");
+        const Schedule run = schedule(steps_per_second, nanoseconds(100'000), 3);
+        for (std::size_t i = 0; i < run.step_ran_at.size(); ++i) {
+            const auto step = static_cast<std::int64_t>(i + 1);
+            ASSERT_EQ(run.step_ran_at[i], nanoseconds(step * 1'000'000'000 / steps_per_second))
+                << "step " << step;
+        }
+        EXPECT_EQ(run.sleeps, run.step_ran_at.size());
+        EXPECT_EQ(run.frames, static_cast<int>(run.step_ran_at.size()));
+    }
 }
 
 TEST(Pacer, DoesNotSleepWhenTheMachineIsBehind) {
     FakeClock clock;
     Pacer pacer(100, clock);
     clock.pass(milliseconds(50));  // five steps' worth of time before the first check
-    for (std::uint32_t step = 1; step <= 5; ++step) pacer.pace(step);
+    // Step 6 is due at 60 ms, in the frame that began at 50 ms: no sleep yet.
+    for (std::uint32_t step = 1; step <= 6; ++step) pacer.pace(step);
     EXPECT_TRUE(clock.sleeps.empty());
-    pacer.pace(6);
+    // Step 7, due at 70 ms, waits for its frame.
+    pacer.pace(7);
     ASSERT_EQ(clock.sleeps.size(), 1u);
-    EXPECT_EQ(clock.sleeps[0], milliseconds(10));
+    EXPECT_EQ(clock.sleeps[0], frame_start(4) - milliseconds(50));
 }
 
 TEST(Pacer, StartsOverAfterALongStallInsteadOfRacing) {
     FakeClock clock;
     Pacer pacer(100, clock);
-    pacer.pace(1);                   // sleeps to 10 ms
+    pacer.pace(1);                   // due in the first frame
     clock.pass(milliseconds(2000));  // the host was stopped for two seconds
     pacer.pace(2);                   // far behind: no sleep, the pace starts here
     const auto stalled_at = clock.since_start();
     clock.sleeps.clear();
-    pacer.pace(3);
+    pacer.pace(3);  // 10 ms after the new start: its first frame
+    pacer.pace(4);  // 20 ms: the next frame's, waited for
     ASSERT_EQ(clock.sleeps.size(), 1u);
-    EXPECT_EQ(clock.since_start() - stalled_at, milliseconds(10));
+    EXPECT_EQ(clock.since_start() - stalled_at, frame_start(1));
 }
 
 TEST(Pacer, AtMaxNeverSleeps) {

@@ -61,6 +61,7 @@ const UnwantedPackage kUnwanted[] = {
     {"desktop-file-validate", "desktop-file-utils"},
     {"appstreamcli", "appstream"},
     {"valgrind", "valgrind"},
+    {"bash-completion", "bash-completion"},
 };
 
 class ProgramList : public testing::TestWithParam<UnwantedPackage> {};

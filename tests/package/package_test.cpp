@@ -91,6 +91,7 @@ TEST_F(DebianPackage, HoldsTheProgramAndItsDataFilesAndNothingElse) {
         "usr/libexec/xscreensaver/linetrail",
         "usr/share/applications/linetrail.desktop",
         "usr/share/applications/screensavers/linetrail.desktop",
+        "usr/share/bash-completion/completions/linetrail",
         "usr/share/doc/linetrail/changelog.gz",
         "usr/share/doc/linetrail/copyright",
         "usr/share/icons/hicolor/16x16/apps/linetrail.png",
@@ -374,13 +375,23 @@ TEST_F(DebianPackage, TheScreensaverEntryShowsWhereDebiansOwnEntriesShow) {
     EXPECT_EQ(desktop_value(ours, "Categories"), "Screensaver;");
 }
 
-TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootAndASpeedSlider) {
+TEST_F(DebianPackage, TheBashCompletionIsAScriptBashReads) {
+    const std::string completion = unpacked("usr/share/bash-completion/completions/linetrail");
+    const RunResult parsed = run_to_end({"bash", "-n", completion});
+    ASSERT_TRUE(parsed.finished);
+    EXPECT_EQ(parsed.exit_status, 0) << parsed.err;
+    EXPECT_NE(read_file(completion).find("complete -F _linetrail linetrail\n"), std::string::npos);
+}
+
+TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootASpeedSliderAndAStretchCheckbox) {
     const std::string settings = read_file(unpacked("usr/share/xscreensaver/config/linetrail.xml"));
     EXPECT_NE(settings.find("<screensaver name=\"linetrail\""), std::string::npos);
     EXPECT_NE(settings.find("<command arg=\"--root\"/>"), std::string::npos);
     EXPECT_NE(settings.find("arg=\"--speed %\""), std::string::npos);
     EXPECT_NE(settings.find("default=\"300\""), std::string::npos)
         << "the slider starts at the window's pace";
+    EXPECT_NE(settings.find("<boolean id=\"stretch\""), std::string::npos);
+    EXPECT_NE(settings.find("arg-set=\"--stretch\""), std::string::npos) << "off unless ticked";
 }
 
 }  // namespace

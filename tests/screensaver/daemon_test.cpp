@@ -1,6 +1,7 @@
 // The program under the real screensaver daemon, as a user sets it up: the
-// daemon's settings list it with --root, activating the daemon starts it in
-// the daemon's window, deactivating ends it.
+// daemon's settings list it with -root, as its own programs are listed;
+// activating the daemon starts it in the daemon's window, deactivating ends
+// it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -79,7 +80,7 @@ TEST(ScreensaverDaemon, RunsItInItsWindowWhenActivatedAndEndsItOnDeactivation) {
         std::ofstream settings(home + "/.xscreensaver");
         settings << "timeout: 0:30:00\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
                     "mode: one\nselected: 0\nprograms: "
-                 << copy << " --root \\n\n";
+                 << copy << " -root \\n\n";
     }
     ASSERT_TRUE(set_owner(home, *user) && set_owner(home + "/.xscreensaver", *user));
 

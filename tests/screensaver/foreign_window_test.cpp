@@ -6,12 +6,17 @@
 #include <string.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "child_process.h"
+#include "first_line.h"
 #include "linetrail_binary.h"
 #include "picture_checks.h"
+#include "picture_file.h"
+#include "png_picture.h"
+#include "scratch_directory.h"
 #include "test_name.h"
 #include "wait_until.h"
 #include "x_display_test.h"
@@ -74,6 +79,63 @@ TEST_F(ForeignWindow, FollowsTheWindowsSizeAtFourToThreeCentredOnBlack) {
     }
 }
 
+// A run that ends at its first step leaves its last picture in the window:
+// the snapshot at --snapshot-scale=2 is that picture, pixel for pixel, in a
+// window of 640x480.
+TEST_F(ForeignWindow, TheSnapshotAtTheWindowsScaleIsWhatTheWindowShows) {
+    PlainWindow window(connection(), 640, 480);
+    const ScratchDirectory files;
+    const auto program = start({"--window-id=" + window.id_text(), "--clock=00:00:00", "--stop-after=1",
+                                "--snapshot=" + files.file("s.png"), "--snapshot-scale=2"});
+    const auto status = program->wait_for(30s);
+    ASSERT_TRUE(status.has_value()) << "still running after its one step";
+    ASSERT_EQ(*status, 0) << program->errors();
+    const auto shot = screenshot(window.id_text());
+    ASSERT_TRUE(shot);
+    std::string problem;
+    const auto snapshot = read_png(files.file("s.png"), &problem);
+    ASSERT_TRUE(snapshot) << problem;
+    ASSERT_EQ(snapshot->width, shot->width);
+    ASSERT_EQ(snapshot->height, shot->height);
+    ASSERT_FALSE(lit_box(*shot).empty()) << "the window shows no line";
+    int differ = 0;
+    for (int y = 0; y < shot->height; ++y) {
+        for (int x = 0; x < shot->width; ++x) differ += (shot->at(x, y) & 0xFFFFFF) != snapshot->at(x, y);
+    }
+    EXPECT_EQ(differ, 0) << "pixels differ between the window and the snapshot";
+}
+
+// --stretch: the picture fills a window of any shape, bars and all; without
+// it the same window keeps black bars beside the 4:3 picture (see above).
+TEST_F(ForeignWindow, StretchedTheFirstLineReachesTheWindowsEdges) {
+    PlainWindow window(connection(), 800, 300);
+    const auto program =
+        start({"--window-id=" + window.id_text(), "--clock=00:00:00", "--stop-after=1", "--stretch"});
+    const auto status = program->wait_for(30s);
+    ASSERT_TRUE(status.has_value()) << "still running after its one step";
+    ASSERT_EQ(*status, 0) << program->errors();
+    const auto shot = screenshot(window.id_text());
+    ASSERT_TRUE(shot);
+    // The first line runs between screen pixels whose box is known (see
+    // kFirstLinePixels); stretched, screen column c covers window columns
+    // from c*800/320, row r window rows from r*300/200.
+    const LitBox lit = lit_box(*shot);
+    ASSERT_FALSE(lit.empty());
+    const auto [left, right] =
+        std::minmax_element(kFirstLinePixels.begin(), kFirstLinePixels.end(),
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto [top, bottom] =
+        std::minmax_element(kFirstLinePixels.begin(), kFirstLinePixels.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto first_window_pixel = [](int pixel, int window, int screen) {
+        return (pixel * window + screen - 1) / screen;
+    };
+    EXPECT_EQ(lit.left, first_window_pixel(left->first, 800, 320));
+    EXPECT_EQ(lit.right, first_window_pixel(right->first + 1, 800, 320) - 1);
+    EXPECT_EQ(lit.top, first_window_pixel(top->second, 300, 200));
+    EXPECT_EQ(lit.bottom, first_window_pixel(bottom->second + 1, 300, 200) - 1);
+}
+
 TEST_F(ForeignWindow, AsksForNoKeyboardOrPointerEvents) {
     PlainWindow window(connection(), 320, 240);
     const auto program = start({"--window-id=" + window.id_text()});
@@ -107,6 +169,92 @@ TEST_F(ForeignWindowServer, EndsQuietlyWithStatusZeroWhenTheXServerGoesAway) {
     ASSERT_TRUE(status.has_value()) << "still running after the X server ended";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(program->errors(), "");
+}
+
+// However the daemon ends a run - its window destroyed, its server gone, a
+// stop signal - the run ends as a screensaver's does, quietly with 0, and
+// leaves every file it was asked for, each readable by a decoder of its own.
+struct WayOut {
+    const char* what;
+    void (*end)(XServer& server, PlainWindow& window, ChildProcess& program);
+    friend void PrintTo(const WayOut& way, std::ostream* out) { *out << way.what; }
+};
+
+class WayOutOfAScreensaverRun : public testing::TestWithParam<WayOut> {};
+
+TEST_P(WayOutOfAScreensaverRun, KeepsEveryOutputQuietlyWithStatusZero) {
+    if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << server.problem();
+    PlainWindow window(server.connection(), 320, 240);
+    const std::string id = window.id_text();
+    const ScratchDirectory files;
+    ProcessOptions options = on_the_display(server.name());
+    options.added_environment["XSCREENSAVER_WINDOW"] = id;
+    ChildProcess program(
+        linetrail_command({"--root", "--clock=00:00:37", "--record=" + files.file("x.gif"),
+                           "--snapshot=" + files.file("x.png"), "--vram=" + files.file("x.bin"),
+                           "--trace=" + files.file("x.trace")}),
+        options);
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto shot = screenshot(server.name(), id);
+            return shot && !lit_box(*shot).empty();
+        },
+        30s, 100ms))
+        << program.errors();
+    GetParam().end(server, window, program);
+    const auto status = program.wait_for(30s);
+    ASSERT_TRUE(status.has_value()) << "still running after the way out";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(program.errors(), "");
+
+    const auto snapshot = summarise_picture(files.file("x.png"));
+    ASSERT_TRUE(snapshot) << "no readable snapshot";
+    EXPECT_GT(snapshot->width, 0);
+    EXPECT_TRUE(snapshot->colours.count(0x000000) == 1 && snapshot->colours.size() > 1)
+        << "the snapshot shows no line on black";
+    const auto recording = summarise_picture(files.file("x.gif"));
+    ASSERT_TRUE(recording) << "no readable recording";
+    EXPECT_EQ(recording->width, snapshot->width);
+    EXPECT_EQ(std::filesystem::file_size(files.file("x.bin")), 16384u) << "not the CGA card's 16 KB";
+    EXPECT_GT(std::filesystem::file_size(files.file("x.trace")), 0u);
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"x.bin", "x.gif", "x.png", "x.trace"}))
+        << "a temporary left behind, or a file missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screensaver, WayOutOfAScreensaverRun,
+    testing::Values(WayOut{"window destroyed",
+                           [](XServer&, PlainWindow& window, ChildProcess&) { window.destroy(); }},
+                    WayOut{"X server killed",
+                           [](XServer& server, PlainWindow& window, ChildProcess&) {
+                               window.forget();
+                               server.stop();
+                           }},
+                    WayOut{"stop signal", [](XServer&, PlainWindow&,
+                                             ChildProcess& program) { program.send_signal(SIGTERM); }}),
+    [](const testing::TestParamInfo<WayOut>& info) { return test_name(info.param.what); });
+
+// A server that stops answering holds the run inside Xlib, where nothing can
+// be written; a stop signal then ends it after a moment all the same, and it
+// says which files it could not leave instead of ending as if all were well.
+TEST_F(ForeignWindowServer, StoppedWhileTheServerDoesNotAnswerItSaysWhatItCouldNotWrite) {
+    PlainWindow window(connection(), 320, 240);
+    const ScratchDirectory files;
+    const auto program = start({"--window-id=" + window.id_text(), "--snapshot=" + files.file("x.png"),
+                                "--record=" + files.file("x.gif")});
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << program->errors();
+    server().process()->send_signal(SIGSTOP);
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for(30s);
+    server().process()->send_signal(SIGCONT);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    EXPECT_EQ(
+        program->errors(),
+        "linetrail: ended by a signal before the run could finish; not written: --snapshot, --record\n");
+    EXPECT_TRUE(files.names().empty());
 }
 
 class StopSignal : public ForeignWindow, public testing::WithParamInterface<int> {};
@@ -195,6 +343,18 @@ INSTANTIATE_TEST_SUITE_P(
             {{"XSCREENSAVER_WINDOW", "screensaver"}},
             "linetrail: --root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), got "
             "'screensaver'"},
+        Refused{
+            "daemon window named with a colour command",
+            {"--root"},
+            {{"XSCREENSAVER_WINDOW", "\x1b[31mred"}},
+            "linetrail: --root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), got "
+            "'\\e[31mred'\n"},
+        Refused{
+            "daemon window named with a new line",
+            {"--root"},
+            {{"XSCREENSAVER_WINDOW", "12\n"}},
+            "linetrail: --root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), got "
+            "'12\\n'\n"},
         Refused{"display that is not there",
                 {"--root"},
                 {{"DISPLAY", ":9876"}},

@@ -9,6 +9,7 @@
 #include "file_contents.h"
 #include "palette_colours.h"
 #include "wait_until.h"
+#include "window_title.h"
 
 namespace linetrail::test_support {
 
@@ -155,7 +156,7 @@ std::string wait_for_window(const std::string& display) {
     std::string id;
     wait_until(
         [&] {
-            const auto found = x_tool_output(display, {"xdotool", "search", "--name", "^linetrail$"});
+            const auto found = x_tool_output(display, {"xdotool", "search", "--name", kWindowTitlePattern});
             if (!found || found->empty()) return false;
             id = found->substr(0, found->find('\n'));
             return true;

@@ -105,7 +105,7 @@ bool drew_something(const XwdImage& image);
 // machine busy with other tests.
 inline constexpr std::chrono::seconds kXWait{30};
 
-// The id of the top-level window titled "linetrail" on `display`, once it
+// The id of the program's own top-level window on `display`, once it
 // is there; empty when none came.
 std::string wait_for_window(const std::string& display);
 

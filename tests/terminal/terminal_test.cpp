@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -22,62 +21,13 @@
 #include "linetrail_binary.h"
 #include "scratch_directory.h"
 #include "snapshot_steps.h"
+#include "tmux_pane.h"
 #include "wait_until.h"
 
 namespace linetrail::test_support {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The shell's prompt is "ready> "; a pane's lines come without trailing spaces.
-constexpr const char* kPrompt = "ready>";
-
-// A tmux server of our own, with one pane running an interactive shell.
-class TmuxPane {
-  public:
-    TmuxPane(int columns, int rows) {
-        static std::atomic<int> counter{0};
-        socket_ = "linetrail-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        started_ = run({"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y",
-                        std::to_string(rows), std::string("env PS1='") + kPrompt + " ' /bin/sh -i"})
-                       .has_value();
-    }
-    TmuxPane(const TmuxPane&) = delete;
-    TmuxPane& operator=(const TmuxPane&) = delete;
-    ~TmuxPane() { run({"kill-server"}); }
-
-    bool started() const { return started_; }
-
-    std::optional<std::string> run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
-        const RunResult result = run_to_end(arguments);
-        if (!result.finished || result.exit_status != 0) return std::nullopt;
-        return result.out;
-    }
-
-    std::string screen() { return run({"capture-pane", "-p", "-t", "main"}).value_or(""); }
-    // A tmux format about the pane, such as "#{alternate_on}".
-    std::string query(const std::string& format) {
-        std::string value = run({"display-message", "-p", "-t", "main", format}).value_or("");
-        while (!value.empty() && value.back() == '\n') value.pop_back();
-        return value;
-    }
-    void type_line(const std::string& text) {
-        run({"send-keys", "-t", "main", "-l", text});
-        run({"send-keys", "-t", "main", "Enter"});
-    }
-    void keys(std::vector<std::string> names) {
-        names.insert(names.begin(), {"send-keys", "-t", "main"});
-        run(names);
-    }
-    void resize(int columns, int rows) {
-        run({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(rows)});
-    }
-
-  private:
-    std::string socket_;
-    bool started_ = false;
-};
 
 bool shows_braille(const std::string& screen) {
     // U+2801..U+28FF in UTF-8: E2 A0 81 .. E2 A3 BF.
@@ -94,17 +44,6 @@ bool shows_braille(const std::string& screen) {
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// The last line of the pane that is not empty.
-std::string last_line(const std::string& screen) {
-    std::istringstream lines(screen);
-    std::string line;
-    std::string last;
-    while (std::getline(lines, line)) {
-        if (line.find_first_not_of(' ') != std::string::npos) last = line;
-    }
-    return last;
 }
 
 class RealTerminal : public testing::Test {
@@ -257,6 +196,44 @@ TEST_F(RealTerminal, ResizingRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     expect_shell_back_with(0);
 }
 
+// How to quit, said without covering the picture: on the line under it
+// where the picture leaves one, else in the terminal's title, which is
+// given back as it was.
+TEST_F(RealTerminal, SaysEscQuitsUnderThePictureOrInTheTitle) {
+    const std::string title_before = pane_->query("#{pane_title}");
+    start_program("--display=terminal", "export TERM=xterm-256color; ");
+    // 160x50 is all picture.
+    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits"; }, 30s))
+        << pane_->query("#{pane_title}");
+    EXPECT_FALSE(contains(pane_->screen(), "Esc quits"));
+    // 100x50 leaves lines under it.
+    pane_->resize(100, 50);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            lines.clear();
+            const std::string now = pane_->screen();
+            std::istringstream screen(now);
+            for (std::string line; std::getline(screen, line);) lines.push_back(line);
+            return contains(last_line(now), "Esc quits");
+        },
+        30s))
+        << pane_->screen();
+    // 100 columns give the picture 200 dots across, so 125 down: 32 rows
+    // from row 9, and the hint on row 41.
+    std::size_t hint = 0;
+    while (hint < lines.size() && !contains(lines[hint], "Esc quits")) ++hint;
+    EXPECT_EQ(hint, 41u) << pane_->screen();
+    for (std::size_t row = hint; row < lines.size(); ++row) EXPECT_FALSE(shows_braille(lines[row])) << row;
+    EXPECT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == title_before; }, 30s))
+        << "the title stayed " << pane_->query("#{pane_title}");
+    pane_->resize(160, 50);
+    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits"; }, 30s));
+    pane_->keys({"Escape"});
+    expect_shell_back_with(0);
+    EXPECT_EQ(pane_->query("#{pane_title}"), title_before) << "the title was not given back";
+}
+
 TEST_F(RealTerminal, ACrashSignalStillGivesTheTerminalBack) {
     start_program("--display=terminal");
     ASSERT_EQ(::kill(pid_, SIGSEGV), 0);
@@ -407,8 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
             "Unset", "-u TERM", "--display=terminal",
             "linetrail: --display=terminal: TERM is not set, so the terminal's type is unknown"},
         UnusableTerminalCase{"DumbWithTheDisplayLeftToChoose", "-u DISPLAY -u WAYLAND_DISPLAY TERM=dumb", "",
-                             "linetrail: no display available: use --display=none (no graphical display, and "
-                             "TERM=dumb cannot move the cursor, so it cannot show the picture)"}),
+                             "linetrail: no display available (no graphical display, and "
+                             "TERM=dumb cannot move the cursor, so it cannot show the picture); without one, "
+                             "try: linetrail --display=none --stop-after=3000 --snapshot=linetrail.png"}),
     [](const testing::TestParamInfo<UnusableTerminalCase>& info) { return std::string(info.param.name); });
 
 // The newest "linetrail-*.png" in `folder`, or empty.
@@ -503,7 +481,7 @@ TEST(NoTerminal, AutomaticDisplayWithNoDesktopEitherSaysToUseNone) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("linetrail: no display available: use --display=none", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("linetrail: no display available (", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 

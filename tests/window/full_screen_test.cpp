@@ -13,6 +13,7 @@
 #include "scratch_directory.h"
 #include "test_name.h"
 #include "wait_until.h"
+#include "window_title.h"
 #include "x_display_test.h"
 #include "x_server.h"
 
@@ -173,8 +174,8 @@ TEST_P(FullScreen, TheKeyTakesItBackAndSetsItAgain) {
     if (c.start_full_screen) arguments.push_back("--fullscreen");
     program_ = start(arguments);
     const std::string id = wait_for_drawn_window();
-    ASSERT_FALSE(id.empty()) << "no window titled linetrail showed the animation; windows so titled: "
-                             << xdotool({"search", "--name", "^linetrail$"}).value_or("none")
+    ASSERT_FALSE(id.empty()) << "no window of the program showed the animation; windows so titled: "
+                             << xdotool({"search", "--name", kWindowTitlePattern}).value_or("none")
                              << "; the program " << (program_->poll() ? "ended" : "runs")
                              << ", saying: " << program_->errors();
     const Window window = std::stoul(id);

@@ -1,5 +1,6 @@
 // The real program in a real window, on a virtual X display: what it shows,
 // and how it ends (Esc, the close button, SIGTERM).
+#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -17,9 +18,12 @@
 #include "linetrail_binary.h"
 #include "palette_colours.h"
 #include "picture_file.h"
+#include "png_picture.h"
 #include "scratch_directory.h"
 #include "snapshot_steps.h"
+#include "test_name.h"
 #include "wait_until.h"
+#include "window_title.h"
 #include "x_display_test.h"
 #include "x_server.h"
 #include "xwd_image.h"
@@ -99,7 +103,7 @@ TEST_F(RealWindow, SigtermClosesTheWindowAndExitsWith143) {
     // connection, which can come after our own next request.
     EXPECT_TRUE(wait_until(
         [&] {
-            const auto found = xdotool({"search", "--name", "^linetrail$"});
+            const auto found = xdotool({"search", "--name", kWindowTitlePattern});
             return !found || found->empty();
         },
         30s, 100ms))
@@ -118,6 +122,78 @@ TEST_F(RealWindow, ABrokenPipeDoesNotEndIt) {
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
     EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
+// --stretch: in a window far wider than 4:3 the picture reaches where a 4:3
+// picture never goes (the bars beside x 200..599 of an 800x300 window).
+TEST_F(RealWindow, StretchFillsAWindowOfAnyShape) {
+    const auto program = start({"--display=window", "--clock=00:00:37", "--stretch"});
+    const std::string window = wait_for_drawn_window();
+    ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
+    xdotool({"windowsize", "--sync", window, "800", "300"});
+    std::optional<XwdImage> shot;
+    const auto lit_in_the_bars = [](const XwdImage& image) {
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if ((x < 200 || x >= 600) && (image.at(x, y) & 0xFFFFFF) != kBlack) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(wait_until(
+        [&] {
+            return (shot = screenshot(window)) && shot->width == 800 && shot->height == 300 &&
+                   lit_in_the_bars(*shot);
+        },
+        30s, 100ms))
+        << "nothing drawn outside the 4:3 place";
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for(20s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
+// The window shows the desktop the program's own icon, the one installed
+// in the icon theme, pixel for pixel, rather than the toolkit's.
+TEST_F(RealWindow, SetsTheInstalledIconAsItsOwn) {
+    const auto program = start({"--display=window"});
+    const std::string window = wait_for_drawn_window();
+    ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
+    std::string problem;
+    const auto expected = read_png(LINETRAIL_ICON_64, &problem);
+    ASSERT_TRUE(expected) << problem;
+
+    // A connection of the test's own, for this test alone: the others stop
+    // or kill the server under the program.
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(display().c_str()),
+                                                                 XCloseDisplay);
+    ASSERT_NE(connection, nullptr);
+    Display* const display = connection.get();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, std::stoul(window), XInternAtom(display, "_NET_WM_ICON", False), 0,
+                                 1 << 20, False, XA_CARDINAL, &type, &format, &count, &left, &data),
+              Success);
+    const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+    ASSERT_EQ(format, 32) << "no icon set";
+    // Xlib hands 32-bit items over as longs (sign-extended where long is
+    // wider): width, height, then opaque ARGB pixels.
+    const auto* const items = reinterpret_cast<const unsigned long*>(data);
+    ASSERT_GE(count, 2u);
+    ASSERT_EQ(items[0], static_cast<unsigned long>(expected->width));
+    ASSERT_EQ(items[1], static_cast<unsigned long>(expected->height));
+    ASSERT_EQ(count, 2 + expected->pixels.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < expected->pixels.size(); ++i) {
+        differ += (items[2 + i] & 0xFFFFFFFFu) != (0xFF000000u | expected->pixels[i]);
+    }
+    EXPECT_EQ(differ, 0) << "pixels of the window's icon differ from the installed icon's; the first is "
+                         << std::hex << items[2] << " for " << expected->pixels[0];
+    program->send_signal(SIGTERM);
+    ASSERT_TRUE(program->wait_for(20s).has_value());
 }
 
 TEST_F(RealWindow, ScaleGivesAFixedWholeMultipleOfTheMonitor) {
@@ -144,7 +220,7 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     // One step a second: the screen F12 saves stays up long enough to be
     // told which step it is.
     const auto started = std::chrono::steady_clock::now();
-    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=1", "--speed=1"},
+    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=2", "--speed=1"},
                                {{"XDG_CONFIG_HOME", folders.file("config")}});
     const std::string window = wait_for_drawn_window();
     ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
@@ -170,12 +246,13 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     };
     const std::string said = "linetrail: screenshot saved as " + pictures + "/" + name;
     ASSERT_TRUE(wait_until([&] { return title() == said; }, 30s, 100ms)) << title();
-    ASSERT_TRUE(wait_until([&] { return title() == "linetrail"; }, 30s, 100ms))
+    ASSERT_TRUE(wait_until([&] { return title() == kWindowTitle; }, 30s, 100ms))
         << "the title stayed: " << title();
 
     const auto shot = summarise_picture(pictures + "/" + name);
     ASSERT_TRUE(shot) << "Pillow could not read the screenshot";
-    EXPECT_EQ(shot->width, 320) << "the mode's own resolution, not the window's";
+    EXPECT_EQ(shot->width, 640) << "not the 4:3 picture the 640x480 window shows";
+    EXPECT_EQ(shot->height, 480) << "not the 4:3 picture the 640x480 window shows";
     // What the window showed then: the screen of one step of the same run.
     const ShownStep shown = step_shown(pictures + "/" + name, {"--clock=00:00:37"}, steps_run);
     EXPECT_TRUE(shown.step) << shown.problem;
@@ -278,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "answer"},
                     SilentServerCase{"LeftToChoose",
                                      {},
-                                     "linetrail: no display available: use --display=none (no graphical "
+                                     "linetrail: no display available (no graphical "
                                      "display, and standard input and output are not a terminal)"}),
     [](const testing::TestParamInfo<SilentServerCase>& info) { return std::string(info.param.name); });
 
@@ -315,6 +392,52 @@ TEST(NoDesktop, AWindowOnADisplayThatIsNotThereIsRefusedWithOneLineAndStatus2) {
     EXPECT_EQ(run.err.rfind("linetrail: cannot open a window on display :9876: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
+
+// DISPLAY is shown back in the message as the user set it, but on one line
+// and with no control character reaching the terminal.
+struct EscapedDisplayCase {
+    const char* what;
+    std::string display;
+    std::vector<std::string> arguments;
+    std::string error_start;
+    friend void PrintTo(const EscapedDisplayCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class EscapedDisplay : public testing::TestWithParam<EscapedDisplayCase> {};
+
+TEST_P(EscapedDisplay, IsShownOnOneLineWithItsControlCharactersWrittenOut) {
+    const RunResult run =
+        run_to_end(linetrail_command(GetParam().arguments), on_the_display(GetParam().display));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err.rfind(GetParam().error_start, 0), 0u) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+              0)
+        << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoDesktop, EscapedDisplay,
+    testing::Values(EscapedDisplayCase{"window on a display named with a colour command",
+                                       "\x1b[31mred",
+                                       {"--display=window"},
+                                       "linetrail: cannot open a window on display \\e[31mred: "},
+                    EscapedDisplayCase{"window on a display named with a new line",
+                                       "12\n",
+                                       {"--display=window"},
+                                       "linetrail: cannot open a window on display 12\\n: "},
+                    EscapedDisplayCase{"screensaver on a display named with a colour command",
+                                       "\x1b[31mred",
+                                       {"--root"},
+                                       "linetrail: --root: cannot open X display \\e[31mred\n"},
+                    EscapedDisplayCase{"screensaver on a display named with a new line",
+                                       "12\n",
+                                       {"--root"},
+                                       "linetrail: --root: cannot open X display 12\\n\n"}),
+    [](const testing::TestParamInfo<EscapedDisplayCase>& info) { return test_name(info.param.what); });
 
 }  // namespace
 }  // namespace linetrail::test_support

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/files/png_encoder.h"
-#include "icon_drawing.h"
+#include "host/icon/icon_drawing.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::cerr << "linetrail_make_icon: SIZE must be from 16 to 1024\n";
         return 2;
     }
-    const linetrail::tools::IconPicture icon = linetrail::tools::draw_icon(size);
+    const linetrail::host::IconPicture icon = linetrail::host::draw_icon(size);
     linetrail::pc::Screen picture;
     picture.width = picture.height = icon.size;
     picture.pixels = icon.pixels;

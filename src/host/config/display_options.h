@@ -24,6 +24,7 @@ struct ForeignWindow {
 struct FrontEndOptions {
     int scale = 0;  // 0: the largest size that fits (window only)
     bool fullscreen = false;
+    bool stretch = false;                         // the picture fills the window, not 4:3
     std::optional<ForeignWindow> foreign_window;  // empty: a window of our own
 };
 

@@ -32,11 +32,14 @@ constexpr std::string_view kExitStatus =
     "available; 1 when a file could not be written after the run; 128+N when\n"
     "signal N ended a run in a window or terminal (a screensaver run ends with 0).\n";
 
-// "  -h, --help", "  --clock=HH:MM:SS[.CC]"
+// "  -h, --help", "  --clock=HH:MM:SS[.CC]". The screensaver daemon's
+// single-dash spellings are its own and said in the option's help.
 std::string label_of(const OptionDefinition& definition) {
-    std::string label = "  ";
-    for (const char* c = definition.names; *c != '\0'; ++c)
-        label += *c == ',' ? std::string(", ") : std::string(1, *c);
+    std::string label = " ";
+    for (const std::string_view name : definition.spellings()) {
+        if (name.starts_with("--") || name.size() == 2)
+            label.append(label.size() > 1 ? ", " : " ").append(name);
+    }
     if (definition.kind == OptionDefinition::Kind::value) label += std::string("=") + definition.value;
     return label;
 }

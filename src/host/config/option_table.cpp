@@ -3,8 +3,10 @@
 // in to Options: the parser, the refusals of empty values and of values
 // given to flags, and --help all follow from the entry.
 #include <limits>
+#include <string_view>
 
 #include "host/config/clock_text.h"
+#include "host/config/file_formats.h"
 #include "host/config/options.h"
 #include "host/config/window_id.h"
 #include "host/text/message_text.h"
@@ -46,6 +48,11 @@ std::string read_scale(const std::string& text, Options& options) {
 
 std::string read_fullscreen(const std::string&, Options& options) {
     options.front_end.fullscreen = true;
+    return {};
+}
+
+std::string read_stretch(const std::string&, Options& options) {
+    options.front_end.stretch = true;
     return {};
 }
 
@@ -94,11 +101,39 @@ std::string read_stop_after(const std::string& text, Options& options) {
     return {};
 }
 
-// The file options: any name will do but none at all.
+// The file options: any name will do but none at all, and none that says
+// the file is in another format than the one it is written in.
+// `written_as` is that format, for the refusal; `own` the extension that
+// names it, if any.
 template <std::string Options::*setting>
-std::string read_file_name(const std::string& text, Options& options) {
+std::string read_file_name(const std::string& text, Options& options, const char* written_as,
+                           const char* own) {
     if (text.empty()) return expected("a file name", text);
+    const char* const named = format_named_by(text);
+    const char* const own_format = format_named_by(own);
+    if (named != nullptr && (own_format == nullptr || std::string_view(named) != own_format)) {
+        return in_quotes(text) + " is the name of " + named + ", but " + written_as;
+    }
     options.*setting = text;
+    return {};
+}
+
+std::string read_snapshot(const std::string& text, Options& options) {
+    return read_file_name<&Options::snapshot>(text, options, "a snapshot is a PNG (.png)", "x.png");
+}
+
+std::string read_vram(const std::string& text, Options& options) {
+    return read_file_name<&Options::vram>(text, options, "the video memory is saved as raw bytes", "");
+}
+
+std::string read_trace(const std::string& text, Options& options) {
+    return read_file_name<&Options::trace>(text, options, "the trace is text", "");
+}
+
+std::string read_snapshot_scale(const std::string& text, Options& options) {
+    const auto scale = parse_unsigned(text, kLargestScale, NumberBase::decimal);
+    if (!scale || *scale == 0) return expected("a whole number from 1 to 16", text);
+    options.snapshot_scale = static_cast<int>(*scale);
     return {};
 }
 
@@ -147,25 +182,30 @@ const OptionDefinition kDefinitions[] = {
     {Kind::value, "--display", "KIND", "Display",
      "auto (the default), window, terminal or none. auto picks a window when a graphical display is "
      "reachable, else the terminal when standard input and output are terminals.",
-     read_display},
+     read_display, "auto window terminal none"},
     {Kind::value, "--scale", "N", "Display",
      "window: the picture at a fixed N times 320x240 (the screen at 4:3), N from 1 to 16; default: "
      "960x720, or the largest multiple of 320x240 that fits the desktop",
      read_scale},
     {Kind::flag, "--fullscreen", "", "Display", "window: start in full screen (F11 or Alt+Enter toggle it)",
      read_fullscreen},
+    {Kind::flag, "--stretch", "", "Display",
+     "window and screensaver: fill the whole window or screen, giving up the 4:3 shape (default: 4:3 with "
+     "black bars)",
+     read_stretch},
     {Kind::value, "--speed", "N|max", "Display",
      "animation steps per second. A window, terminal or screensaver runs at 300, a pace like the "
      "original hardware; without a display the run goes as fast as it can (max).",
      read_speed},
-    {Kind::flag, "--root", "", "Screensaver",
+    {Kind::flag, "--root,-root", "", "Screensaver",
      "draw into the window the screensaver daemon names in XSCREENSAVER_WINDOW, or into the root window "
      "when it is unset. The picture follows the window's size, keyboard and mouse are left alone, and the "
-     "run ends with status 0 on SIGTERM, SIGINT or SIGHUP or when the window is gone.",
+     "run ends with status 0 on SIGTERM, SIGINT or SIGHUP or when the window is gone. -root works too, as "
+     "the daemon's own programs spell it.",
      read_root},
-    {Kind::value, "--window-id", "ID", "Screensaver",
+    {Kind::value, "--window-id,-window-id", "ID", "Screensaver",
      "draw into the existing X window ID (decimal, or hex as 0x...), such as a settings dialog's "
-     "preview, as --root does; it wins over --root.",
+     "preview, as --root does; it wins over --root. -window-id ID works too.",
      read_window_id},
     {Kind::value, "--clock", "HH:MM:SS[.CC]", "The machine",
      "time of day when the machine starts (default: the host's local time, read once). From then on the "
@@ -175,7 +215,7 @@ const OptionDefinition kDefinitions[] = {
     {Kind::value, "--start-mode", "0..7", "The machine",
      "BIOS video mode the machine is in when the program starts (default 3, 80x25 colour text; 7 is the "
      "monochrome adapter)",
-     read_start_mode},
+     read_start_mode, "0 1 2 3 4 5 6 7"},
     {Kind::value, "--equipment", "WORD", "The machine",
      "equipment word at start, decimal or hex as 0x... (default: colour adapter at 80 columns, "
      "monochrome for start mode 7)",
@@ -192,13 +232,17 @@ const OptionDefinition kDefinitions[] = {
      "status 0)",
      read_stop_after},
     {Kind::value, "--snapshot", "FILE.png", "Scripted runs",
-     "when the run ends, save the screen the monitor shows, at the video mode's own resolution, as an "
-     "RGB PNG",
-     read_file_name<&Options::snapshot>},
+     "when the run ends, save the screen the monitor shows, at the video mode's own resolution (or "
+     "--snapshot-scale), as an RGB PNG",
+     read_snapshot},
+    {Kind::value, "--snapshot-scale", "N", "Scripted runs",
+     "the snapshot as the window shows it: the 4:3 picture at N times 320x240 (1 to 16); default the "
+     "mode's own 320x200 pixels",
+     read_snapshot_scale},
     {Kind::value, "--vram", "FILE", "Scripted runs",
-     "when the run ends, save the 16384 bytes of colour video memory", read_file_name<&Options::vram>},
+     "when the run ends, save the 16384 bytes of colour video memory", read_vram},
     {Kind::value, "--trace", "FILE", "Scripted runs", "write one line per platform call the program makes",
-     read_file_name<&Options::trace>},
+     read_trace},
     {Kind::value, "--record", "FILE.gif", "Recording",
      "save the run as an animated GIF that loops forever: a frame right after the key test of every K-th "
      "step, each shown for K steps at the run's --speed (300 steps a second when the speed is max or not "
@@ -222,10 +266,37 @@ std::span<const OptionDefinition> option_definitions() {
     return kDefinitions;
 }
 
+// Each spelling of `names` in turn to `visit`, until it answers true.
+template <typename Visit>
+bool any_spelling(std::string_view names, Visit visit) {
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        if (visit(names.substr(0, comma))) return true;
+        names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+    }
+    return false;
+}
+
+std::vector<std::string_view> OptionDefinition::spellings() const {
+    std::vector<std::string_view> all;
+    any_spelling(names, [&all](std::string_view name) {
+        all.push_back(name);
+        return false;
+    });
+    return all;
+}
+
+bool OptionDefinition::spelled(std::string_view name) const {
+    return any_spelling(names, [name](std::string_view spelling) { return spelling == name; });
+}
+
 std::string OptionDefinition::long_name() const {
-    const std::string all = names;
-    const std::size_t comma = all.rfind(',');
-    return comma == std::string::npos ? all : all.substr(comma + 1);
+    std::string_view found = names;
+    any_spelling(names, [&found](std::string_view name) {
+        if (name.starts_with("--")) found = name;
+        return name.starts_with("--");
+    });
+    return std::string(found);
 }
 
 }  // namespace linetrail::host

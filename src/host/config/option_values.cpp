@@ -4,12 +4,7 @@ namespace linetrail::host {
 
 const OptionDefinition* find_option(std::string_view name) {
     for (const OptionDefinition& definition : option_definitions()) {
-        std::string_view names = definition.names;
-        while (!names.empty()) {
-            const std::size_t comma = names.find(',');
-            if (names.substr(0, comma) == name) return &definition;
-            names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
-        }
+        if (definition.spelled(name)) return &definition;
     }
     return nullptr;
 }

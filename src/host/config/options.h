@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/config/display_options.h"
@@ -39,6 +40,7 @@ struct Options {
     std::vector<ScriptedKey> keys;
     std::optional<std::uint32_t> stop_after;  // empty: until the program ends
     std::string snapshot;                     // empty: none written
+    int snapshot_scale = 0;  // 0: the mode's own resolution; N: the 4:3 picture at N times 320x240
     std::string vram;
     std::string trace;
     // Steps a second, 0 for as fast as it goes; empty: the display's default
@@ -52,21 +54,32 @@ struct Options {
 };
 
 // One option, whole: its name, what --help says of it, and how its value is
-// read. The parser and --help are both made from the list of these, so an
-// option is added by adding its entry (and the setting it fills in above).
+// read. The parser, --help and the shell's completion are all made from the
+// list of these, so an option is added by adding its entry (and the setting
+// it fills in above).
 struct OptionDefinition {
     enum class Kind { value, flag, help, version };
     Kind kind = Kind::value;
-    const char* names = "";    // as CLI11 takes them: "--clock", "-h,--help"
-    const char* value = "";    // what --help shows after '=': "HH:MM:SS[.CC]"
+    // Every spelling, comma-separated: "--clock", "-h,--help". One starts
+    // with "--"; a single letter makes a short option; a single-dash word
+    // ("-root") is taken only as itself, as X screensaver programs take it.
+    const char* names = "";
+    // What --help shows after '=': "HH:MM:SS[.CC]"; "FILE", "FILE.png": a
+    // file name (with that extension), which the completion offers.
+    const char* value = "";
     const char* section = "";  // the heading it is listed under in --help
     const char* help = "";     // one paragraph; --help wraps it
     // Sets `options` from the option's text (a flag's is empty). Empty when
     // the text is accepted, else what follows "linetrail: --name: " in the
     // refusal, as "expected ..., got '...'".
     std::string (*read)(const std::string& text, Options& options) = nullptr;
+    // The words the value is one of, space-separated, for the completion
+    // to offer ("auto window terminal none"); empty when it is free text.
+    const char* choices = "";
 
-    std::string long_name() const;  // "--help" of "-h,--help"
+    std::string long_name() const;                    // "--help" of "-h,--help"
+    std::vector<std::string_view> spellings() const;  // "-h", "--help"
+    bool spelled(std::string_view name) const;        // whether `name` is one of them
 };
 
 // Every option, in the order --help lists them.
@@ -79,7 +92,7 @@ struct CommandLine {
     std::string message;  // refuse: one line, "linetrail: ..."
 };
 
-// Reads the command line; touches nothing else.
+// Reads the command line; touches nothing else but getopt's globals.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
 // What --help prints.

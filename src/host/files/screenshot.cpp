@@ -6,6 +6,8 @@
 
 #include "host/files/output_file.h"
 #include "host/files/png_encoder.h"
+#include "host/picture/scaled_screen.h"
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
@@ -62,7 +64,7 @@ std::string screenshot_file_name(const std::tm& when) {
     return name;
 }
 
-Screenshot save_screenshot(const pc::VirtualPc& pc) {
+Screenshot save_screenshot(const pc::VirtualPc& pc, int scale) {
     namespace fs = std::filesystem;
     Screenshot shot;
     std::string folder = pictures_directory(environment("XDG_CONFIG_HOME"), environment("HOME"),
@@ -82,7 +84,9 @@ Screenshot save_screenshot(const pc::VirtualPc& pc) {
 
     pc::Screen screen;
     pc.render(screen);
-    const auto png = encode_png(screen, shot.problem);
+    pc::Screen shown;
+    scale_screen(screen, scale, shown);
+    const auto png = encode_png(shown, shot.problem);
     if (!png) return shot;
     shot.problem = write_whole_file(path.string(), *png);
     if (shot.problem.empty()) shot.path = path.string();
@@ -91,7 +95,7 @@ Screenshot save_screenshot(const pc::VirtualPc& pc) {
 
 std::string screenshot_message(const Screenshot& shot) {
     if (!shot.problem.empty()) return "screenshot not saved: " + shot.problem;
-    return "screenshot saved as " + shot.path;
+    return "screenshot saved as " + without_controls(shot.path);
 }
 
 }  // namespace linetrail::host

@@ -26,8 +26,10 @@ struct Screenshot {
 
 // Saves what `pc`'s monitor shows now in the pictures folder, or in the
 // current folder when there is none; a second one within the same second
-// gets "-2", "-3", ... rather than replacing the first.
-Screenshot save_screenshot(const pc::VirtualPc& pc);
+// gets "-2", "-3", ... rather than replacing the first. At `scale` > 0 it is
+// the 4:3 picture at that many times 320x240, as a window shows it; at 0 the
+// video mode's own pixels.
+Screenshot save_screenshot(const pc::VirtualPc& pc, int scale = 0);
 
 // One line for the user about it.
 std::string screenshot_message(const Screenshot& shot);

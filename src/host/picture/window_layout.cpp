@@ -33,4 +33,15 @@ PictureRect picture_rect(WindowSize window, int scale) {
     return {(window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height};
 }
 
+PictureRect picture_place(WindowSize window, int scale, bool stretch) {
+    if (stretch) return {0, 0, window.width, window.height};
+    return picture_rect(window, scale);
+}
+
+int whole_scale_of(WindowSize window) {
+    int scale = 1;
+    while (fits(unit_times(scale + 1), window)) ++scale;
+    return scale;
+}
+
 }  // namespace linetrail::host

@@ -32,4 +32,12 @@ WindowSize initial_window_size(int scale, WindowSize usable);
 // when given and it fits, else the largest 4:3 rectangle that fits, centred.
 PictureRect picture_rect(WindowSize window, int scale);
 
+// As picture_rect(), or, when `stretch`, the whole window: the picture then
+// gives up its 4:3 shape and leaves no bars.
+PictureRect picture_place(WindowSize window, int scale, bool stretch);
+
+// The largest whole multiple of the unit that fits in `window`, at least 1:
+// the scale of the 4:3 picture a window of that size shows.
+int whole_scale_of(WindowSize window);
+
 }  // namespace linetrail::host

@@ -1,8 +1,7 @@
 #include "host/recording/gif_animation.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace linetrail::host {
@@ -10,12 +9,8 @@ namespace {
 
 // The longest delay a frame can carry.
 constexpr int kLongestDelay = 65535;
-
-int append_to_file(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* file = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
-    file->insert(file->end(), bytes, bytes + length);
-    return length;
-}
+// The most colours a table holds, one index of them kept for transparency.
+constexpr std::size_t kLargestTable = 256;
 
 // The smallest GIF table (2, 4, ... 256 entries) with room for `entries`.
 int table_bits_for(std::size_t entries) {
@@ -24,49 +19,28 @@ int table_bits_for(std::size_t entries) {
     return bits;
 }
 
-// `colours` and one entry more for transparency, padded with black.
-ColorMapObject* make_table(std::span<const std::uint32_t> colours) {
-    const int bits = table_bits_for(colours.size() + 1);
-    ColorMapObject* table = GifMakeMapObject(1 << bits, nullptr);
-    if (table == nullptr) return nullptr;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        table->Colors[i].Red = static_cast<GifByteType>(colours[i] >> 16);
-        table->Colors[i].Green = static_cast<GifByteType>(colours[i] >> 8);
-        table->Colors[i].Blue = static_cast<GifByteType>(colours[i]);
-    }
-    return table;
+void put_word(std::vector<std::uint8_t>& out, int value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-// The index of `colour` in `colours`, remembering the last one found: lines
-// run in one colour for long stretches.
-class ColourIndex {
-  public:
-    explicit ColourIndex(std::span<const std::uint32_t> colours) : colours_(colours) {}
-    std::optional<std::uint8_t> of(std::uint32_t colour) {
-        if (last_ < colours_.size() && colours_[last_] == colour) return static_cast<std::uint8_t>(last_);
-        const auto found = std::find(colours_.begin(), colours_.end(), colour);
-        if (found == colours_.end()) return std::nullopt;
-        last_ = static_cast<std::size_t>(found - colours_.begin());
-        return static_cast<std::uint8_t>(last_);
+// `colours` padded with black to 2^bits entries.
+void put_table(std::vector<std::uint8_t>& out, const std::uint32_t* colours, std::size_t count, int bits) {
+    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
+        const std::uint32_t colour = i < count ? colours[i] : 0;
+        out.push_back(static_cast<std::uint8_t>(colour >> 16));
+        out.push_back(static_cast<std::uint8_t>(colour >> 8));
+        out.push_back(static_cast<std::uint8_t>(colour));
     }
-
-  private:
-    std::span<const std::uint32_t> colours_;
-    std::size_t last_ = 0;
-};
+}
 
 }  // namespace
 
-struct GifAnimation::Encoder {
-    std::vector<std::uint8_t> file;
-    GifFileType* gif = nullptr;
-    ~Encoder() {
-        if (gif != nullptr) EGifCloseFile(gif, nullptr);
-    }
-};
-
 GifAnimation::GifAnimation(int width, int height, std::span<const std::uint32_t> colours)
-    : width_(width), height_(height), colours_(colours.begin(), colours.end()) {}
+    : width_(width),
+      height_(height),
+      colours_(colours.begin(), colours.end()),
+      global_colours_(colours.size()) {}
 
 GifAnimation::~GifAnimation() = default;
 
@@ -76,16 +50,49 @@ bool GifAnimation::fail(const std::string& what, std::string& problem) {
     return false;
 }
 
-GifAnimation::Rectangle GifAnimation::changed_rectangle(const pc::Screen& picture) const {
+int GifAnimation::colour_number(std::uint32_t colour) {
+    // Lines run in one colour for long stretches.
+    if (last_number_ >= 0 && colour == last_colour_) return last_number_;
+    auto found = std::find(colours_.begin(), colours_.end(), colour);
+    if (found == colours_.end()) {
+        if (colours_.size() >= kLargestTable - 1) return -1;
+        colours_.push_back(colour);
+        found = colours_.end() - 1;
+    }
+    last_colour_ = colour;
+    last_number_ = static_cast<int>(found - colours_.begin());
+    return last_number_;
+}
+
+void GifAnimation::put_header() {
+    static const char kSignature[] = "GIF89a";
+    file_.insert(file_.end(), kSignature, kSignature + 6);
+    put_word(file_, width_);
+    put_word(file_, height_);
+    const int bits = table_bits_for(global_colours_);
+    // A global table of 2^bits entries, as many bits of colour resolution.
+    file_.push_back(static_cast<std::uint8_t>(0x80 | (bits - 1) << 4 | (bits - 1)));
+    file_.push_back(0);  // background: the first colour
+    file_.push_back(0);  // square pixels, as far as the file says
+    put_table(file_, colours_.data(), global_colours_, bits);
+    // Loop forever: the application extension browsers know, a count of 0.
+    static const std::uint8_t kLoopForever[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                                                'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
+    file_.insert(file_.end(), std::begin(kLoopForever), std::end(kLoopForever));
+}
+
+GifAnimation::Rectangle GifAnimation::changed_rectangle(std::span<const std::uint8_t> numbers, int first_row,
+                                                        int end_row) const {
     if (frame_count_ == 0) return {0, 0, width_, height_};
     int top = height_;
     int bottom = -1;
     int left = width_;
     int right = -1;
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* now = picture.pixels.data() + static_cast<std::size_t>(y) * width_;
-        const std::uint32_t* before = previous_.data() + static_cast<std::size_t>(y) * width_;
-        if (std::equal(now, now + width_, before)) continue;
+    const auto width = static_cast<std::size_t>(width_);
+    for (int y = std::max(first_row, 0); y < std::min(end_row, height_); ++y) {
+        const std::uint8_t* now = numbers.data() + static_cast<std::size_t>(y) * width;
+        const std::uint8_t* before = previous_.data() + static_cast<std::size_t>(y) * width;
+        if (std::memcmp(now, before, width) == 0) continue;
         top = std::min(top, y);
         bottom = y;
         int first = 0;
@@ -106,116 +113,134 @@ bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& 
         picture.pixels.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
         return fail("a frame is not " + std::to_string(width_) + "x" + std::to_string(height_), problem);
     }
-    if (colours_.empty() || colours_.size() > 255)
-        return fail("the colour table needs 1 to 255 colours", problem);
-    if (!encoder_) {
-        encoder_ = std::make_unique<Encoder>();
-        int error = 0;
-        encoder_->gif = EGifOpen(&encoder_->file, append_to_file, &error);
-        if (encoder_->gif == nullptr) return fail(GifErrorString(error), problem);
-        EGifSetGifVersion(encoder_->gif, true);
-        ColorMapObject* table = make_table(colours_);
-        if (table == nullptr) return fail("out of memory", problem);
-        const int written = EGifPutScreenDesc(encoder_->gif, width_, height_, table->BitsPerPixel, 0, table);
-        GifFreeMapObject(table);
-        if (written != GIF_OK) return fail(GifErrorString(encoder_->gif->Error), problem);
-        // Loop forever: the application extension browsers know, a count of 0.
-        static const GifByteType kLoopForever[3] = {1, 0, 0};
-        if (EGifPutExtensionLeader(encoder_->gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
-            EGifPutExtensionBlock(encoder_->gif, 11, "NETSCAPE2.0") != GIF_OK ||
-            EGifPutExtensionBlock(encoder_->gif, 3, kLoopForever) != GIF_OK ||
-            EGifPutExtensionTrailer(encoder_->gif) != GIF_OK) {
-            return fail(GifErrorString(encoder_->gif->Error), problem);
-        }
-        previous_.assign(picture.pixels.size(), 0);
+    numbers_.resize(picture.pixels.size());
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const int number = colour_number(picture.pixels[i]);
+        if (number < 0) return fail("a frame has more than 255 colours", problem);
+        numbers_[i] = static_cast<std::uint8_t>(number);
     }
-    const Rectangle changed = changed_rectangle(picture);
+    return add_numbered_frame(numbers_, 0, height_, delay, problem);
+}
 
-    // The global table when it holds every colour that changed; else one of
-    // the rectangle's own colours.
-    std::vector<std::uint32_t> local_colours;
-    if (!index_rectangle(picture, changed, colours_)) {
-        for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            for (int x = changed.left; x < changed.left + changed.width; ++x) {
-                const std::uint32_t colour = picture.at(x, y);
-                if (std::find(local_colours.begin(), local_colours.end(), colour) == local_colours.end()) {
-                    if (local_colours.size() == 255)
-                        return fail("a frame has more than 255 colours", problem);
-                    local_colours.push_back(colour);
-                }
+bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int first_row, int end_row,
+                                      int delay, std::string& problem) {
+    if (failed_) return fail("an earlier frame could not be added", problem);
+    if (numbers.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_))
+        return fail("a frame is not " + std::to_string(width_) + "x" + std::to_string(height_), problem);
+    if (colours_.empty() || global_colours_ > kLargestTable - 1)
+        return fail("the colour table needs 1 to 255 colours", problem);
+    const bool first = frame_count_ == 0;
+    if (first) {
+        put_header();
+        previous_.assign(numbers.size(), 0);
+    }
+    const Rectangle changed = changed_rectangle(numbers, first_row, end_row);
+    const auto width = static_cast<std::size_t>(width_);
+
+    // Which colours the changed pixels take.
+    bool taken[kLargestTable] = {};
+    bool needs_local = false;
+    for (int y = changed.top; y < changed.top + changed.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
+        const std::uint8_t* now = numbers.data() + row;
+        const std::uint8_t* before = previous_.data() + row;
+        if (first) {
+            for (int x = 0; x < changed.width; ++x) taken[now[x]] = true;
+            continue;
+        }
+        // Eight pixels at a time: most of them did not change.
+        int x = 0;
+        for (; x + 8 <= changed.width; x += 8) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, now + x, 8);
+            std::memcpy(&b, before + x, 8);
+            if (a == b) continue;
+            for (int i = x; i < x + 8; ++i) taken[now[i]] |= now[i] != before[i];
+        }
+        for (; x < changed.width; ++x) taken[now[x]] |= now[x] != before[x];
+    }
+    for (std::size_t number = global_colours_; number < colours_.size(); ++number)
+        needs_local |= taken[number];
+
+    // The transparent index: a free entry of the table when it has one, else
+    // the first global colour no changed pixel takes (it shows the same
+    // either way; the first is the background, which most pixels have), so
+    // the table stays as small as the colours. Only when every entry is taken does the frame get a table
+    // of its own with room for it.
+    const int global_bits = table_bits_for(global_colours_);
+    int transparent = -1;
+    if (!needs_local && !first) {
+        if (global_colours_ < (std::size_t{1} << global_bits)) {
+            transparent = static_cast<int>(global_colours_);
+        } else {
+            for (std::size_t number = 0; number < global_colours_ && transparent < 0; ++number) {
+                if (!taken[number]) transparent = static_cast<int>(number);
             }
         }
-        index_rectangle(picture, changed, local_colours);
+        needs_local = transparent < 0;
     }
-    const bool needs_local = !local_colours.empty();
-    const auto transparent = static_cast<std::uint8_t>(needs_local ? local_colours.size() : colours_.size());
-
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = std::clamp(delay, 0, kLongestDelay);
-    control.TransparentColor = frame_count_ == 0 ? NO_TRANSPARENT_COLOR : transparent;
-    GifByteType extension[4];
-    const std::size_t extension_size = EGifGCBToExtension(&control, extension);
-    if (EGifPutExtension(encoder_->gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension_size),
-                         extension) != GIF_OK) {
-        return fail(GifErrorString(encoder_->gif->Error), problem);
-    }
-    ColorMapObject* local_table = needs_local ? make_table(local_colours) : nullptr;
-    if (needs_local && local_table == nullptr) return fail("out of memory", problem);
-    const int described = EGifPutImageDesc(encoder_->gif, changed.left, changed.top, changed.width,
-                                           changed.height, false, local_table);
-    if (local_table != nullptr) GifFreeMapObject(local_table);
-    if (described != GIF_OK) return fail(GifErrorString(encoder_->gif->Error), problem);
-    for (int row = 0; row < changed.height; ++row) {
-        GifPixelType* const line = indices_.data() + static_cast<std::size_t>(row) * changed.width;
-        if (EGifPutLine(encoder_->gif, line, changed.width) != GIF_OK) {
-            return fail(GifErrorString(encoder_->gif->Error), problem);
+    std::uint8_t local_of[kLargestTable];
+    std::vector<std::uint32_t> local_colours;
+    if (needs_local) {
+        for (std::size_t number = 0; number < colours_.size(); ++number) {
+            if (!taken[number]) continue;
+            local_of[number] = static_cast<std::uint8_t>(local_colours.size());
+            local_colours.push_back(colours_[number]);
         }
+        transparent = static_cast<int>(local_colours.size());
     }
+    const int table_bits = needs_local ? table_bits_for(local_colours.size() + 1) : global_bits;
+
+    // Pixels that did not change since the last frame show the same either
+    // way: transparent, or (with the global table) their own colour, which
+    // the compressor picks between. The first frame has no last frame.
+    std::uint16_t as_changed[kLargestTable];
+    std::uint16_t as_unchanged[kLargestTable];
+    for (std::size_t number = 0; number < colours_.size(); ++number) {
+        as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint16_t>(number);
+        const bool either =
+            !needs_local && number < global_colours_ && static_cast<int>(number) != transparent;
+        as_unchanged[number] = either ? static_cast<std::uint16_t>(GifLzw::kEither | number)
+                                      : static_cast<std::uint16_t>(transparent);
+    }
+    // Graphic control: left in place (disposal 1), the delay, transparency after the first frame.
+    const int shown_for = std::clamp(delay, 0, kLongestDelay);
+    file_.insert(file_.end(), {0x21, 0xF9, 4, static_cast<std::uint8_t>(1 << 2 | (first ? 0 : 1))});
+    put_word(file_, shown_for);
+    file_.push_back(first ? 0 : static_cast<std::uint8_t>(transparent));
+    file_.push_back(0);
+    file_.push_back(0x2C);
+    put_word(file_, changed.left);
+    put_word(file_, changed.top);
+    put_word(file_, changed.width);
+    put_word(file_, changed.height);
+    if (needs_local) {
+        file_.push_back(static_cast<std::uint8_t>(0x80 | (table_bits - 1)));
+        put_table(file_, local_colours.data(), local_colours.size(), table_bits);
+    } else {
+        file_.push_back(0);
+    }
+    lzw_.start(std::max(table_bits, 2), std::max(transparent, 0), file_);
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * width_ + changed.left;
-        std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(at), changed.width,
-                    previous_.begin() + static_cast<std::ptrdiff_t>(at));
+        const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
+        lzw_.add(numbers.data() + row, first ? nullptr : previous_.data() + row, changed.width, as_changed,
+                 as_unchanged);
+    }
+    lzw_.finish();
+
+    for (int y = changed.top; y < changed.top + changed.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
+        std::memcpy(previous_.data() + at, numbers.data() + at, static_cast<std::size_t>(changed.width));
     }
     ++frame_count_;
     return true;
 }
 
-std::size_t GifAnimation::bytes_made() const {
-    return encoder_ ? encoder_->file.size() : 0;
-}
-
 std::vector<std::uint8_t> GifAnimation::take_bytes() {
     std::vector<std::uint8_t> bytes;
-    if (encoder_) bytes.swap(encoder_->file);
+    bytes.swap(file_);
     return bytes;
-}
-
-bool GifAnimation::index_rectangle(const pc::Screen& picture, const Rectangle& area,
-                                   std::span<const std::uint32_t> colours) {
-    // Pixels that did not change since the last frame are transparent (the
-    // first frame has no last frame).
-    const auto transparent = static_cast<std::uint8_t>(colours.size());
-    const bool first = frame_count_ == 0;
-    ColourIndex index(colours);
-    indices_.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
-    std::uint8_t* out = indices_.data();
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(area.left);
-        const std::uint32_t* now = picture.pixels.data() + row;
-        const std::uint32_t* before = previous_.data() + row;
-        for (int x = 0; x < area.width; ++x) {
-            if (!first && now[x] == before[x]) {
-                *out++ = transparent;
-                continue;
-            }
-            const auto found = index.of(now[x]);
-            if (!found) return false;
-            *out++ = *found;
-        }
-    }
-    return true;
 }
 
 std::optional<std::vector<std::uint8_t>> GifAnimation::finish(std::string& problem) {
@@ -224,18 +249,12 @@ std::optional<std::vector<std::uint8_t>> GifAnimation::finish(std::string& probl
         return std::nullopt;
     }
     failed_ = true;  // no frames after the trailer
-    if (!encoder_) {
+    if (frame_count_ == 0) {
         problem = "cannot make the GIF: it has no frames";
         return std::nullopt;
     }
-    int error = 0;
-    GifFileType* const gif = encoder_->gif;
-    encoder_->gif = nullptr;
-    if (EGifCloseFile(gif, &error) != GIF_OK) {
-        problem = std::string("cannot make the GIF: ") + GifErrorString(error);
-        return std::nullopt;
-    }
-    return std::move(encoder_->file);
+    file_.push_back(0x3B);
+    return std::move(file_);
 }
 
 int frame_delay(std::uint32_t n, std::uint32_t steps_per_frame, std::uint32_t steps_per_second) {

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "host/recording/gif_lzw.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
@@ -33,11 +33,23 @@ class GifAnimation {
     // animation takes no more frames after that.
     bool add_frame(const pc::Screen& picture, int delay, std::string& problem);
 
+    // The number a frame of colour numbers gives `colour`: its place in the
+    // global table, or a place after the table for a colour outside it; -1
+    // once the animation has seen 255 colours and this would be one more.
+    int colour_number(std::uint32_t colour);
+
+    // As add_frame(), for a picture given as colour numbers (width x height,
+    // row by row); the rows outside [first_row, end_row) are the last
+    // frame's. The cheap way in for a picture that is made of a few colours
+    // already: nothing is compared outside the rows that may have changed.
+    bool add_numbered_frame(std::span<const std::uint8_t> numbers, int first_row, int end_row, int delay,
+                            std::string& problem);
+
     int frame_count() const { return frame_count_; }
 
     // The bytes made since they were last taken: the file is all of them, in
     // the order taken, and then what finish() returns.
-    std::size_t bytes_made() const;
+    std::size_t bytes_made() const { return file_.size(); }
     std::vector<std::uint8_t> take_bytes();
 
     // The rest of the file, up to its trailer; the animation takes no more
@@ -51,21 +63,21 @@ class GifAnimation {
         int width = 0;
         int height = 0;
     };
-    struct Encoder;
 
-    Rectangle changed_rectangle(const pc::Screen& picture) const;
-    // The rectangle's pixels as indexes into `colours`, in indices_; false
-    // when a pixel that changed has a colour outside them.
-    bool index_rectangle(const pc::Screen& picture, const Rectangle& area,
-                         std::span<const std::uint32_t> colours);
+    Rectangle changed_rectangle(std::span<const std::uint8_t> numbers, int first_row, int end_row) const;
+    void put_header();
     bool fail(const std::string& what, std::string& problem);
 
     int width_;
     int height_;
-    std::vector<std::uint32_t> colours_;
-    std::unique_ptr<Encoder> encoder_;
-    std::vector<std::uint32_t> previous_;  // the last frame as shown, 0xRRGGBB
-    std::vector<std::uint8_t> indices_;    // the frame's rectangle, row by row
+    std::vector<std::uint32_t> colours_;  // by number: the global table's, then any others seen
+    std::size_t global_colours_;
+    std::vector<std::uint8_t> file_;      // made and not yet taken
+    std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
+    std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
+    GifLzw lzw_;
+    std::uint32_t last_colour_ = 0;  // the last colour numbered, and its number
+    int last_number_ = -1;
     int frame_count_ = 0;
     bool failed_ = false;
 };

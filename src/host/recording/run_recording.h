@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ class RunRecording {
 
   private:
     const pc::Screen& picture_of(const pc::VirtualPc& machine);
+    // A frame of a colour graphics mode at its own size, numbered straight
+    // from video memory, only the rows whose bytes changed decoded again;
+    // false (and nothing added) when the frame needs the picture instead.
+    bool take_frame_from_memory(const pc::VirtualPc& machine, int delay);
+    // The colour number of each byte's pixels for the adapter's registers
+    // as they are now; false when a colour cannot be numbered.
+    bool number_pixel_values(const pc::Cga& cga);
 
     // Sends what the animation has made to the output once there is enough
     // of it to be worth a write.
@@ -59,6 +67,15 @@ class RunRecording {
     pc::Screen scaled_;
     PictureScaler scaler_;
     std::optional<GifAnimation> animation_;
+    // The frame from video memory: its colour numbers, the bytes each row
+    // was decoded from, and the registers they were decoded for.
+    std::vector<std::uint8_t> numbers_;
+    std::vector<std::uint8_t> decoded_rows_;
+    bool numbers_current_ = false;
+    std::uint8_t numbered_mode_ = 0;
+    std::uint8_t numbered_select_ = 0;
+    std::uint16_t numbered_start_ = 0;
+    std::uint64_t pixels_of_byte_[256] = {};  // up to eight colour numbers, first pixel lowest
     std::string problem_;
 };
 

@@ -11,6 +11,16 @@
 #include "host/frontends/window/window_front_end.h"
 
 namespace linetrail::host {
+namespace {
+
+// Where nothing can show the machine: why, and a run that works without a
+// display, to type as it is.
+std::string no_display(const std::string& why) {
+    return "no display available (" + why +
+           "); without one, try: linetrail --display=none --stop-after=3000 --snapshot=linetrail.png";
+}
+
+}  // namespace
 
 DisplayKind resolve_display(DisplayKind requested, std::string& error) {
     switch (requested) {
@@ -27,15 +37,13 @@ DisplayKind resolve_display(DisplayKind requested, std::string& error) {
     }
     if (window_display_reachable()) return DisplayKind::window;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        error =
-            "no display available: use --display=none (no graphical display, and standard input and output "
-            "are not a terminal)";
+        error = no_display("no graphical display, and standard input and output are not a terminal");
         return DisplayKind::none;
     }
     const char* const term = std::getenv("TERM");
     const std::string problem = terminal_type_problem(term != nullptr ? term : "");
     if (problem.empty()) return DisplayKind::terminal;
-    error = "no display available: use --display=none (no graphical display, and " + problem + ")";
+    error = no_display("no graphical display, and " + problem);
     return DisplayKind::none;
 }
 

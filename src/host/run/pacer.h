@@ -1,7 +1,10 @@
 // Paces the machine in real time. The program never waits; the host does, at
 // the one control point every animation step passes (the key test's status
-// check): it sleeps there until real time has caught up with the steps run,
-// and says when a frame is due for the front end.
+// check). Above the frame rate it sleeps once a display frame: the steps due
+// in a frame run as it starts, and the frame shows them at the next one.
+// Below it, it sleeps until each step's own time. Either way the n-th step
+// never runs before the frame holding n/N seconds, so the average pace is
+// exact. It says when a frame is due for the front end.
 #pragma once
 
 #include <chrono>
@@ -24,7 +27,8 @@ PacerClock& system_pacer_clock();
 class Pacer {
   public:
     // About 60 frames a second, whatever the speed.
-    static constexpr std::chrono::nanoseconds kFramePeriod{1'000'000'000 / 60};
+    static constexpr std::int64_t kFrameRate = 60;
+    static constexpr std::chrono::nanoseconds kFramePeriod{1'000'000'000 / kFrameRate};
     // When the host falls this far behind (stopped, suspended, too slow), the
     // pace starts over from now rather than racing to make up the lost time.
     static constexpr std::chrono::nanoseconds kLargestLag{std::chrono::milliseconds(250)};
@@ -33,12 +37,14 @@ class Pacer {
     // Real time starts counting now.
     Pacer(std::uint32_t steps_per_second, PacerClock& clock);
 
-    // The status check of step `step` (1 for the first). Sleeps until step/N
-    // seconds have passed since the start; true when a frame is due.
+    // The status check of step `step` (1 for the first). Sleeps until the
+    // display frame holding step/N seconds since the start has begun (until
+    // step/N seconds exactly at N of 60 or fewer); true when a frame is due.
     bool pace(std::uint32_t step);
 
   private:
     std::chrono::nanoseconds time_of_step(std::uint32_t step) const;
+    static std::chrono::nanoseconds start_of_frame_holding(std::chrono::nanoseconds since_origin);
 
     std::uint32_t steps_per_second_;
     PacerClock& clock_;

@@ -13,6 +13,8 @@
 #include "host/files/output_file.h"
 #include "host/files/output_stream.h"
 #include "host/files/png_encoder.h"
+#include "host/keys/key_script.h"
+#include "host/picture/scaled_screen.h"
 #include "host/recording/run_recording.h"
 #include "host/run/front_end_factory.h"
 #include "host/run/pacer.h"
@@ -101,15 +103,42 @@ bool open_outputs(const Options& options, Outputs& outputs, std::ostream& errors
     return true;
 }
 
+// What a run that dies of a signal (blocked on a write, or stopped twice)
+// says it leaves unwritten; empty when it was asked for no file.
+std::string unwritten_outputs_line(const Options& options) {
+    std::string names;
+    const std::pair<const char*, const std::string*> named[] = {{"--snapshot", &options.snapshot},
+                                                                {"--vram", &options.vram},
+                                                                {"--trace", &options.trace},
+                                                                {"--record", &options.record.file}};
+    for (const auto& [option, path] : named) {
+        if (path->empty()) continue;
+        names += names.empty() ? " " : ", ";
+        names += option;
+    }
+    if (names.empty()) return {};
+    return "linetrail: ended by a signal before the run could finish; not written:" + names + '\n';
+}
+
+// Whether the keys typed include Esc, the one key that ends the program.
+bool types_esc(const std::vector<ScriptedKey>& keys) {
+    constexpr std::uint8_t kEscape = 0x1B;  // its character, whatever its scan code
+    return std::any_of(keys.begin(), keys.end(), [](const ScriptedKey& key) {
+        return !key.key.ctrl_break && (key.key.word & 0xFF) == kEscape;
+    });
+}
+
 // Both files describe the machine as the run left it. False (with a line on
 // `errors`) when one could not be written.
-bool write_outputs(const pc::VirtualPc& pc, Outputs& outputs, std::ostream& errors) {
+bool write_outputs(const pc::VirtualPc& pc, int snapshot_scale, Outputs& outputs, std::ostream& errors) {
     bool written = true;
     if (outputs.snapshot.is_open()) {
         pc::Screen screen;
         pc.render(screen);
+        pc::Screen shown;
+        scale_screen(screen, snapshot_scale, shown);
         std::string problem;
-        const auto png = encode_png(screen, problem);
+        const auto png = encode_png(shown, problem);
         if (png) {
             problem = write_whole_file(outputs.snapshot, *png);
         } else {
@@ -144,11 +173,22 @@ int run_session(const Options& options, std::ostream& errors) {
         errors << "linetrail: " << problem << '\n';
         return 2;
     }
+    // Nobody would see such a run, it would leave nothing, and only a
+    // signal would end it.
+    if (display == DisplayKind::none && !options.stop_after && !types_esc(options.keys) &&
+        options.snapshot.empty() && options.vram.empty() && options.trace.empty() &&
+        options.record.file.empty()) {
+        errors
+            << "linetrail: --display=none: the run would never end and leave nothing; give --stop-after=N, "
+               "or a file to write: --snapshot, --record, --vram or --trace\n";
+        return 2;
+    }
     // The outputs are open before the terminal or window is taken: opening
     // one must never wait with the terminal taken (a FIFO is opened without
     // blocking), and any signal keeps its default action until then.
     Outputs outputs;
     if (!open_outputs(options, outputs, errors)) return 2;
+    const WordsBeforeDeath unwritten(unwritten_outputs_line(options));
     // From here a stop signal powers the machine off at the run's next
     // control point, so the terminal or window is given back and the files
     // are left, whatever shows the run; until the front end has closed.
@@ -236,7 +276,7 @@ int run_session(const Options& options, std::ostream& errors) {
             status = 1;
         }
     }
-    if (!write_outputs(pc, outputs, errors)) status = 1;
+    if (!write_outputs(pc, options.snapshot_scale, outputs, errors)) status = 1;
     if (recording) {
         const std::string record_problem = recording->finish();
         if (!record_problem.empty()) {

@@ -1,10 +1,12 @@
 #include "host/signals/signal_death.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 namespace linetrail::host {
@@ -13,6 +15,20 @@ namespace {
 // Read from signal handlers: a lock-free atomic is safe there.
 std::atomic<GiveBack> g_give_back{nullptr};
 static_assert(std::atomic<GiveBack>::is_always_lock_free);
+std::atomic<const char*> g_words{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+void say(const char* line) {
+    std::size_t length = 0;
+    while (line[length] != 0) ++length;
+    while (length > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, line, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        line += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
 
 // One per output a run can have at once, and room to spare.
 constexpr int kTemporarySlots = 8;
@@ -97,8 +113,14 @@ void set_give_back_before_death(GiveBack give_back) {
     g_give_back.store(give_back);
 }
 
+void set_words_before_death(const char* line) {
+    g_words.store(line);
+}
+
 void give_back_before_death() {
     if (const GiveBack give_back = g_give_back.exchange(nullptr)) give_back();
+    // After the terminal is back, so the line is seen.
+    if (const char* const words = g_words.exchange(nullptr)) say(words);
 }
 
 void die_of_signal(int signal_number) {

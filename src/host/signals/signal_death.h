@@ -4,18 +4,42 @@
 // core dump where the signal makes one).
 #pragma once
 
+#include <string>
+#include <utility>
+
 namespace linetrail::host {
 
 // What to undo before dying; async-signal-safe. Null: nothing to undo.
 using GiveBack = void (*)();
 void set_give_back_before_death(GiveBack give_back);
 
-// Gives back what was taken, once, from a signal handler that is about to
-// let the process end some other way. Async-signal-safe.
+// A line (ending in a newline) written to standard error before dying: what
+// the run leaves unwritten, which the user must hear of. The text must stay
+// as it is until replaced; null: nothing to say.
+void set_words_before_death(const char* line);
+
+// The words said from construction to destruction.
+class WordsBeforeDeath {
+  public:
+    explicit WordsBeforeDeath(std::string line) : line_(std::move(line)) {
+        if (!line_.empty()) set_words_before_death(line_.c_str());
+    }
+    WordsBeforeDeath(const WordsBeforeDeath&) = delete;
+    WordsBeforeDeath& operator=(const WordsBeforeDeath&) = delete;
+    ~WordsBeforeDeath() { set_words_before_death(nullptr); }
+
+  private:
+    std::string line_;
+};
+
+// Gives back what was taken and says the words before death, once, from a
+// signal handler that is about to let the process end some other way.
+// Async-signal-safe.
 void give_back_before_death();
 
-// Gives back what was taken and dies of `signal_number` with its default
-// action, from a signal handler or from any thread. Async-signal-safe.
+// Gives back what was taken, says the words before death, and dies of
+// `signal_number` with its default action, from a signal handler or from
+// any thread. Async-signal-safe.
 [[noreturn]] void die_of_signal(int signal_number);
 
 // Named temporaries (outputs on a file system without unnamed files) that

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "host/config/window_id.h"
+#include "host/frontends/x_server/x_connection_loss.h"
 #include "host/frontends/x_server/x_server_probe.h"
-#include "host/picture/render_monitor.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
@@ -16,12 +18,6 @@ namespace {
 // A stop signal or a vanished window is how a screensaver is meant to end:
 // the daemon's doing, not a failure.
 constexpr int kQuietEnd = 0;
-
-// The X server gone takes the window with it: the same quiet end. Xlib
-// does not let the process go on after this handler.
-int end_quietly_without_the_display(Display*) {
-    std::exit(kQuietEnd);
-}
 
 std::string hex(unsigned long id) {
     char text[32];
@@ -34,6 +30,11 @@ std::string display_name() {
     return name == nullptr ? std::string() : std::string(name);
 }
 
+// The display's name as a message shows it: one line, no terminal command.
+std::string shown_display_name() {
+    return without_controls(display_name());
+}
+
 // The window --root and --window-id mean, or 0 with the reason.
 Window window_asked_for(const ForeignWindow& asked, Display* display, std::string& error) {
     if (asked.source == ForeignWindow::Source::given) return asked.id;
@@ -43,8 +44,8 @@ Window window_asked_for(const ForeignWindow& asked, Display* display, std::strin
     if (!id) {
         error = std::string(
                     "--root: XSCREENSAVER_WINDOW: expected an X window id (decimal, or hex as 0x...), "
-                    "got '") +
-                named + "'";
+                    "got ") +
+                in_quotes(named);
         return 0;
     }
     return *id;
@@ -65,14 +66,14 @@ std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOpt
     // Xlib would wait for ever on a server that takes the connection and
     // never answers.
     if (probe_x_server(display_name(), kServerAnswerTimeout) == XServerAnswer::silent) {
-        error = std::string(option) + ": cannot open X display " + display_name() +
+        error = std::string(option) + ": cannot open X display " + shown_display_name() +
                 ": the X server does not answer";
         return nullptr;
     }
     auto broken_pipe_ignored = std::make_unique<BrokenPipeIgnored>();
     Display* const display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        error = std::string(option) + ": cannot open X display " + display_name();
+        error = std::string(option) + ": cannot open X display " + shown_display_name();
         return nullptr;
     }
     const Window window = window_asked_for(asked, display, error);
@@ -91,14 +92,14 @@ std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOpt
         found = errors->sync_and_check() == 0;
     }
     if (!found) {
-        error = std::string(option) + ": no window " + hex(window) + " on display " + display_name();
+        error = std::string(option) + ": no window " + hex(window) + " on display " + shown_display_name();
         errors.reset();
         XCloseDisplay(display);
         return nullptr;
     }
-    auto front_end = std::unique_ptr<ScreensaverFrontEnd>(
-        new ScreensaverFrontEnd(display, window, attributes, options.scale, std::move(broken_pipe_ignored)));
-    front_end->previous_io_error_handler_ = XSetIOErrorHandler(end_quietly_without_the_display);
+    auto front_end = std::unique_ptr<ScreensaverFrontEnd>(new ScreensaverFrontEnd(
+        display, window, attributes, options.scale, options.stretch, std::move(broken_pipe_ignored)));
+    front_end->previous_io_error_handler_ = watch_x_connection_loss(display);
     front_end->errors_ = std::move(errors);
     const std::string layout = front_end->buffer_->unsupported_layout();
     if (!layout.empty()) {
@@ -110,11 +111,13 @@ std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOpt
 }
 
 ScreensaverFrontEnd::ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes,
-                                         int scale, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
+                                         int scale, bool stretch,
+                                         std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
     : display_(display),
       window_(window),
       buffer_(std::make_unique<XPictureBuffer>(display, window, attributes.visual, attributes.depth)),
       scale_(scale),
+      stretch_(stretch),
       window_width_(attributes.width),
       window_height_(attributes.height),
       broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
@@ -141,15 +144,20 @@ int ScreensaverFrontEnd::status_after_stop_signal(int) const {
 void ScreensaverFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     if (!frame_due) return;
     handle_events(pc);
-    present(pc);
-    buffer_->finish();
+    if (!x_connection_was_lost()) {
+        present(pc);
+        buffer_->finish();
+    }
     // A window destroyed before its DestroyNotify was read shows up as an
     // error on the drawing instead; either way it is gone.
     if (XErrorTrap::take_noted() != 0) pc.power_off(kQuietEnd);
+    // The X server gone takes the window with it: the same quiet end, with
+    // the files written as for any other.
+    if (x_connection_was_lost()) pc.power_off(kQuietEnd);
 }
 
 void ScreensaverFrontEnd::handle_events(pc::VirtualPc& pc) {
-    while (XPending(display_) > 0) {
+    while (!x_connection_was_lost() && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         switch (event.type) {
@@ -174,18 +182,25 @@ void ScreensaverFrontEnd::handle_events(pc::VirtualPc& pc) {
 }
 
 void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {
-    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
-    if (screen_.width <= 0 || screen_.height <= 0) return;
+    picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
+    const pc::Screen& screen = picture_.screen();
+    // A frame not drawn leaves the rows it changed to be drawn: all of them, next time.
+    if (screen.width <= 0 || screen.height <= 0) {
+        needs_redraw_ = true;
+        return;
+    }
     std::string problem;
     if (buffer_->width() != window_width_ || buffer_->height() != window_height_) {
-        if (!buffer_->resize(window_width_, window_height_, problem)) return;
         needs_redraw_ = true;
+        if (!buffer_->resize(window_width_, window_height_, problem)) return;
     }
     std::uint32_t* const pixels = buffer_->pixels();
-    if (pixels == nullptr) return;
-    const bool whole =
-        needs_redraw_ || screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
-    const PictureRect place = picture_rect({buffer_->width(), buffer_->height()}, scale_);
+    if (pixels == nullptr) {
+        needs_redraw_ = true;
+        return;
+    }
+    const bool whole = needs_redraw_ || picture_.size_changed();
+    const PictureRect place = picture_place({buffer_->width(), buffer_->height()}, scale_, stretch_);
     const int pitch = buffer_->pitch();
     const std::uint32_t extra = buffer_->extra_bits();
 
@@ -194,16 +209,15 @@ void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {
             std::uint32_t* const row = pixels + static_cast<std::size_t>(y) * pitch;
             std::fill(row, row + buffer_->width(), extra);
         }
-        scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, extra);
+        scaler_.draw_rows(screen, 0, screen.height, place, pixels, pitch, extra);
         buffer_->put_rows(0, buffer_->height());
     } else {
-        for_each_changed_run(screen_, shown_screen_, [&](int row, int end) {
-            const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, extra);
+        for (const RowSpan run : picture_.changed_rows()) {
+            const RowSpan drawn = scaler_.draw_rows(screen, run.begin, run.end, place, pixels, pitch, extra);
             buffer_->put_rows(place.y + drawn.begin, place.y + drawn.end);
-        });
+        }
     }
     needs_redraw_ = false;
-    std::swap(screen_, shown_screen_);
 }
 
 }  // namespace linetrail::host

@@ -20,6 +20,7 @@
 #include "host/frontends/front_end.h"
 #include "host/frontends/screensaver/x_error_trap.h"
 #include "host/frontends/screensaver/x_picture_buffer.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/picture_scaler.h"
 #include "host/signals/broken_pipe_ignored.h"
 
@@ -40,7 +41,7 @@ class ScreensaverFrontEnd : public FrontEnd {
 
   private:
     ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale,
-                        std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
+                        bool stretch, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
@@ -51,13 +52,13 @@ class ScreensaverFrontEnd : public FrontEnd {
     int (*previous_io_error_handler_)(Display*) = nullptr;
     std::unique_ptr<XPictureBuffer> buffer_;
     int scale_;
+    bool stretch_;
     int window_width_;
     int window_height_;
     PictureScaler scaler_;
     bool needs_redraw_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    pc::Screen screen_;
-    pc::Screen shown_screen_;
+    MonitorPicture picture_;
     bool closed_ = false;
     // From before the connection is opened until it is closed.
     std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored_;

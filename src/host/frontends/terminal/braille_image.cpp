@@ -75,6 +75,51 @@ DotSize braille_dots_for_terminal(int columns, int rows) {
 
 namespace {
 
+// One pixel a dot: two pixels of row `y` make one row of dots in the cells
+// of its row (`cells`). Returns how many pixels of the row are lit.
+int light_row(const pc::Screen& screen, int y, std::uint32_t background, BrailleCell* cells) {
+    const std::uint32_t* const pixels = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+    const std::uint8_t left = braille_dot_bit(0, y % 4);
+    const std::uint8_t right = braille_dot_bit(1, y % 4);
+    int lit = 0;
+    int x = 0;
+    for (; x + 1 < screen.width; x += 2) {
+        const bool left_lit = pixels[x] != background;
+        const bool right_lit = pixels[x + 1] != background;
+        cells[x / 2].dots |= static_cast<std::uint8_t>((left_lit ? left : 0) | (right_lit ? right : 0));
+        lit += left_lit + right_lit;
+    }
+    if (x < screen.width && pixels[x] != background) {
+        cells[x / 2].dots |= left;
+        ++lit;
+    }
+    return lit;
+}
+
+// The colour of each cell of cell row `row` with a lit dot, from the pixels under it.
+void colour_cells(const pc::Screen& screen, const std::vector<int>& x_first, const std::vector<int>& y_first,
+                  int row, BrailleImage& image) {
+    const int dot_columns = static_cast<int>(x_first.size()) - 1;
+    const int dot_rows = static_cast<int>(y_first.size()) - 1;
+    ColourTally tally;
+    for (int column = 0; column < image.columns; ++column) {
+        BrailleCell& cell = image.cells[static_cast<std::size_t>(row) * image.columns + column];
+        if (cell.dots == 0) continue;
+        tally.clear();
+        const int y_end = y_first[std::min(row * 4 + 4, dot_rows)];
+        const int x_begin = x_first[column * 2];
+        const int x_end = x_first[std::min(column * 2 + 2, dot_columns)];
+        for (int y = y_first[row * 4]; y < y_end; ++y) {
+            const std::uint32_t* const pixels =
+                screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+            for (int x = x_begin; x < x_end; ++x) {
+                if (pixels[x] != image.background) tally.add(pixels[x]);
+            }
+        }
+        cell.colour = tally.most_common();
+    }
+}
+
 // Sets the dots of `image` for the pixels that differ from `background` and
 // returns how many pixels do. `x_first` and `y_first` map pixels to dots.
 long light_dots(const pc::Screen& screen, std::uint32_t background, const std::vector<int>& x_first,
@@ -84,28 +129,17 @@ long light_dots(const pc::Screen& screen, std::uint32_t background, const std::v
     const int dot_rows = static_cast<int>(y_first.size()) - 1;
     long lit = 0;
     if (dot_columns == screen.width && dot_rows == screen.height) {
-        // One pixel a dot: two pixels of a row make one row of a cell.
+        image.row_lit.resize(static_cast<std::size_t>(screen.height));
         for (int y = 0; y < screen.height; ++y) {
-            const std::uint32_t* const pixels =
-                screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
             BrailleCell* const cells = image.cells.data() + static_cast<std::size_t>(y / 4) * image.columns;
-            const std::uint8_t left = braille_dot_bit(0, y % 4);
-            const std::uint8_t right = braille_dot_bit(1, y % 4);
-            int x = 0;
-            for (; x + 1 < screen.width; x += 2) {
-                const bool left_lit = pixels[x] != background;
-                const bool right_lit = pixels[x + 1] != background;
-                cells[x / 2].dots |=
-                    static_cast<std::uint8_t>((left_lit ? left : 0) | (right_lit ? right : 0));
-                lit += left_lit + right_lit;
-            }
-            if (x < screen.width && pixels[x] != background) {
-                cells[x / 2].dots |= left;
-                ++lit;
-            }
+            const int row_lit = light_row(screen, y, background, cells);
+            image.row_lit[static_cast<std::size_t>(y)] = row_lit;
+            lit += row_lit;
         }
+        image.lit = lit;
         return lit;
     }
+    image.row_lit.clear();
     std::vector<std::uint8_t> column_bit(static_cast<std::size_t>(screen.width));
     std::vector<int> column_cell(static_cast<std::size_t>(screen.width));
     for (int dx = 0; dx < dot_columns; ++dx) {
@@ -138,14 +172,13 @@ void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image)
     image.cells.resize(static_cast<std::size_t>(image.columns) * image.rows);
     if (screen.width <= 0 || screen.height <= 0 || dots.width <= 0 || dots.height <= 0) {
         for (BrailleCell& cell : image.cells) cell = BrailleCell{};
+        image.encoded_width = 0;
         return;
     }
     std::vector<int> x_first;
     std::vector<int> y_first;
     dot_boundaries(screen.width, std::min(dots.width, screen.width), x_first);
     dot_boundaries(screen.height, std::min(dots.height, screen.height), y_first);
-    const int dot_columns = static_cast<int>(x_first.size()) - 1;
-    const int dot_rows = static_cast<int>(y_first.size()) - 1;
 
     // The background seldom changes: try the last one. When no more than
     // half the pixels differ from it, it is still the most common colour;
@@ -157,24 +190,51 @@ void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image)
     }
 
     // Then the colour of each cell with a lit dot, from the pixels under it.
-    ColourTally tally;
+    for (int row = 0; row < image.rows; ++row) colour_cells(screen, x_first, y_first, row, image);
+    image.encoded_width = screen.width;
+    image.encoded_height = screen.height;
+    image.encoded_dots = dots;
+}
+
+void update_braille(const pc::Screen& screen, DotSize dots, const std::vector<RowSpan>& changed,
+                    BrailleImage& image) {
+    // Only when every pixel is a dot and the image is of a picture this size.
+    const bool one_to_one =
+        dots.width == screen.width && dots.height == screen.height && screen.width > 0 && screen.height > 0;
+    if (!one_to_one || image.encoded_width != screen.width || image.encoded_height != screen.height ||
+        image.encoded_dots != dots || image.row_lit.size() != static_cast<std::size_t>(screen.height)) {
+        encode_braille(screen, dots, image);
+        return;
+    }
+    std::vector<bool>& redo = image.rows_to_redo;
+    redo.assign(static_cast<std::size_t>(image.rows), false);
+    for (const RowSpan run : changed) {
+        for (int y = std::max(run.begin, 0); y < std::min(run.end, screen.height); ++y)
+            redo[static_cast<std::size_t>(y / 4)] = true;
+    }
+    long lit = image.lit;
     for (int row = 0; row < image.rows; ++row) {
-        for (int column = 0; column < image.columns; ++column) {
-            BrailleCell& cell = image.cells[static_cast<std::size_t>(row) * image.columns + column];
-            if (cell.dots == 0) continue;
-            tally.clear();
-            const int y_end = y_first[std::min(row * 4 + 4, dot_rows)];
-            const int x_begin = x_first[column * 2];
-            const int x_end = x_first[std::min(column * 2 + 2, dot_columns)];
-            for (int y = y_first[row * 4]; y < y_end; ++y) {
-                const std::uint32_t* const pixels =
-                    screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
-                for (int x = x_begin; x < x_end; ++x) {
-                    if (pixels[x] != image.background) tally.add(pixels[x]);
-                }
-            }
-            cell.colour = tally.most_common();
+        if (!redo[static_cast<std::size_t>(row)]) continue;
+        BrailleCell* const cells = image.cells.data() + static_cast<std::size_t>(row) * image.columns;
+        std::fill_n(cells, image.columns, BrailleCell{});
+        for (int y = row * 4; y < std::min(row * 4 + 4, screen.height); ++y) {
+            const int now = light_row(screen, y, image.background, cells);
+            lit += now - image.row_lit[static_cast<std::size_t>(y)];
+            image.row_lit[static_cast<std::size_t>(y)] = now;
         }
+    }
+    image.lit = lit;
+    // More than half the pixels lit: the background may be another colour now.
+    if (lit * 2 > static_cast<long>(screen.pixels.size())) {
+        encode_braille(screen, dots, image);
+        return;
+    }
+    std::vector<int> x_first;
+    std::vector<int> y_first;
+    dot_boundaries(screen.width, dots.width, x_first);
+    dot_boundaries(screen.height, dots.height, y_first);
+    for (int row = 0; row < image.rows; ++row) {
+        if (redo[static_cast<std::size_t>(row)]) colour_cells(screen, x_first, y_first, row, image);
     }
 }
 

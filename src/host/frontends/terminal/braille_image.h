@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/picture/picture_scaler.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
@@ -37,6 +38,15 @@ struct BrailleImage {
     int rows = 0;
     std::uint32_t background = 0;  // the colour of the unlit dots; kept from one picture to the next
     std::vector<BrailleCell> cells;
+    // What update_braille() needs to redo only some rows: the picture size
+    // and dots last encoded, and the lit pixels in all and row by row (one
+    // pixel a dot only).
+    int encoded_width = 0;
+    int encoded_height = 0;
+    DotSize encoded_dots;
+    long lit = 0;
+    std::vector<int> row_lit;
+    std::vector<bool> rows_to_redo;
     const BrailleCell& at(int column, int row) const {
         return cells[static_cast<std::size_t>(row) * columns + column];
     }
@@ -61,5 +71,12 @@ constexpr char32_t braille_character(std::uint8_t dots) {
 // pixel under it is, so no lit pixel is lost. A cell takes the colour of most
 // of its lit pixels, the first-seen colour on a tie.
 void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image);
+
+// As encode_braille(), for `screen` that differs from the picture `image`
+// was last made of only in the rows `changed`: when every pixel is a dot,
+// only the cells over those rows are made again (all of them when the
+// background may have changed, or the size has).
+void update_braille(const pc::Screen& screen, DotSize dots, const std::vector<RowSpan>& changed,
+                    BrailleImage& image);
 
 }  // namespace linetrail::host

@@ -8,7 +8,7 @@
 #include "host/files/screenshot.h"
 #include "host/frontends/terminal/terminal_picture.h"
 #include "host/frontends/terminal/terminal_type.h"
-#include "host/picture/render_monitor.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 
 namespace linetrail::host {
@@ -18,6 +18,11 @@ const char* environment(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? "" : value;
 }
+
+// How to quit, under the picture, or in the status area where the picture
+// leaves no line free.
+constexpr std::string_view kHint = "Esc quits";
+constexpr std::string_view kStatusText = "Linetrail - Esc quits";
 
 }  // namespace
 
@@ -37,11 +42,13 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& error) {
     auto device = TerminalDevice::open(error);
     if (!device) return nullptr;
     const ColourDepth depth = colour_depth_for(environment("COLORTERM"), environment("TERM"));
-    return std::unique_ptr<TerminalFrontEnd>(new TerminalFrontEnd(std::move(device), depth));
+    return std::unique_ptr<TerminalFrontEnd>(
+        new TerminalFrontEnd(std::move(device), depth, status_area_for(environment("TERM"))));
 }
 
-TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth)
-    : device_(std::move(device)), depth_(depth), writer_(depth) {
+TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth,
+                                   StatusArea status_area)
+    : device_(std::move(device)), depth_(depth), status_area_(std::move(status_area)), writer_(depth) {
     device_->take();
     size_ = device_->size();
 }
@@ -53,6 +60,7 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 void TerminalFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
+    show_hint_in_status_area(false);
     device_->give_back();
     // Said once the terminal is back, so the picture does not cover them.
     for (const std::string& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
@@ -68,6 +76,7 @@ void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
 
 void TerminalFrontEnd::handle_signals() {
     if (TerminalSignals::take_suspend_request()) {
+        show_hint_in_status_area(false);
         device_->give_back();
         TerminalSignals::stop_now();
         TerminalSignals::take_continued();  // that continue is this one
@@ -100,26 +109,45 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
 }
 
 void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
-    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
+    picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
+    const bool relaid = layout_changed_;
     if (layout_changed_) {
         dots_ = braille_dots_for_terminal(size_.columns, size_.rows);
         writer_.invalidate();
-    } else if (screen_.width == shown_screen_.width && screen_.height == shown_screen_.height &&
-               screen_.pixels == shown_screen_.pixels) {
+    } else if (picture_.changed_rows().empty()) {
         return;  // the same picture as last time: nothing to send
     }
     layout_changed_ = false;
-    std::swap(screen_, shown_screen_);
 
+    bool hint_below = false;
     if (fits_picture(size_)) {
-        encode_braille(shown_screen_, dots_, image_);
+        // Only the cells over the rows that changed, when the image is of the last picture.
+        if (relaid || !image_current_) {
+            encode_braille(picture_.screen(), dots_, image_);
+        } else {
+            update_braille(picture_.screen(), dots_, picture_.changed_rows(), image_);
+        }
+        image_current_ = true;
         compose_picture(image_, size_, depth_, frame_);
+        hint_below = compose_hint_below(image_, size_, kHint, frame_);
     } else {
+        image_current_ = false;
         compose_too_small(size_, frame_);
     }
+    show_hint_in_status_area(!hint_below);
     output_.clear();
     writer_.write(frame_, output_);
     if (!output_.empty()) device_->write_all(output_);
+}
+
+void TerminalFrontEnd::show_hint_in_status_area(bool shown) {
+    if (status_area_.begin.empty() || shown == hint_in_status_area_) return;
+    hint_in_status_area_ = shown;
+    if (shown) {
+        device_->write_all(status_area_.begin + std::string(kStatusText) + status_area_.end);
+    } else if (!status_area_.restore.empty()) {
+        device_->write_all(status_area_.restore);
+    }
 }
 
 }  // namespace linetrail::host

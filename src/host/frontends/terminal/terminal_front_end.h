@@ -15,6 +15,8 @@
 #include "host/frontends/terminal/input_decoder.h"
 #include "host/frontends/terminal/terminal_colours.h"
 #include "host/frontends/terminal/terminal_device.h"
+#include "host/frontends/terminal/terminal_type.h"
+#include "host/picture/monitor_picture.h"
 #include "host/signals/terminal_signals.h"
 
 namespace linetrail::host {
@@ -33,15 +35,19 @@ class TerminalFrontEnd : public FrontEnd {
     void close() override;
 
   private:
-    TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth);
+    TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth, StatusArea status_area);
 
     void handle_signals();
     void type_keys(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
     void take_again();
+    // Shows how to quit in the status area, or takes it away from there.
+    void show_hint_in_status_area(bool shown);
 
     std::unique_ptr<TerminalDevice> device_;
     ColourDepth depth_;
+    StatusArea status_area_;
+    bool hint_in_status_area_ = false;
     // Dropped when the front end is closed: a stop signal after that (a
     // file being written that blocks) ends the process at once.
     TerminalSignals terminal_signals_;
@@ -52,8 +58,8 @@ class TerminalFrontEnd : public FrontEnd {
     bool layout_changed_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 
-    pc::Screen screen_;
-    pc::Screen shown_screen_;
+    MonitorPicture picture_;
+    bool image_current_ = false;  // image_ is of the picture last shown
     BrailleImage image_;
     CellFrame frame_;
     std::string output_;

@@ -53,6 +53,16 @@ void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth d
     }
 }
 
+bool compose_hint_below(const BrailleImage& image, TerminalSize size, std::string_view hint,
+                        CellFrame& frame) {
+    const int row = (size.rows - image.rows) / 2 + image.rows;
+    const int width = static_cast<int>(hint.size());
+    if (row >= size.rows || width > size.columns) return false;
+    const int left = (size.columns - width) / 2;
+    for (int i = 0; i < width; ++i) frame.at(left + i, row).glyph = static_cast<unsigned char>(hint[i]);
+    return true;
+}
+
 std::string too_small_message(TerminalSize size) {
     const std::string needed = std::to_string(kMinimumColumns) + "x" + std::to_string(kMinimumRows);
     const std::string actual = std::to_string(size.columns) + "x" + std::to_string(size.rows);

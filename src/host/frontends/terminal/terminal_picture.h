@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
@@ -18,6 +19,11 @@ bool fits_picture(TerminalSize size);
 // `image` centred in a terminal of `size`; the cells around it keep the
 // terminal's own colours.
 void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame);
+
+// Puts `hint` on the line under `image` as compose_picture() placed it, when
+// there is a line there and the hint fits in it; whether it did.
+bool compose_hint_below(const BrailleImage& image, TerminalSize size, std::string_view hint,
+                        CellFrame& frame);
 
 // The line shown in a terminal that is too small: as much as fits in its
 // width, always the size it needs while that fits.

@@ -2,30 +2,19 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-
 // The terminal database's headers define short macros (columns, lines, ...)
 // that would clash with ordinary names: only this file sees them.
 #include <curses.h>
 #include <term.h>
+
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
 
 // TERM as text that stays on one line and sends nothing to the terminal.
 std::string shown(std::string_view term) {
-    std::string text;
-    for (const char c : term) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
-            text += c;
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    return text;
+    return without_controls(term);
 }
 
 }  // namespace
@@ -47,6 +36,26 @@ std::string terminal_type_problem(std::string_view term) {
     if (!can_move_cursor)
         return "TERM=" + shown(term) + " cannot move the cursor, so it cannot show the picture";
     return {};
+}
+
+StatusArea status_area_for(std::string_view term) {
+    StatusArea area;
+    const std::string name(term);
+    if (terminal_type_problem(term) != "") return area;
+    int status = 0;
+    if (setupterm(name.c_str(), STDOUT_FILENO, &status) != OK) return area;
+    const auto text_of = [](const char* capability) {
+        const char* const value = tigetstr(capability);
+        return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : std::string(value);
+    };
+    if (tigetflag("hs") > 0 && !text_of("tsl").empty() && !text_of("fsl").empty()) {
+        area = {text_of("tsl"), text_of("fsl"), text_of("dsl")};
+    } else if (tigetflag("XT") > 0) {
+        // An xterm's title, kept on its title stack and taken back from it.
+        area = {"\x1b[22;0t\x1b]2;", "\x07", "\x1b[23;0t"};
+    }
+    del_curterm(cur_term);
+    return area;
 }
 
 }  // namespace linetrail::host

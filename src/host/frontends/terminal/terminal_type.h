@@ -12,4 +12,14 @@ namespace linetrail::host {
 // saying why not, naming the type with its control characters escaped.
 std::string terminal_type_problem(std::string_view term);
 
+// How a terminal of type `term` shows a line of text outside its screen: its
+// status line, or the title of the window it runs in. Empty `begin` where it
+// has neither.
+struct StatusArea {
+    std::string begin;    // before the text
+    std::string end;      // after it
+    std::string restore;  // puts back what the area showed before `begin`
+};
+StatusArea status_area_for(std::string_view term);
+
 }  // namespace linetrail::host

@@ -11,9 +11,11 @@
 #include "host/frontends/window/sdl_key_map.h"
 #include "host/frontends/window/x_connection_watch.h"
 #include "host/frontends/x_server/x_server_probe.h"
-#include "host/picture/render_monitor.h"
+#include "host/icon/icon_drawing.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
+#include "host/text/message_text.h"
 
 namespace linetrail::host {
 namespace {
@@ -36,8 +38,13 @@ constexpr std::chrono::seconds kXServerAnswerTimeout{3};
 // up on after this long.
 constexpr std::chrono::seconds kOpenTimeout{10};
 
+// A display's name as a message shows it: one line, no terminal command.
+std::string shown(const char* display) {
+    return display != nullptr ? without_controls(display) : std::string("(none)");
+}
+
 std::string stopped_answering(const char* display) {
-    return std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
+    return "cannot open a window on display " + shown(display) +
            ": the display server stopped answering (gave up after " + std::to_string(kOpenTimeout.count()) +
            " seconds)";
 }
@@ -76,7 +83,7 @@ bool start_video(std::string& error) {
     if (x_server_comes_first()) {
         const std::string display = std::getenv("DISPLAY");
         if (probe_x_server(display, kXServerAnswerTimeout) == XServerAnswer::silent) {
-            error = "cannot open a window on display " + display +
+            error = "cannot open a window on display " + without_controls(display) +
                     ": the X server does not answer (gave up after " +
                     std::to_string(kXServerAnswerTimeout.count()) + " seconds)";
             return false;
@@ -85,11 +92,26 @@ bool start_video(std::string& error) {
     const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
     const OpenDeadline deadline(kOpenTimeout, stopped_answering(display));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window on display ") + (display != nullptr ? display : "(none)") +
-                ": " + SDL_GetError();
+        error = "cannot open a window on display " + shown(display) + ": " + without_controls(SDL_GetError());
         return false;
     }
     return true;
+}
+
+// The window's name, and how to quit, which nothing else in it says.
+constexpr const char* kTitle = "Linetrail - Esc quits";
+
+// The window's own icon, for the task bar and the window switcher: the
+// installed icon's drawing, at the size desktops ask of a window most.
+constexpr int kIconSize = 64;
+
+void set_own_icon(SDL_Window* window) {
+    IconPicture icon = draw_icon(kIconSize);
+    SDL_Surface* const surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), icon.size, icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_RGB888);
+    if (surface == nullptr) return;  // a window without its icon still works
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 WindowSize usable_desktop() {
@@ -120,24 +142,28 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     const WindowSize size = initial_window_size(options.scale, usable_desktop());
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("linetrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.width, size.height, flags);
+    SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                          size.height, flags);
     if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = "cannot open a window: " + without_controls(SDL_GetError());
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    set_own_icon(window);
     // Typing is read from physical keys; no input method in between.
     SDL_StopTextInput();
     watch_x_connection(window);
     return std::unique_ptr<WindowFrontEnd>(
-        new WindowFrontEnd(window, options.scale, std::move(broken_pipe_ignored)));
+        new WindowFrontEnd(window, options.scale, options.stretch, std::move(broken_pipe_ignored)));
 }
 
-WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale,
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
                                std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
-    : window_(window), scale_(scale), broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
+    : window_(window),
+      scale_(scale),
+      stretch_(stretch),
+      broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
     close();
@@ -152,7 +178,7 @@ void WindowFrontEnd::close() {
         // which a lost server never does: the process leaves it to the end.
         const char* const display = std::getenv("DISPLAY");
         std::fprintf(stderr, "linetrail: lost the connection to display %s\n",
-                     display != nullptr ? display : "");
+                     display != nullptr ? without_controls(display).c_str() : "");
         return;
     }
     SDL_DestroyWindow(window_);
@@ -208,14 +234,19 @@ void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
 }
 
 void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
-    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc));
+    // What the window shows: the 4:3 picture at the window's whole scale.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const int scale = whole_scale_of({width, height});
+    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc, scale));
     SDL_SetWindowTitle(window_, title.c_str());
     title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
 }
 
 void WindowFrontEnd::restore_title() {
     if (!title_shown_until_ || std::chrono::steady_clock::now() < *title_shown_until_) return;
-    SDL_SetWindowTitle(window_, "linetrail");
+    SDL_SetWindowTitle(window_, kTitle);
     title_shown_until_.reset();
 }
 
@@ -240,14 +271,22 @@ SDL_Surface* WindowFrontEnd::drawing_surface(SDL_Surface* window_surface) {
 }
 
 void WindowFrontEnd::present(const pc::VirtualPc& pc) {
-    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
+    picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
+    const pc::Screen& screen = picture_.screen();
     SDL_Surface* const window_surface = SDL_GetWindowSurface(window_);
-    if (window_surface == nullptr || screen_.width <= 0 || screen_.height <= 0) return;
+    // A frame not drawn leaves the rows it changed to be drawn: all of them, next time.
+    if (window_surface == nullptr || screen.width <= 0 || screen.height <= 0) {
+        needs_redraw_ = true;
+        return;
+    }
     SDL_Surface* const surface = drawing_surface(window_surface);
-    if (surface == nullptr) return;
+    if (surface == nullptr) {
+        needs_redraw_ = true;
+        return;
+    }
     const bool whole = needs_redraw_ || surface->w != surface_width_ || surface->h != surface_height_ ||
-                       screen_.width != shown_screen_.width || screen_.height != shown_screen_.height;
-    const PictureRect place = picture_rect({surface->w, surface->h}, scale_);
+                       picture_.size_changed();
+    const PictureRect place = picture_place({surface->w, surface->h}, scale_, stretch_);
     const std::uint32_t alpha = surface->format->Amask;
     auto* const pixels = static_cast<std::uint32_t*>(surface->pixels);
     const int pitch = surface->pitch / 4;
@@ -256,22 +295,21 @@ void WindowFrontEnd::present(const pc::VirtualPc& pc) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     if (whole) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        scaler_.draw_rows(screen_, 0, screen_.height, place, pixels, pitch, alpha);
+        scaler_.draw_rows(screen, 0, screen.height, place, pixels, pitch, alpha);
         changed_rects_.push_back({0, 0, surface->w, surface->h});
     } else {
-        for_each_changed_run(screen_, shown_screen_, [&](int row, int end) {
-            const RowSpan drawn = scaler_.draw_rows(screen_, row, end, place, pixels, pitch, alpha);
+        for (const RowSpan run : picture_.changed_rows()) {
+            const RowSpan drawn = scaler_.draw_rows(screen, run.begin, run.end, place, pixels, pitch, alpha);
             if (drawn.end > drawn.begin) {
                 changed_rects_.push_back(
                     {place.x, place.y + drawn.begin, place.width, drawn.end - drawn.begin});
             }
-        });
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     needs_redraw_ = false;
     surface_width_ = surface->w;
     surface_height_ = surface->h;
-    std::swap(screen_, shown_screen_);
     if (changed_rects_.empty()) return;
     if (surface != window_surface) {
         for (SDL_Rect rect : changed_rects_) SDL_BlitSurface(surface, &rect, window_surface, &rect);

@@ -14,6 +14,7 @@
 
 #include "host/config/display_options.h"
 #include "host/frontends/front_end.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/picture_scaler.h"
 #include "host/signals/broken_pipe_ignored.h"
 
@@ -36,7 +37,8 @@ class WindowFrontEnd : public FrontEnd {
     void close() override;
 
   private:
-    WindowFrontEnd(SDL_Window* window, int scale, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
+    WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
+                   std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
@@ -51,6 +53,7 @@ class WindowFrontEnd : public FrontEnd {
     SDL_Window* window_;
     SDL_Surface* converted_ = nullptr;
     int scale_;
+    bool stretch_;
     PictureScaler scaler_;
     std::vector<SDL_Rect> changed_rects_;
     int surface_width_ = 0;
@@ -59,8 +62,7 @@ class WindowFrontEnd : public FrontEnd {
     // file being written that blocks) ends the process at once.
     bool needs_redraw_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    pc::Screen screen_;
-    pc::Screen shown_screen_;
+    MonitorPicture picture_;
     bool closed_ = false;
     static constexpr std::chrono::seconds kMessageTime{4};
     std::optional<std::chrono::steady_clock::time_point> title_shown_until_;

@@ -1,9 +1,9 @@
-#include "icon_drawing.h"
+#include "host/icon/icon_drawing.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace linetrail::tools {
+namespace linetrail::host {
 namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
@@ -51,4 +51,4 @@ IconPicture draw_icon(int size) {
     return icon;
 }
 
-}  // namespace linetrail::tools
+}  // namespace linetrail::host

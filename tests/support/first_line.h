@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "palette_colours.h"  // kGreen on kBlack
+
 namespace linetrail::test_support {
 
 // Worked by hand from the line rule: 26 rows down and 7 columns across, so
@@ -16,8 +18,5 @@ inline constexpr std::array<std::pair<int, int>, 27> kFirstLinePixels{{
     {55, 44}, {56, 45}, {56, 46}, {56, 47}, {57, 48}, {57, 49}, {57, 50}, {57, 51}, {58, 52},
     {58, 53}, {58, 54}, {58, 55}, {59, 56}, {59, 57}, {59, 58}, {59, 59}, {60, 60}, {60, 61},
 }};
-
-inline constexpr std::uint32_t kGreen = 0x00AA00;
-inline constexpr std::uint32_t kBlack = 0x000000;
 
 }  // namespace linetrail::test_support

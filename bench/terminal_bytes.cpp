@@ -1,0 +1,156 @@
+// The terminal's bytes against the floor of its encoding, on the same frames:
+// run 37 at the watched pace (300 steps a second, a frame every fifth step,
+// 60 frames a second) for SECONDS, each frame drawn in braille into a 160x50
+// terminal in 24-bit colour and written by the front end's diff writer.
+//
+// The floor of a frame: the bytes of the glyphs of the cells that changed,
+// one byte for each jump over cells that did not change (no move is shorter),
+// and the synchronized-output brackets around it. Colour changes are left out
+// of the floor altogether, so it is lower than any real encoding.
+//
+// Usage: terminal_bytes [SECONDS]; with MOVES=1 in the environment it also
+// lists the cursor moves of an average frame by kind.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/program.h"
+#include "host/frontends/terminal/braille_image.h"
+#include "host/frontends/terminal/cell_frame.h"
+#include "host/frontends/terminal/diff_writer.h"
+#include "host/frontends/terminal/terminal_picture.h"
+#include "pc/virtual_pc.h"
+
+namespace {
+
+using namespace linetrail;
+
+void enter_program() {
+    load_program();
+    program_entry();
+}
+
+// What the bytes written are spent on.
+struct Spending {
+    std::uint64_t colours = 0;        // SGR sequences
+    std::uint64_t moves = 0;          // other control sequences and characters
+    std::uint64_t glyphs = 0;         // characters shown
+    std::uint64_t by_kind[256] = {};  // moves by final byte (or control character)
+    std::uint64_t by_kind_bytes[256] = {};
+    void add(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                std::size_t end = i + 2;
+                while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
+                const std::uint64_t length = end + 1 - i;
+                (bytes[end] == 'm' ? colours : moves) += length;
+                if (bytes[end] != 'm') {
+                    ++by_kind[static_cast<unsigned char>(bytes[end])];
+                    by_kind_bytes[static_cast<unsigned char>(bytes[end])] += length;
+                }
+                i = end + 1;
+            } else if (c < 0x20) {
+                ++by_kind[c];
+                ++by_kind_bytes[c];
+                ++moves;
+                ++i;
+            } else {
+                ++glyphs;
+                ++i;
+            }
+        }
+    }
+};
+
+int utf8_length(char32_t character) {
+    if (character < 0x80) return 1;
+    if (character < 0x800) return 2;
+    if (character < 0x10000) return 3;
+    return 4;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    constexpr int kStepsPerSecond = 300;
+    constexpr int kStepsPerFrame = 5;
+    const auto steps = static_cast<std::uint32_t>(seconds * kStepsPerSecond);
+    const host::TerminalSize size{160, 50};
+
+    pc::VirtualPc::Config config;
+    config.start_time = pc::TimeOfDay{12, 0, 37, 0};
+    config.elapsed = [] { return std::chrono::nanoseconds(0); };
+    pc::VirtualPc machine(config);
+
+    host::DiffWriter writer(host::ColourDepth::direct);
+    host::BrailleImage image;
+    host::CellFrame frame;
+    host::CellFrame previous;
+    pc::Screen screen;
+    std::string out;
+    std::uint64_t bytes = 0;
+    std::uint64_t floor = 0;
+    std::uint64_t frames = 0;
+    Spending spending;
+    const host::DotSize dots = host::braille_dots_for_terminal(size.columns, size.rows);
+
+    pc::VirtualPc::Hooks hooks;
+    hooks.key_test_done = [&](pc::VirtualPc& pc, std::uint32_t step) {
+        if (step % kStepsPerFrame == 0) {
+            pc.render(screen);
+            host::encode_braille(screen, dots, image);
+            host::compose_picture(image, size, host::ColourDepth::direct, frame);
+            out.clear();
+            writer.write(frame, out);
+            // The first frame draws the whole screen; it is left out of both.
+            if (frames > 0) {
+                bytes += out.size();
+                spending.add(out);
+                std::uint64_t frame_floor = 0;
+                int last_changed = -2;
+                for (int row = 0; row < frame.rows; ++row) {
+                    for (int column = 0; column < frame.columns; ++column) {
+                        const host::TerminalCell& cell = frame.at(column, row);
+                        if (host::looks_the_same(cell, previous.at(column, row))) continue;
+                        const int at = row * frame.columns + column;
+                        if (at != last_changed + 1) ++frame_floor;  // a jump
+                        last_changed = at;
+                        frame_floor += static_cast<std::uint64_t>(utf8_length(cell.glyph));
+                    }
+                }
+                if (frame_floor > 0)
+                    frame_floor += host::kBeginSynchronizedFrame.size() + host::kEndSynchronizedFrame.size();
+                floor += frame_floor;
+            }
+            previous = frame;
+            ++frames;
+        }
+        if (step >= steps) pc.power_off(0);
+    };
+    machine.set_hooks(std::move(hooks));
+    machine.call_key_test_done_from(1);
+    machine.run(&enter_program);
+    const double kilobytes = static_cast<double>(bytes) / 1000.0 / seconds;
+    const double floor_kilobytes = static_cast<double>(floor) / 1000.0 / seconds;
+    std::printf("%llu frames over %d s: %.1f KB/s written, floor %.1f KB/s, %.3fx the floor\n",
+                static_cast<unsigned long long>(frames), seconds, kilobytes, floor_kilobytes,
+                kilobytes / floor_kilobytes);
+    const auto share = [&](std::uint64_t part) {
+        return 100.0 * static_cast<double>(part) / static_cast<double>(bytes);
+    };
+    std::printf("glyphs %.1f %%, moves %.1f %% (brackets included), colours %.1f %%\n",
+                share(spending.glyphs), share(spending.moves), share(spending.colours));
+    if (std::getenv("MOVES") != nullptr) {
+        for (int k = 0; k < 256; ++k) {
+            if (spending.by_kind[k] == 0) continue;
+            std::printf("  move %3d '%c': %llu, %llu bytes\n", k, k >= 0x20 ? k : '?',
+                        static_cast<unsigned long long>(spending.by_kind[k] / frames),
+                        static_cast<unsigned long long>(spending.by_kind_bytes[k] / frames));
+        }
+    }
+    return 0;
+}

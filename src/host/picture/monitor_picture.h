@@ -1,0 +1,47 @@
+// The monitor's picture kept up to date from one frame to the next, and the
+// rows that changed since the last: what a front end draws again. In a
+// graphics mode on the colour monitor the rows come from comparing video
+// memory with the copy last shown (16 KiB, a few microseconds), and only
+// those rows are rendered; anything else (a text mode and its cursor, the
+// monochrome screen, a change of mode, palette, background or start address)
+// is rendered whole and compared picture to picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/picture/picture_scaler.h"
+#include "pc/virtual_pc.h"
+
+namespace linetrail::host {
+
+class MonitorPicture {
+  public:
+    // Brings the picture to what `pc`'s monitor shows, as render_monitor()
+    // draws it with `cursor_lit`.
+    void update(const pc::VirtualPc& pc, bool cursor_lit);
+
+    const pc::Screen& screen() const { return screen_; }
+    // Runs of rows [begin, end) that differ from the picture before the last
+    // update, top to bottom; every row when its size changed.
+    const std::vector<RowSpan>& changed_rows() const { return changed_; }
+    // Whether the last update changed the picture's size (the first one does).
+    bool size_changed() const { return size_changed_; }
+
+  private:
+    bool update_from_memory(const pc::VirtualPc& pc);
+
+    pc::Screen screen_;
+    pc::Screen rendered_;
+    std::vector<RowSpan> changed_;
+    bool size_changed_ = true;
+    // What the picture was last rendered from in a graphics mode.
+    bool memory_known_ = false;
+    std::array<std::uint8_t, 0x4000> memory_{};
+    std::uint8_t mode_control_ = 0;
+    std::uint8_t colour_select_ = 0;
+    std::uint16_t start_address_ = 0;
+};
+
+}  // namespace linetrail::host
