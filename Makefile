@@ -4,7 +4,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZERS := option_parser key_list input_decoder
 
-.PHONY: all deps deps-program build build-program run test test-fast test-asan bench fuzz dos deb web format clean
+.PHONY: all deps deps-program deps-windows build build-program run test test-fast test-asan bench fuzz dos deb web windows format clean
 
 all: build
 
@@ -13,6 +13,9 @@ deps:
 
 deps-program:
 	@scripts/install-deps program
+
+deps-windows:
+	@scripts/install-deps windows
 
 build: deps
 	cmake --preset default
@@ -73,8 +76,14 @@ web: deps
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 	@echo "build-web/linetrail.html is ready: open it in a browser"
 
+# The Windows programs, cross-built with MinGW-w64: build-windows/linetrail.exe.
+windows: deps-windows
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	@echo "build-windows/linetrail.exe is ready"
+
 format:
 	find src tests bench tools -name node_modules -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-dos build-web
+	rm -rf build build-asan build-dos build-web build-windows

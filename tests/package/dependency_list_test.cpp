@@ -62,6 +62,9 @@ const UnwantedPackage kUnwanted[] = {
     {"appstreamcli", "appstream"},
     {"valgrind", "valgrind"},
     {"bash-completion", "bash-completion"},
+    {"the Windows cross-compiler", "mingw"},
+    {"Wine", "wine"},
+    {"the Windows installer maker", "nsis"},
 };
 
 class ProgramList : public testing::TestWithParam<UnwantedPackage> {};

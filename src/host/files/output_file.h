@@ -7,7 +7,9 @@
 // write is an error, never success, and nothing half-written ever carries the target's name.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <cstdint>
 #include <span>
@@ -65,6 +67,11 @@ class OutputFile {
     std::string path_;       // as the user gave it, for messages
     std::string target_;     // replace: the file renamed over, links followed
     std::string temporary_;  // replace: its name, while it has one
+#ifdef _WIN32
+    // A Windows handle; the error is the first GetLastError() that went wrong.
+    void* handle_ = nullptr;
+    unsigned long error_ = 0;
+#else
     int noted_temporary_ = -1;
     mode_t mode_ = 0;  // replace: the mode the file gets
     uid_t owner_ = 0;
@@ -72,6 +79,7 @@ class OutputFile {
     bool keep_owner_ = false;
     int fd_ = -1;
     int error_ = 0;  // the first errno that went wrong
+#endif
 };
 
 // Writes `bytes` as the whole of the output `path`, as OutputFile does.

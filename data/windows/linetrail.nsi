@@ -1,0 +1,64 @@
+; The Windows installer: the program and a Start-menu entry for it, the
+; screensaver where Windows looks for screensavers, and an uninstaller
+; listed under Apps. A 64-bit installer: it sees the real System32 and
+; Program Files, with no file-system or registry redirection to undo.
+;   makensis -DVERSION=x.y.z -DFILES=folder -DOUTFILE=setup.exe linetrail.nsi
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\linetrail"
+
+Name "linetrail"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\linetrail"
+ShowInstDetails nevershow
+ShowUninstDetails nevershow
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Function .onInit
+  SetShellVarContext all
+  SetRegView 64
+FunctionEnd
+
+Function un.onInit
+  SetShellVarContext all
+  SetRegView 64
+FunctionEnd
+
+Section "linetrail"
+  SetOutPath "$INSTDIR"
+  File "${FILES}\linetrail.exe"
+  File "${FILES}\README.txt"
+  File "${FILES}\LICENSE.txt"
+  SetOutPath "$SYSDIR"
+  File "${FILES}\linetrail.scr"
+  SetOutPath "$INSTDIR"
+  CreateShortcut "$SMPROGRAMS\linetrail.lnk" "$INSTDIR\linetrail.exe"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "linetrail"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The linetrail authors"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\linetrail.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  Delete "$SYSDIR\linetrail.scr"
+  Delete "$SMPROGRAMS\linetrail.lnk"
+  Delete "$INSTDIR\linetrail.exe"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

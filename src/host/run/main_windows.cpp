@@ -1,0 +1,73 @@
+// linetrail on Windows: the same command line and run as on Linux, its
+// arguments read in UTF-16 and handed on in UTF-8 so any user's paths work.
+#include <windows.h>
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/config/options.h"
+#include "host/run/session.h"
+#include "host/text/wide_text.h"
+
+namespace {
+
+// --help and --version answer on standard output, and fail when it can't
+// take the answer (a full disk, a closed pipe), as other tools do.
+int show(const char* option, std::string_view text) {
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    while (!text.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 20));
+        if (output == nullptr || output == INVALID_HANDLE_VALUE ||
+            !::WriteFile(output, text.data(), chunk, &written, nullptr) || written == 0) {
+            std::cerr << "linetrail: " << option << ": cannot write to standard output: "
+                      << linetrail::host::system_error_text(::GetLastError()) << '\n';
+            return 1;
+        }
+        text.remove_prefix(written);
+    }
+    return 0;
+}
+
+constexpr std::string_view kLicenceText =
+    "Copyright (C) 2026 The linetrail authors.\n"
+    "License MIT: <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+}  // namespace
+
+int wmain(int argc, wchar_t** wide_argv) {
+    // Messages carry the user's paths in UTF-8; a console shows them so.
+    ::SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> words;
+    words.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) words.push_back(linetrail::host::utf8_text(wide_argv[i]));
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    using linetrail::host::CommandLine;
+    const CommandLine command_line = linetrail::host::parse_command_line(argc, argv.data());
+    switch (command_line.action) {
+        case CommandLine::Action::show_help:
+            return show("--help", linetrail::host::help_text());
+        case CommandLine::Action::show_version:
+            return show("--version",
+                        std::string(linetrail::host::kVersionLine) + '\n' + std::string(kLicenceText));
+        case CommandLine::Action::refuse:
+            std::cerr << command_line.message << '\n';
+            return 2;
+        case CommandLine::Action::run:
+            break;
+    }
+    try {
+        return linetrail::host::run_session(command_line.options, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "linetrail: " << error.what() << '\n';
+        return 1;
+    }
+}

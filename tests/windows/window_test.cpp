@@ -1,0 +1,138 @@
+// The Windows program in its Win32 window, under Wine on a virtual X
+// display: the picture at 4:3 in the palette's colours with black bars, keys
+// typed on the X keyboard reaching the program as the BIOS words the Linux
+// build gives the same keys, and Esc and the close box ending it with 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "close_request.h"
+#include "file_contents.h"
+#include "linetrail_binary.h"
+#include "palette_colours.h"
+#include "scratch_directory.h"
+#include "test_name.h"
+#include "wait_until.h"
+#include "wine_desktop.h"
+
+namespace linetrail::test_support {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WineWindow : public WineDesktop {
+  protected:
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments) {
+        return WineDesktop::start(LINETRAIL_WINDOWS_BINARY, arguments);
+    }
+};
+
+TEST_F(WineWindow, ShowsThePictureInThePalettesColoursAndEndsWithEsc) {
+    const auto program = start({"--display=window", "--clock=00:00:00"});
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
+    const auto shot = shot_of(window);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 960);
+    EXPECT_EQ(shot->height, 720);
+    const std::set<std::uint32_t> colours(shot->pixels.begin(), shot->pixels.end());
+    for (const std::uint32_t colour : colours) {
+        EXPECT_TRUE(colour == kBlack || colour == kGreen || colour == kRed || colour == kBrown)
+            << "colour " << std::hex << colour << " is not in the palette";
+    }
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "Escape"});
+    const auto status = program->wait_for(60s);
+    ASSERT_TRUE(status.has_value()) << "still running a minute after Esc";
+    EXPECT_EQ(*status, 0) << program->errors();
+}
+
+TEST_F(WineWindow, AWideWindowHasThePictureAt4To3BetweenBlackBars) {
+    const auto program = start({"--display=window", "--clock=00:00:00"});
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
+    xdotool({"windowsize", "--sync", window, "1000", "400"});
+    // 400 high at 4:3 is 533 wide, centred: bars of 233 or 234 columns.
+    std::optional<XwdImage> shot;
+    const auto bars_black = [&] {
+        for (int y = 0; y < shot->height; ++y) {
+            for (int x = 0; x < 230; ++x)
+                if (shot->at(x, y) != kBlack || shot->at(shot->width - 1 - x, y) != kBlack) return false;
+        }
+        return true;
+    };
+    const auto lit_in_middle = [&] {
+        for (int y = 0; y < shot->height; ++y)
+            for (int x = 240; x < shot->width - 240; ++x)
+                if (shot->at(x, y) != kBlack) return true;
+        return false;
+    };
+    EXPECT_TRUE(wait_until(
+        [&] {
+            shot = shot_of(window);
+            return shot && shot->width == 1000 && shot->height == 400 && bars_black() && lit_in_middle();
+        },
+        60s, 200ms))
+        << "no picture between black bars at 1000x400";
+    program->terminate();
+}
+
+TEST_F(WineWindow, TheCloseBoxEndsItWithStatusZero) {
+    const auto program = start({"--display=window", "--clock=00:00:00"});
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
+    std::string problem;
+    ASSERT_TRUE(request_window_close(display_->name(), std::stoul(window), problem)) << problem;
+    const auto status = program->wait_for(60s);
+    ASSERT_TRUE(status.has_value()) << "still running a minute after the close box";
+    EXPECT_EQ(*status, 0) << program->errors();
+}
+
+struct TypedKey {
+    const char* x_key;     // as xdotool names it
+    const char* key_name;  // as --keys names it
+};
+
+const TypedKey kTypedKeys[] = {
+    {"a", "a"},          {"shift+a", "A"},           {"F1", "f1"},   {"ctrl+c", "ctrl-c"}, {"Up", "up"},
+    {"Return", "enter"}, {"BackSpace", "backspace"}, {"F10", "f10"}, {"Tab", "tab"},
+};
+
+// The first key word the program read, from a trace.
+std::string first_key_word(const std::string& trace) {
+    const std::size_t at = trace.find(" int16 00 ");
+    if (at == std::string::npos) return {};
+    return trace.substr(at + 10, 4);
+}
+
+class WineWindowKey : public WineWindow, public testing::WithParamInterface<TypedKey> {};
+
+TEST_P(WineWindowKey, ReachesTheProgramAsTheLinuxBuildsWord) {
+    ScratchDirectory scratch;
+    const RunResult on_linux =
+        run_linetrail({"--display=none", "--clock=00:00:00", std::string("--keys=20:") + GetParam().key_name,
+                       "--stop-after=40", "--trace=" + scratch.file("linux.trace")});
+    ASSERT_EQ(on_linux.exit_status, 0) << on_linux.err;
+    const std::string expected = first_key_word(read_file(scratch.file("linux.trace")));
+    ASSERT_EQ(expected.size(), 4u) << "the Linux run read no key";
+
+    const auto program =
+        start({"--display=window", "--clock=00:00:00", "--trace=" + scratch.file("windows.trace")});
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", GetParam().x_key});
+    xdotool({"key", "Escape"});
+    const auto status = program->wait_for(60s);
+    ASSERT_TRUE(status.has_value()) << "still running a minute after the keys";
+    EXPECT_EQ(first_key_word(read_file(scratch.file("windows.trace"))), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WineWindowKey, testing::ValuesIn(kTypedKeys),
+                         [](const testing::TestParamInfo<TypedKey>& info) {
+                             return test_name(info.param.x_key);
+                         });
+
+}  // namespace
+}  // namespace linetrail::test_support
