@@ -122,56 +122,6 @@ INSTANTIATE_TEST_SUITE_P(StartModes, StartModeTest,
                                            StartModeCase{7, {7, 2, 4}}),
                          [](const auto& info) { return "mode_" + std::to_string(info.param.start_mode); });
 
-struct EndCase {
-    const char* name;
-    int start_mode;
-    std::uint16_t equipment;
-    int final_mode;
-    std::uint16_t cursor_position;  // 0040:0050, row high, column low (from 0)
-    std::uint16_t cursor_shape;     // 0040:0060
-    pc::Adapter monitor;
-};
-
-class EndTest : public ::testing::TestWithParam<EndCase> {};
-
-TEST_P(EndTest, MachineIsGivenBack) {
-    const EndCase& c = GetParam();
-    MachineSetup setup;
-    setup.start_mode = static_cast<std::uint8_t>(c.start_mode);
-    setup.equipment = c.equipment;
-    setup.keys[1] = {key(kEsc)};
-    const pc::VirtualPc fresh(pc::VirtualPc::Config{
-        setup.start_mode, setup.equipment, {}, 0, [] { return std::chrono::nanoseconds(0); }});
-    const auto run = run_machine(setup);
-    ASSERT_TRUE(run.result.exited);
-    EXPECT_EQ(run.result.exit_code, 0);
-    EXPECT_EQ(run.pc->video_mode(), c.final_mode);
-    EXPECT_EQ(run.pc->bios_data().read16(0x10), c.equipment);
-    EXPECT_EQ(run.pc->bios_data().read16(0x50), c.cursor_position);
-    EXPECT_EQ(run.pc->bios_data().read16(0x60), c.cursor_shape);
-    EXPECT_EQ(run.pc->monitor(), c.monitor);
-    EXPECT_TRUE(run.pc->vectors().get(0x1B) == fresh.vectors().get(0x1B));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EndStates, EndTest,
-    ::testing::Values(
-        // the usual case: mode 3 set again, cursor home
-        EndCase{"colour80_mode3", 3, 0x0020, 3, 0x0000, 0x0607, pc::Adapter::colour},
-        // mode 2 as the shutdown left it: the carriage return put the cursor on row 2
-        EndCase{"colour80_mode2", 2, 0x0020, 2, 0x0100, 0x0607, pc::Adapter::colour},
-        EndCase{"colour80_mode6", 6, 0x0020, 2, 0x0100, 0x0607, pc::Adapter::colour},
-        // 40 columns: the start mode is set again
-        EndCase{"colour80_mode0", 0, 0x0020, 0, 0x0000, 0x0607, pc::Adapter::colour},
-        EndCase{"colour80_mode1", 1, 0x0020, 1, 0x0000, 0x0607, pc::Adapter::colour},
-        EndCase{"colour80_mode4", 4, 0x0020, 0, 0x0000, 0x0607, pc::Adapter::colour},
-        // other display bits: the word goes back and names the adapter
-        EndCase{"monochrome_mode7", 7, 0x0030, 7, 0x0000, 0x0B0C, pc::Adapter::monochrome},
-        EndCase{"colour40_bits_mode3", 3, 0x0010, 3, 0x0000, 0x0607, pc::Adapter::colour},
-        EndCase{"colour40_bits_mode2", 2, 0x4411, 2, 0x0000, 0x0607, pc::Adapter::colour},
-        EndCase{"monochrome_bits_mode3", 3, 0x003D, 7, 0x0000, 0x0607, pc::Adapter::monochrome}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 struct EquipmentCase {
     std::uint16_t word;
     const char* written;

@@ -6,7 +6,7 @@
 #include "linetrail_binary.h"
 #include "picture_checks.h"
 #include "wait_until.h"
-#include "window_title.h"
+#include "x_display_test.h"
 #include "x_server.h"
 
 // After the tests' own headers: the X headers' macros (None, Bool) would
@@ -27,31 +27,25 @@ bool screensaver_on(Display* display) {
     return on;
 }
 
-TEST(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
-    for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
-        if (!tool_exists(tool)) GTEST_SKIP() << "needs " << tool;
+// A server of the test's own: the test sets its screensaver going.
+class DesktopScreensaver : public XDisplayTest<DesktopScreensaver> {
+  public:
+    static XDisplayNeeds display_needs() {
+        return {.server = {}, .tools = {"xdotool", "xwd"}, .server_per_test = true};
     }
-    XServer server;
-    ASSERT_FALSE(server.name().empty()) << server.problem();
-    Display* const display = server.connection();
+};
+
+TEST_F(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
+    Display* const display = connection();
     int event_base = 0;
     int error_base = 0;
     if (!XScreenSaverQueryExtension(display, &event_base, &error_base)) {
         GTEST_SKIP() << "the X server has no screen saver extension";
     }
-    ChildProcess program(linetrail_command({"--display=window"}), on_the_display(server.name()));
+    const auto program = start({"--display=window"});
     // Its title is there as soon as the window is made; a line drawn in it
     // means the run is going, with whatever SDL does to the screensaver done.
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const auto found =
-                x_tool_output(server.name(), {"xdotool", "search", "--name", kWindowTitlePattern});
-            if (!found || found->empty()) return false;
-            const auto shot = screenshot(server.name(), found->substr(0, found->find('\n')));
-            return shot && !lit_box(*shot).empty();
-        },
-        30s, 100ms))
-        << "no window titled linetrail showed the animation";
+    ASSERT_FALSE(wait_for_drawn_window().empty()) << "no window titled linetrail showed the animation";
 
     // Idle from now, and a screensaver due after a second of it.
     XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
@@ -59,7 +53,7 @@ TEST(DesktopScreensaver, StillComesOnWhileTheWindowRuns) {
     XSync(display, False);
     EXPECT_TRUE(wait_until([&] { return screensaver_on(display); }, 30s, 100ms))
         << "the X server's screensaver never came on while the window ran";
-    EXPECT_FALSE(program.wait_for(0ms).has_value()) << "the window ended by itself";
+    EXPECT_FALSE(program->wait_for(0ms).has_value()) << "the window ended by itself";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "scratch_directory.h"
 #include "test_name.h"
 #include "wait_until.h"
+#include "x_display_test.h"
 #include "x_server.h"
 
 namespace linetrail::test_support {
@@ -26,44 +27,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ForeignWindow : public testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        if (tool_exists("Xvfb") && tool_exists("xwd")) server_ = new XServer();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        if (server_ == nullptr) GTEST_SKIP() << "needs Xvfb and xwd";
-        ASSERT_FALSE(server_->name().empty()) << server_->problem();
-    }
-
-    // The program with its standard error captured, to tell a quiet end
-    // from a noisy one.
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,
-                                        const Environment& environment = {}) {
-        ProcessOptions options = on_the_display(server_->name());
-        for (const auto& [name, value] : environment) options.added_environment[name] = value;
-        return std::make_unique<ChildProcess>(linetrail_command(arguments), options);
-    }
-
-    // Waits for a screenshot of `window` that `good` accepts; the last one.
-    std::optional<XwdImage> wait_for_picture(const std::string& window,
-                                             const std::function<bool(const XwdImage&)>& good) {
-        std::optional<XwdImage> shot;
-        const bool seen = wait_until(
-            [&] { return (shot = screenshot(server_->name(), window)) && good(*shot); }, 30s, 100ms);
-        return seen ? shot : std::nullopt;
-    }
-
-    Display* connection() const { return server_->connection(); }
-
-    static XServer* server_;
+class ForeignWindow : public XDisplayTest<ForeignWindow> {
+  public:
+    static XDisplayNeeds display_needs() { return {.server = {}, .tools = {"xwd"}}; }
 };
 
-XServer* ForeignWindow::server_ = nullptr;
+// A server of the test's own, to end under the program.
+class ForeignWindowServer : public XDisplayTest<ForeignWindowServer> {
+  public:
+    static XDisplayNeeds display_needs() { return {.server = {}, .tools = {"xwd"}, .server_per_test = true}; }
+};
 
 bool shows_lines(const XwdImage& image) {
     return !lit_box(image).empty();
@@ -117,7 +90,7 @@ TEST_F(ForeignWindow, TheSnapshotAtTheWindowsScaleIsWhatTheWindowShows) {
     const auto status = program->wait_for(30s);
     ASSERT_TRUE(status.has_value()) << "still running after its one step";
     ASSERT_EQ(*status, 0) << program->errors();
-    const auto shot = screenshot(server_->name(), window.id_text());
+    const auto shot = screenshot(window.id_text());
     ASSERT_TRUE(shot);
     std::string problem;
     const auto snapshot = read_png(files.file("s.png"), &problem);
@@ -141,7 +114,7 @@ TEST_F(ForeignWindow, StretchedTheFirstLineReachesTheWindowsEdges) {
     const auto status = program->wait_for(30s);
     ASSERT_TRUE(status.has_value()) << "still running after its one step";
     ASSERT_EQ(*status, 0) << program->errors();
-    const auto shot = screenshot(server_->name(), window.id_text());
+    const auto shot = screenshot(window.id_text());
     ASSERT_TRUE(shot);
     // The first line runs between screen pixels whose box is known (see
     // kFirstLinePixels); stretched, screen column c covers window columns
@@ -186,26 +159,16 @@ TEST_F(ForeignWindow, EndsQuietlyWithStatusZeroWhenTheWindowIsDestroyed) {
     EXPECT_EQ(program->errors(), "");
 }
 
-TEST(ForeignWindowServer, EndsQuietlyWithStatusZeroWhenTheXServerGoesAway) {
-    if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
-    XServer server;
-    ASSERT_FALSE(server.name().empty()) << server.problem();
-    PlainWindow window(server.connection(), 320, 240);
-    const std::string id = window.id_text();
-    ChildProcess program(linetrail_command({"--window-id=" + id}), on_the_display(server.name()));
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const auto shot = screenshot(server.name(), id);
-            return shot && !lit_box(*shot).empty();
-        },
-        30s, 100ms))
-        << program.errors();
+TEST_F(ForeignWindowServer, EndsQuietlyWithStatusZeroWhenTheXServerGoesAway) {
+    PlainWindow window(connection(), 320, 240);
+    const auto program = start({"--window-id=" + window.id_text()});
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << program->errors();
     window.forget();
-    server.stop();
-    const auto status = program.wait_for(20s);
+    server().stop();
+    const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after the X server ended";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(program.errors(), "");
+    EXPECT_EQ(program->errors(), "");
 }
 
 // However the daemon ends a run - its window destroyed, its server gone, a
@@ -276,31 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
 // A server that stops answering holds the run inside Xlib, where nothing can
 // be written; a stop signal then ends it after a moment all the same, and it
 // says which files it could not leave instead of ending as if all were well.
-TEST(ForeignWindowServer, StoppedWhileTheServerDoesNotAnswerItSaysWhatItCouldNotWrite) {
-    if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
-    XServer server;
-    ASSERT_FALSE(server.name().empty()) << server.problem();
-    PlainWindow window(server.connection(), 320, 240);
-    const std::string id = window.id_text();
+TEST_F(ForeignWindowServer, StoppedWhileTheServerDoesNotAnswerItSaysWhatItCouldNotWrite) {
+    PlainWindow window(connection(), 320, 240);
     const ScratchDirectory files;
-    ChildProcess program(linetrail_command({"--window-id=" + id, "--snapshot=" + files.file("x.png"),
-                                            "--record=" + files.file("x.gif")}),
-                         on_the_display(server.name()));
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const auto shot = screenshot(server.name(), id);
-            return shot && !lit_box(*shot).empty();
-        },
-        30s, 100ms))
-        << program.errors();
-    server.process()->send_signal(SIGSTOP);
-    program.send_signal(SIGTERM);
-    const auto status = program.wait_for(30s);
-    server.process()->send_signal(SIGCONT);
+    const auto program = start({"--window-id=" + window.id_text(), "--snapshot=" + files.file("x.png"),
+                                "--record=" + files.file("x.gif")});
+    ASSERT_TRUE(wait_for_picture(window.id_text(), shows_lines)) << program->errors();
+    server().process()->send_signal(SIGSTOP);
+    program->send_signal(SIGTERM);
+    const auto status = program->wait_for(30s);
+    server().process()->send_signal(SIGCONT);
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
     EXPECT_EQ(*status, 128 + SIGTERM);
     EXPECT_EQ(
-        program.errors(),
+        program->errors(),
         "linetrail: ended by a signal before the run could finish; not written: --snapshot, --record\n");
     EXPECT_TRUE(files.names().empty());
 }
@@ -316,7 +268,7 @@ TEST_P(StopSignal, EndsQuietlyWithStatusZeroAndLeavesTheWindowAlone) {
     ASSERT_TRUE(status.has_value()) << "still running after the signal";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(program->errors(), "");
-    EXPECT_TRUE(screenshot(server_->name(), window.id_text()).has_value()) << "the window is gone";
+    EXPECT_TRUE(screenshot(window.id_text()).has_value()) << "the window is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screensaver, StopSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -364,7 +316,7 @@ struct Refused {
 class RefusedWindow : public ForeignWindow, public testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedWindow, GetsOneLineAndStatusTwoBeforeAnythingRuns) {
-    ProcessOptions options = on_the_display(server_->name());
+    ProcessOptions options = on_the_display(display());
     for (const auto& [name, value] : GetParam().environment) options.added_environment[name] = value;
     const RunResult run = run_to_end(linetrail_command(GetParam().arguments), options);
     ASSERT_TRUE(run.finished);

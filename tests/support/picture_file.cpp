@@ -1,8 +1,5 @@
 #include "picture_file.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <sstream>
 
 #include "child_process.h"
@@ -25,18 +22,6 @@ std::optional<PictureSummary> summarise_picture(const std::string& path) {
     std::uint32_t colour = 0;
     while (numbers >> colour) summary.colours.insert(colour);
     return summary;
-}
-
-void expect_like_snapshot(const std::string& screenshot, const std::string& snapshot) {
-    const auto shot = summarise_picture(screenshot);
-    const auto known = summarise_picture(snapshot);
-    ASSERT_TRUE(shot && known) << "Pillow could not read the pictures";
-    EXPECT_EQ(shot->width, known->width);
-    EXPECT_EQ(shot->height, known->height);
-    EXPECT_GE(shot->colours.size(), 2u) << "a line on the background";
-    EXPECT_TRUE(std::includes(known->colours.begin(), known->colours.end(), shot->colours.begin(),
-                              shot->colours.end()))
-        << "colours outside the palette";
 }
 
 }  // namespace linetrail::test_support

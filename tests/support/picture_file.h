@@ -20,9 +20,4 @@ struct PictureSummary {
 // Empty when the file could not be read as a picture.
 std::optional<PictureSummary> summarise_picture(const std::string& path);
 
-// A screenshot taken at about the moment of a --snapshot of the same run:
-// the same size, a line on the background, and no colour the snapshot does
-// not have (the pixels differ, since the moments do).
-void expect_like_snapshot(const std::string& screenshot, const std::string& snapshot);
-
 }  // namespace linetrail::test_support

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <sstream>
@@ -112,6 +113,50 @@ std::string describe_difference(const Picture& actual, const Picture& expected) 
     out << differing << " pixels differ; the first at (" << x << ", " << y << "): " << hex(actual.at(x, y))
         << ", expected " << hex(expected.at(x, y)) << "; the colour pattern is "
         << (same_colour_pattern(actual, expected) ? "the same (only the colour values differ)" : "different");
+    return out.str();
+}
+
+namespace {
+
+// The pixel of a source `source_size` pixels long that holds the whole of
+// pixel `at` of the same length drawn `size` pixels long; -1 when it lies
+// across two.
+int whole_source_pixel(int at, int size, int source_size) {
+    const long long first = static_cast<long long>(at) * source_size / size;
+    const long long last = (static_cast<long long>(at + 1) * source_size - 1) / size;
+    return first == last ? static_cast<int>(first) : -1;
+}
+
+}  // namespace
+
+std::string describe_scaled_difference(const Picture& picture, const Picture& screen) {
+    if (picture.width <= 0 || picture.height <= 0 || screen.width <= 0 || screen.height <= 0)
+        return "an empty picture";
+    long long compared = 0;
+    long long differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < picture.height; ++y) {
+        const int source_y = whole_source_pixel(y, picture.height, screen.height);
+        if (source_y < 0) continue;
+        for (int x = 0; x < picture.width; ++x) {
+            const int source_x = whole_source_pixel(x, picture.width, screen.width);
+            if (source_x < 0) continue;
+            ++compared;
+            const std::uint32_t shown = picture.at(x, y);
+            const std::uint32_t expected = screen.at(source_x, source_y);
+            if (shown == expected) continue;
+            if (differing++ == 0) {
+                first << std::hex << std::uppercase << std::setfill('0') << "the first at " << std::dec << x
+                      << "," << y << " is " << std::hex << std::setw(6) << shown << ", not the screen's "
+                      << std::setw(6) << expected << " (its pixel " << std::dec << source_x << "," << source_y
+                      << ")";
+            }
+        }
+    }
+    if (compared == 0) return "no pixel of the picture lies wholly inside one of the screen's";
+    if (differing == 0) return "";
+    std::ostringstream out;
+    out << differing << " of " << compared << " pixels compared differ; " << first.str();
     return out.str();
 }
 

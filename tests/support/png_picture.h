@@ -33,4 +33,12 @@ std::vector<std::uint32_t> colours_of(const Picture& picture);
 // always where one colour of the other is).
 std::string describe_difference(const Picture& actual, const Picture& expected);
 
+// Empty when `picture` is `screen` drawn at the picture's size: every pixel
+// of the picture that lies wholly inside one pixel of the screen scaled to
+// that size has that pixel's colour. A pixel across the edge of two is left
+// out, since scalers differ in which of the two it shows; at a whole
+// multiple, and at the screen's own size, none is. Otherwise what differs:
+// how many pixels, and the first of them.
+std::string describe_scaled_difference(const Picture& picture, const Picture& screen);
+
 }  // namespace linetrail::test_support

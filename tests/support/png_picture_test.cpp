@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -79,6 +80,53 @@ TEST(DescribeDifference, IsEmptyForEqualPicturesAndOtherwiseSaysWhere) {
     wide.width = 1;
     wide.height = 2;
     EXPECT_EQ(describe_difference(wide, two_by_one(0, 0)), "size 1x2, expected 2x1");
+}
+
+// A screen of distinct colours, one a pixel, so that any pixel shown in the
+// wrong place is seen.
+Picture numbered_screen(int width, int height) {
+    Picture screen{width, height, 8, 2, {}};
+    for (int i = 0; i < width * height; ++i) screen.pixels.push_back(static_cast<std::uint32_t>(i * 7919));
+    return screen;
+}
+
+// `screen` drawn at `width` x `height`, each pixel showing the source pixel
+// `pick` chooses for its row and column.
+Picture drawn(const Picture& screen, int width, int height, int (*pick)(int at, int size, int source_size)) {
+    Picture picture{width, height, 8, 2, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.pixels.push_back(screen.at(pick(x, width, screen.width), pick(y, height, screen.height)));
+    }
+    return picture;
+}
+
+int by_start(int at, int size, int source_size) {
+    return at * source_size / size;
+}
+int by_centre(int at, int size, int source_size) {
+    return (2 * at + 1) * source_size / (2 * size);
+}
+
+TEST(DescribeScaledDifference, AcceptsTheScreenAtItsOwnSizeAndDrawnLargerEitherWay) {
+    const Picture screen = numbered_screen(32, 20);
+    EXPECT_EQ(describe_scaled_difference(screen, screen), "");
+    for (const auto pick : {by_start, by_centre}) {
+        EXPECT_EQ(describe_scaled_difference(drawn(screen, 96, 60, pick), screen), "") << "3 times";
+        EXPECT_EQ(describe_scaled_difference(drawn(screen, 32, 24, pick), screen), "") << "4:3";
+        EXPECT_EQ(describe_scaled_difference(drawn(screen, 96, 72, pick), screen), "") << "4:3, 3 times";
+    }
+}
+
+TEST(DescribeScaledDifference, SaysWhereAPixelDiffers) {
+    const Picture screen = numbered_screen(32, 20);
+    Picture picture = drawn(screen, 64, 40, by_start);
+    picture.pixels[static_cast<std::size_t>(3 * 64 + 5)] ^= 0x010101;
+    const std::string difference = describe_scaled_difference(picture, screen);
+    EXPECT_EQ(difference.rfind("1 of 2560 pixels compared differ; the first at 5,3 ", 0), 0u) << difference;
+    Picture shifted = screen;
+    std::rotate(shifted.pixels.begin(), shifted.pixels.begin() + 32, shifted.pixels.end());
+    EXPECT_NE(describe_scaled_difference(shifted, screen), "");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "x_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "file_contents.h"
+#include "palette_colours.h"
 #include "wait_until.h"
+#include "window_title.h"
 
 namespace linetrail::test_support {
 
@@ -134,6 +137,46 @@ std::optional<XwdImage> screenshot(const std::string& display, const std::string
     if (!dump) return std::nullopt;
     std::string problem;
     return read_xwd(*dump, problem);
+}
+
+std::string missing_x_tool(const std::vector<std::string>& tools) {
+    if (!tool_exists("Xvfb")) return "Xvfb";
+    for (const std::string& tool : tools) {
+        if (!tool_exists(tool)) return tool;
+    }
+    return "";
+}
+
+bool drew_something(const XwdImage& image) {
+    return std::any_of(image.pixels.begin(), image.pixels.end(),
+                       [](std::uint32_t pixel) { return pixel != kBlack; });
+}
+
+std::string wait_for_window(const std::string& display) {
+    std::string id;
+    wait_until(
+        [&] {
+            const auto found = x_tool_output(display, {"xdotool", "search", "--name", kWindowTitlePattern});
+            if (!found || found->empty()) return false;
+            id = found->substr(0, found->find('\n'));
+            return true;
+        },
+        kXWait, 100ms);
+    return id;
+}
+
+std::string wait_for_drawn_window(const std::string& display) {
+    const std::string window = wait_for_window(display);
+    if (window.empty()) return window;
+    return wait_for_picture(display, window, drew_something) ? window : std::string();
+}
+
+std::optional<XwdImage> wait_for_picture(const std::string& display, const std::string& window,
+                                         const std::function<bool(const XwdImage&)>& good) {
+    std::optional<XwdImage> shot;
+    const bool seen =
+        wait_until([&] { return (shot = screenshot(display, window)) && good(*shot); }, kXWait, 100ms);
+    return seen ? shot : std::nullopt;
 }
 
 }  // namespace linetrail::test_support

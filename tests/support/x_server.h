@@ -7,6 +7,8 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,7 +91,32 @@ ProcessOptions on_the_display(const std::string& display);
 std::optional<std::string> x_tool_output(const std::string& display,
                                          const std::vector<std::string>& arguments);
 
+// Whether Xvfb and each of `tools` are on our PATH: the first missing, or
+// empty when all are there.
+std::string missing_x_tool(const std::vector<std::string>& tools);
+
 // A dump of `window` ("root" for the root window) on `display`.
 std::optional<XwdImage> screenshot(const std::string& display, const std::string& window);
+
+// Anything but the black of an empty screen: the run has drawn.
+bool drew_something(const XwdImage& image);
+
+// How long a window gets to come up, draw or change: long enough for a
+// machine busy with other tests.
+inline constexpr std::chrono::seconds kXWait{30};
+
+// The id of the program's own top-level window on `display`, once it
+// is there; empty when none came.
+std::string wait_for_window(const std::string& display);
+
+// The id of that window once it shows the animation; empty when it never
+// did. A window found by its title may not be mapped yet (it cannot take
+// the focus, and keys sent to it are lost) nor the program past its set-up;
+// a drawn line means both are done.
+std::string wait_for_drawn_window(const std::string& display);
+
+// A screenshot of `window` that `good` accepts, the first one seen.
+std::optional<XwdImage> wait_for_picture(const std::string& display, const std::string& window,
+                                         const std::function<bool(const XwdImage&)>& good);
 
 }  // namespace linetrail::test_support

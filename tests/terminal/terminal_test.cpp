@@ -19,8 +19,8 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "linetrail_binary.h"
-#include "picture_file.h"
 #include "scratch_directory.h"
+#include "snapshot_steps.h"
 #include "tmux_pane.h"
 #include "wait_until.h"
 
@@ -405,11 +405,16 @@ TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerm
     std::filesystem::create_directories(file("config"));
     std::ofstream(file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
     pane_->type_line("export XDG_CONFIG_HOME=" + file("config"));
-    start_program("--display=terminal --clock=00:00:37 --trace=" + file("trace") + " 2>" + file("errors"));
+    // One step a second: the screen F12 saves stays up long enough to be
+    // told which step it is.
+    const auto started = std::chrono::steady_clock::now();
+    start_program("--display=terminal --clock=00:00:37 --speed=1 --trace=" + file("trace") + " 2>" +
+                  file("errors"));
     pane_->keys({"F12"});
     std::string name;
     ASSERT_TRUE(wait_until([&] { return !(name = screenshot_in(pictures)).empty(); }, 30s))
         << "no screenshot";
+    const int steps_run = steps_by(started, 1);
     pane_->keys({"Escape"});
     expect_shell_back_with(0);
 
@@ -424,12 +429,9 @@ TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerm
     }
     EXPECT_EQ(words, std::vector<std::string>{"011B"});
 
-    // The moment differs from any snapshot's, so size and colours are compared, not pixels.
-    const RunResult snapshot_run = run_linetrail(
-        {"--display=none", "--clock=00:00:37", "--stop-after=3000", "--snapshot=" + file("snapshot.png")});
-    ASSERT_TRUE(snapshot_run.finished);
-    ASSERT_EQ(snapshot_run.exit_status, 0) << snapshot_run.err;
-    expect_like_snapshot(pictures + "/" + name, file("snapshot.png"));
+    // What the terminal showed then: the screen of one step of the same run.
+    const ShownStep shown = step_shown(pictures + "/" + name, {"--clock=00:00:37"}, steps_run);
+    EXPECT_TRUE(shown.step) << shown.problem;
 }
 
 TEST_F(RealTerminal, ARecordingMadeInTheTerminalIsTheHeadlessOneByteForByte) {

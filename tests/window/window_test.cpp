@@ -20,9 +20,11 @@
 #include "picture_file.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
+#include "snapshot_steps.h"
 #include "test_name.h"
 #include "wait_until.h"
 #include "window_title.h"
+#include "x_display_test.h"
 #include "x_server.h"
 #include "xwd_image.h"
 
@@ -36,78 +38,10 @@ using namespace std::chrono_literals;
 // kill the server.
 constexpr XServerOptions kDesktop{.width = 1280, .height = 1024, .connect = false};
 
-// Anything but the black of an empty screen: the run has drawn.
-bool drew_something(const XwdImage& image) {
-    return std::any_of(image.pixels.begin(), image.pixels.end(),
-                       [](std::uint32_t pixel) { return pixel != kBlack; });
-}
-
-class RealWindow : public testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        if (tool_exists("Xvfb") && tool_exists("xdotool") && tool_exists("xwd"))
-            display_ = new XServer(kDesktop);
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-    void SetUp() override {
-        if (display_ == nullptr) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
-        ASSERT_FALSE(display_->name().empty()) << display_->problem();
-    }
-
-    // The program on the display, with `added` in its environment too.
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,
-                                        const Environment& added = {}) {
-        ProcessOptions options = on_the_display(display_->name());
-        options.added_environment.insert(added.begin(), added.end());
-        return std::make_unique<ChildProcess>(linetrail_command(arguments), options);
-    }
-
-    std::optional<std::string> xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        return x_tool_output(display_->name(), arguments);
-    }
-
-    // The id of the window titled "Linetrail - Esc quits", once it is there.
-    std::string wait_for_window() {
-        std::string id;
-        wait_until(
-            [&] {
-                const auto found = xdotool({"search", "--name", kWindowTitlePattern});
-                if (!found || found->empty()) return false;
-                id = found->substr(0, found->find('\n'));
-                return true;
-            },
-            30s, 100ms);
-        return id;
-    }
-
-    std::optional<XwdImage> screenshot(const std::string& window) {
-        return test_support::screenshot(display_->name(), window);
-    }
-
-    // The id of the window once it shows the animation. A window found by
-    // its title may not be mapped yet (it cannot take the focus, and keys
-    // sent to it are lost) nor the program past its set-up; a drawn line
-    // means both are done.
-    std::string wait_for_drawn_window() {
-        const std::string window = wait_for_window();
-        if (window.empty()) return window;
-        const bool drawn = wait_until(
-            [&] {
-                const auto shot = screenshot(window);
-                return shot && drew_something(*shot);
-            },
-            30s, 100ms);
-        return drawn ? window : std::string();
-    }
-
-    static XServer* display_;
+class RealWindow : public XDisplayTest<RealWindow> {
+  public:
+    static XDisplayNeeds display_needs() { return {.server = kDesktop, .tools = {"xdotool", "xwd"}}; }
 };
-
-XServer* RealWindow::display_ = nullptr;
 
 bool shows_colour(const XwdImage& image, std::uint32_t colour) {
     for (const std::uint32_t pixel : image.pixels) {
@@ -138,9 +72,7 @@ TEST_F(RealWindow, ShowsTheAnimationInItsColoursAndEndsWithEsc) {
         wait_until([&] { return (shot = screenshot(window)) && shows_colour(*shot, kBrown); }, 30s, 100ms))
         << "the second phase's brown never came";
 
-    xdotool({"mousemove", "--window", window, "100", "100"});
-    xdotool({"windowfocus", "--sync", window});
-    xdotool({"key", "Escape"});
+    type_into(window, {"Escape"});
     // It ends at its next frame; on a machine busy with other tests that can
     // take well over the moment it normally does. How fast is for benchmarks.
     const auto status = program->wait_for(20s);
@@ -153,7 +85,7 @@ TEST_F(RealWindow, ClosingTheWindowEndsItWithStatusZero) {
     const std::string window = wait_for_window();
     ASSERT_FALSE(window.empty());
     std::string problem;
-    ASSERT_TRUE(request_window_close(display_->name(), std::stoul(window), problem)) << problem;
+    ASSERT_TRUE(request_window_close(display(), std::stoul(window), problem)) << problem;
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after the close request";
     EXPECT_EQ(*status, 0);
@@ -233,7 +165,7 @@ TEST_F(RealWindow, SetsTheInstalledIconAsItsOwn) {
 
     // A connection of the test's own, for this test alone: the others stop
     // or kill the server under the program.
-    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(display_->name().c_str()),
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(display().c_str()),
                                                                  XCloseDisplay);
     ASSERT_NE(connection, nullptr);
     Display* const display = connection.get();
@@ -285,13 +217,14 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     std::filesystem::create_directories(pictures);
     std::filesystem::create_directories(folders.file("config"));
     std::ofstream(folders.file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
-    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=2"},
+    // One step a second: the screen F12 saves stays up long enough to be
+    // told which step it is.
+    const auto started = std::chrono::steady_clock::now();
+    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=2", "--speed=1"},
                                {{"XDG_CONFIG_HOME", folders.file("config")}});
     const std::string window = wait_for_drawn_window();
     ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
-    xdotool({"mousemove", "--window", window, "100", "100"});
-    xdotool({"windowfocus", "--sync", window});
-    xdotool({"key", "F12"});
+    type_into(window, {"F12"});
 
     std::string name;
     ASSERT_TRUE(wait_until(
@@ -304,6 +237,7 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
         },
         30s, 100ms))
         << "no screenshot";
+    const int steps_run = steps_by(started, 1);
     EXPECT_TRUE(std::regex_match(name, std::regex(R"(linetrail-\d{8}-\d{6}\.png)"))) << name;
     const auto title = [&] {
         std::string text = xdotool({"getwindowname", window}).value_or("");
@@ -315,17 +249,13 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     ASSERT_TRUE(wait_until([&] { return title() == kWindowTitle; }, 30s, 100ms))
         << "the title stayed: " << title();
 
-    // The moment differs from any snapshot's, so size and colours are compared, not pixels.
-    const RunResult snapshot_run =
-        run_linetrail({"--display=none", "--clock=00:00:37", "--stop-after=3000", "--snapshot-scale=2",
-                       "--snapshot=" + folders.file("snapshot.png")});
-    ASSERT_TRUE(snapshot_run.finished);
-    ASSERT_EQ(snapshot_run.exit_status, 0) << snapshot_run.err;
     const auto shot = summarise_picture(pictures + "/" + name);
     ASSERT_TRUE(shot) << "Pillow could not read the screenshot";
     EXPECT_EQ(shot->width, 640) << "not the 4:3 picture the 640x480 window shows";
     EXPECT_EQ(shot->height, 480) << "not the 4:3 picture the 640x480 window shows";
-    expect_like_snapshot(pictures + "/" + name, folders.file("snapshot.png"));
+    // What the window showed then: the screen of one step of the same run.
+    const ShownStep shown = step_shown(pictures + "/" + name, {"--clock=00:00:37"}, steps_run);
+    EXPECT_TRUE(shown.step) << shown.problem;
 
     program->send_signal(SIGTERM);
     const auto ended = program->wait_for(20s);
@@ -360,49 +290,29 @@ TEST_F(RealWindow, AutomaticDisplayOpensTheWindowWhenThereIsADesktop) {
     EXPECT_EQ(*status, 128 + SIGTERM);
 }
 
-// An X server of the test's own, which it may stop or kill, and the program
-// run on it with its standard error kept in a file.
-class OwnXServer : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (!tool_exists("Xvfb") || !tool_exists("xdotool") || !tool_exists("xwd"))
-            GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
-        display_ = std::make_unique<XServer>(kDesktop);
-        ASSERT_FALSE(display_->name().empty()) << display_->problem();
-    }
-    void TearDown() override {
-        // A stopped server must be able to take the signals that end it.
-        if (display_ && display_->process() != nullptr) display_->process()->send_signal(SIGCONT);
+// An X server of each test's own, which it may stop or kill, and the
+// program run on it with its standard error kept in a file.
+class OwnXServer : public XDisplayTest<OwnXServer> {
+  public:
+    static XDisplayNeeds display_needs() {
+        return {.server = kDesktop, .tools = {"xdotool", "xwd"}, .server_per_test = true};
     }
 
+  protected:
     std::string file(const std::string& name) const { return directory_.file(name); }
 
     // The program, its standard error in the file "errors".
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments) {
-        ProcessOptions options = on_the_display(display_->name());
-        options.log_file = file("errors");
-        return std::make_unique<ChildProcess>(linetrail_command(arguments), options);
+        return XDisplayTest::start(arguments, {}, file("errors"));
     }
 
     // Whether the window came up and drew. Its title is there as soon as it
     // is made, while SDL is still setting it up; a server stopped or killed
     // then fails the start, not the run these tests are about. A line drawn
     // means the run is going.
-    bool window_shown() {
-        return wait_until(
-            [&] {
-                const RunResult found = run_to_end({"xdotool", "search", "--name", kWindowTitlePattern},
-                                                   on_the_display(display_->name()));
-                if (!found.finished || found.out.empty()) return false;
-                const auto shot =
-                    test_support::screenshot(display_->name(), found.out.substr(0, found.out.find('\n')));
-                return shot && drew_something(*shot);
-            },
-            30s, 100ms);
-    }
+    bool window_shown() { return !wait_for_drawn_window().empty(); }
 
     ScratchDirectory directory_;
-    std::unique_ptr<XServer> display_;
 };
 
 // A server that accepts the connection but never answers (stopped) is given
@@ -421,14 +331,13 @@ void PrintTo(const SilentServerCase& c, std::ostream* out) {
 class SilentXServer : public OwnXServer, public testing::WithParamInterface<SilentServerCase> {};
 
 TEST_P(SilentXServer, IsGivenUpOnWithOneLineAndStatus2) {
-    display_->process()->send_signal(SIGSTOP);
+    server().process()->send_signal(SIGSTOP);
     const auto program = start(GetParam().arguments);
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still waiting on the stopped server";
     EXPECT_EQ(*status, 2);
     std::string expected = GetParam().error_start;
-    if (const auto at = expected.find(":N"); at != std::string::npos)
-        expected.replace(at, 2, display_->name());
+    if (const auto at = expected.find(":N"); at != std::string::npos) expected.replace(at, 2, display());
     const std::string errors = read_file(file("errors"));
     EXPECT_EQ(errors.rfind(expected, 0), 0u) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
@@ -455,13 +364,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OwnXServer, ALostServerPowersOffAsAHangUpDoesAndWritesTheSnapshot) {
     const auto program = start({"--display=window", "--snapshot=" + file("end.png")});
     ASSERT_TRUE(window_shown()) << "no window titled linetrail showed the animation";
-    display_->process()->send_signal(SIGKILL);
+    server().process()->send_signal(SIGKILL);
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running with its server gone";
     EXPECT_EQ(*status, 128 + SIGHUP);
     EXPECT_EQ(read_file(file("end.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(read_file(file("errors")),
-              "linetrail: lost the connection to display " + display_->name() + "\n");
+    EXPECT_EQ(read_file(file("errors")), "linetrail: lost the connection to display " + display() + "\n");
 }
 
 // A server that stops answering mid-run leaves the program waiting inside
@@ -469,7 +377,7 @@ TEST_F(OwnXServer, ALostServerPowersOffAsAHangUpDoesAndWritesTheSnapshot) {
 TEST_F(OwnXServer, SigtermEndsARunWhoseServerStoppedAnswering) {
     const auto program = start({"--display=window"});
     ASSERT_TRUE(window_shown()) << "no window titled linetrail showed the animation";
-    display_->process()->send_signal(SIGSTOP);
+    server().process()->send_signal(SIGSTOP);
     program->send_signal(SIGTERM);
     const auto status = program->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
