@@ -2,22 +2,13 @@
 
 #include <png.h>
 
+#include "host/files/screen_rgb.h"
+
 namespace linetrail::host {
 
 std::optional<std::vector<std::uint8_t>> encode_png(const pc::Screen& screen, std::string& problem) {
-    const std::size_t pixel_count =
-        static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height);
-    if (screen.width <= 0 || screen.height <= 0 || screen.pixels.size() != pixel_count) {
-        problem = "the screen has no picture to write";
-        return std::nullopt;
-    }
     std::vector<std::uint8_t> rgb;
-    rgb.reserve(pixel_count * 3);
-    for (const std::uint32_t pixel : screen.pixels) {
-        rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-        rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-        rgb.push_back(static_cast<std::uint8_t>(pixel));
-    }
+    if (!screen_rgb(screen, 0, rgb, problem)) return std::nullopt;
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "host/files/png_encoder.h"
+#include "host/files/screen_rgb.h"
 
 namespace linetrail::host {
 namespace {
@@ -28,24 +29,9 @@ void put_chunk(std::vector<std::uint8_t>& file, const char (&type)[5],
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> encode_png(const pc::Screen& screen, std::string& problem) {
-    const std::size_t pixel_count =
-        static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height);
-    if (screen.width <= 0 || screen.height <= 0 || screen.pixels.size() != pixel_count) {
-        problem = "the screen has no picture to write";
-        return std::nullopt;
-    }
     // Each row: filter type 0 (none), then the row's RGB bytes.
     std::vector<std::uint8_t> rows;
-    rows.reserve(pixel_count * 3 + static_cast<std::size_t>(screen.height));
-    for (int y = 0; y < screen.height; ++y) {
-        rows.push_back(0);
-        for (int x = 0; x < screen.width; ++x) {
-            const std::uint32_t pixel = screen.pixels[static_cast<std::size_t>(y) * screen.width + x];
-            rows.push_back(static_cast<std::uint8_t>(pixel >> 16));
-            rows.push_back(static_cast<std::uint8_t>(pixel >> 8));
-            rows.push_back(static_cast<std::uint8_t>(pixel));
-        }
-    }
+    if (!screen_rgb(screen, 1, rows, problem)) return std::nullopt;
     uLongf packed_size = ::compressBound(static_cast<uLong>(rows.size()));
     std::vector<std::uint8_t> packed(packed_size);
     if (::compress2(packed.data(), &packed_size, rows.data(), static_cast<uLong>(rows.size()), 6) != Z_OK) {

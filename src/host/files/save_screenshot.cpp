@@ -1,12 +1,9 @@
 // F12's picture saved where the Linux desktop keeps pictures.
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 
-#include "host/files/output_file.h"
-#include "host/files/png_encoder.h"
 #include "host/files/screenshot.h"
-#include "host/picture/scaled_screen.h"
+#include "host/files/screenshot_file.h"
 
 namespace linetrail::host {
 namespace {
@@ -20,31 +17,13 @@ std::string environment(const char* name) {
 
 Screenshot save_screenshot(const pc::VirtualPc& pc, int scale) {
     namespace fs = std::filesystem;
-    Screenshot shot;
     std::string folder = pictures_directory(environment("XDG_CONFIG_HOME"), environment("HOME"),
                                             environment("XDG_PICTURES_DIR"));
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error)) folder = fs::current_path(error).string();
-
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::string name = screenshot_file_name(local);
-    const std::string stem = name.substr(0, name.size() - 4);
-    fs::path path = fs::path(folder) / name;
-    for (int copy = 2; fs::exists(path, error) && copy < 100; ++copy) {
-        path = fs::path(folder) / (stem + "-" + std::to_string(copy) + ".png");
-    }
-
-    pc::Screen screen;
-    pc.render(screen);
-    pc::Screen shown;
-    scale_screen(screen, scale, shown);
-    const auto png = encode_png(shown, shot.problem);
-    if (!png) return shot;
-    shot.problem = write_whole_file(path.string(), *png);
-    if (shot.problem.empty()) shot.path = path.string();
-    return shot;
+    return save_screenshot_in(pc, scale,
+                              {[&](const std::string& name) { return (fs::path(folder) / name).string(); },
+                               [&](const std::string& path) { return fs::exists(path, error); }});
 }
 
 }  // namespace linetrail::host

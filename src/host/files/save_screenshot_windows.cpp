@@ -5,12 +5,8 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <ctime>
-
-#include "host/files/output_file.h"
-#include "host/files/png_encoder.h"
 #include "host/files/screenshot.h"
-#include "host/picture/scaled_screen.h"
+#include "host/files/screenshot_file.h"
 #include "host/text/wide_text.h"
 
 namespace linetrail::host {
@@ -36,26 +32,9 @@ bool exists(const std::string& path) {
 }  // namespace
 
 Screenshot save_screenshot(const pc::VirtualPc& pc, int scale) {
-    Screenshot shot;
     const std::string folder = pictures_folder();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::string name = screenshot_file_name(local);
-    const std::string stem = name.substr(0, name.size() - 4);
-    std::string path = folder + "\\" + name;
-    for (int copy = 2; exists(path) && copy < 100; ++copy)
-        path = folder + "\\" + stem + "-" + std::to_string(copy) + ".png";
-
-    pc::Screen screen;
-    pc.render(screen);
-    pc::Screen shown;
-    scale_screen(screen, scale, shown);
-    const auto png = encode_png(shown, shot.problem);
-    if (!png) return shot;
-    shot.problem = write_whole_file(path, *png);
-    if (shot.problem.empty()) shot.path = path;
-    return shot;
+    return save_screenshot_in(pc, scale,
+                              {[&](const std::string& name) { return folder + "\\" + name; }, exists});
 }
 
 }  // namespace linetrail::host

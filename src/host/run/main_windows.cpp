@@ -2,14 +2,12 @@
 // arguments read in UTF-16 and handed on in UTF-8 so any user's paths work.
 #include <windows.h>
 
-#include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/config/options.h"
-#include "host/run/session.h"
+#include "host/run/command_main.h"
 #include "host/text/wide_text.h"
 
 namespace {
@@ -32,12 +30,6 @@ int show(const char* option, std::string_view text) {
     return 0;
 }
 
-constexpr std::string_view kLicenceText =
-    "Copyright (C) 2026 The linetrail authors.\n"
-    "License MIT: <https://opensource.org/license/mit>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-
 }  // namespace
 
 int wmain(int argc, wchar_t** wide_argv) {
@@ -50,24 +42,5 @@ int wmain(int argc, wchar_t** wide_argv) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    using linetrail::host::CommandLine;
-    const CommandLine command_line = linetrail::host::parse_command_line(argc, argv.data());
-    switch (command_line.action) {
-        case CommandLine::Action::show_help:
-            return show("--help", linetrail::host::help_text());
-        case CommandLine::Action::show_version:
-            return show("--version",
-                        std::string(linetrail::host::kVersionLine) + '\n' + std::string(kLicenceText));
-        case CommandLine::Action::refuse:
-            std::cerr << command_line.message << '\n';
-            return 2;
-        case CommandLine::Action::run:
-            break;
-    }
-    try {
-        return linetrail::host::run_session(command_line.options, std::cerr);
-    } catch (const std::exception& error) {
-        std::cerr << "linetrail: " << error.what() << '\n';
-        return 1;
-    }
+    return linetrail::host::command_main(argc, argv.data(), {show, nullptr});
 }

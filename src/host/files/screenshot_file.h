@@ -1,0 +1,23 @@
+// A screenshot written as a new PNG file in a folder, the parts that are the
+// same wherever the folder is; how its files are named and looked up is the
+// platform's.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "host/files/screenshot.h"
+#include "pc/virtual_pc.h"
+
+namespace linetrail::host {
+
+struct PictureFolder {
+    std::function<std::string(const std::string& name)> path_of;  // the file `name` in the folder
+    std::function<bool(const std::string& path)> taken;           // whether something is there already
+};
+
+// Saves what `pc`'s monitor shows now at `scale` in `folder`, under a name
+// for the local time that no file there has yet.
+Screenshot save_screenshot_in(const pc::VirtualPc& pc, int scale, const PictureFolder& folder);
+
+}  // namespace linetrail::host
