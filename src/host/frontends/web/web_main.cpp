@@ -15,21 +15,14 @@ namespace linetrail::host {
 namespace {
 
 // The seed the run takes: the clock's seconds, rounded as the program
-// rounds them.
+// rounds them. The machine's clock runs with its steps, so the program reads
+// exactly the start time at its first step.
 int run_of(const pc::TimeOfDay& start) {
     return (start.second + (start.hundredths >= 50 ? 1 : 0)) % 60;
 }
 
-// The machine as the options set it up. Without a clock it starts at the
-// host's whole second, so the run the address names is the run shown.
-pc::VirtualPc::Config page_machine_config(const Options& options) {
-    pc::VirtualPc::Config config = machine_config(options);
-    if (!options.clock) config.start_time.hundredths = 0;
-    return config;
-}
-
 [[noreturn]] void run_page(const Options& options) {
-    static const pc::VirtualPc::Config config = page_machine_config(options);
+    static const pc::VirtualPc::Config config = machine_config(options);
     static pc::VirtualPc pc(config);
     static ScriptedRun run(options.keys, options.stop_after.value_or(0));
     static WebFrontEnd front_end(steps_per_second(options, DisplayKind::window));
