@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "test_name.h"
@@ -97,6 +98,65 @@ TEST(Scaling, DrawsOnlyTheRowsAskedFor) {
         EXPECT_EQ(surface[static_cast<std::size_t>(y) * 960] != kUntouched, drawn_row) << y;
     }
 }
+
+struct AreaCase {
+    const char* what;
+    int source_width;
+    int source_height;
+    PictureRect place;
+    PictureRect area;
+};
+
+class AreaScaling : public testing::TestWithParam<AreaCase> {};
+
+// Only the window pixels that show the area change, each to its nearest
+// source pixel, and the rectangle said to be drawn is exactly theirs.
+TEST_P(AreaScaling, DrawsExactlyTheWindowPixelsThatShowTheArea) {
+    const AreaCase& c = GetParam();
+    const pc::Screen screen = numbered_screen(c.source_width, c.source_height);
+    const int width = c.place.x + c.place.width + 3;
+    const int height = c.place.y + c.place.height + 3;
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(width) * height, kUntouched);
+    PictureScaler scaler;
+    const PictureRect drawn = scaler.draw_area(screen, c.area, c.place, surface.data(), width, 0xFF000000);
+    PictureRect expected{width, height, 0, 0};
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t got = surface[static_cast<std::size_t>(y) * width + x];
+            const bool in_place = x >= c.place.x && x < c.place.x + c.place.width && y >= c.place.y &&
+                                  y < c.place.y + c.place.height;
+            const int source_x = in_place ? (x - c.place.x) * c.source_width / c.place.width : -1;
+            const int source_y = in_place ? (y - c.place.y) * c.source_height / c.place.height : -1;
+            const bool shows_area = in_place && source_x >= c.area.x && source_x < c.area.x + c.area.width &&
+                                    source_y >= c.area.y && source_y < c.area.y + c.area.height;
+            if (!shows_area) {
+                ASSERT_EQ(got, kUntouched) << x << "," << y;
+                continue;
+            }
+            ASSERT_EQ(got, screen.at(source_x, source_y) | 0xFF000000) << x << "," << y;
+            expected.x = std::min(expected.x, x);
+            expected.y = std::min(expected.y, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    expected.width = right - expected.x;
+    expected.height = bottom - expected.y;
+    EXPECT_EQ(drawn, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, AreaScaling,
+    testing::Values(AreaCase{"a byte of a row, three times over", 320, 200, {0, 0, 960, 720}, {40, 17, 4, 1}},
+                    AreaCase{"a block beside bars", 320, 200, {20, 0, 960, 720}, {300, 190, 20, 10}},
+                    AreaCase{"long pieces copied down", 320, 200, {0, 0, 1280, 960}, {0, 5, 320, 3}},
+                    AreaCase{"no whole multiple", 320, 200, {0, 12, 500, 375}, {17, 33, 9, 2}},
+                    AreaCase{"wider picture than window", 640, 200, {0, 0, 500, 375}, {101, 0, 7, 1}},
+                    AreaCase{"the first pixel", 320, 200, {0, 0, 960, 720}, {0, 0, 1, 1}},
+                    AreaCase{"the last pixel", 320, 200, {0, 0, 960, 720}, {319, 199, 1, 1}}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
 
 }  // namespace
 }  // namespace linetrail::host
