@@ -12,10 +12,15 @@ int first_shown_at(int index, int source_size, int size) {
     return static_cast<int>((static_cast<long long>(index) * size + source_size - 1) / source_size);
 }
 
-// Pieces of rows up to this long, at most this many window rows high, are
-// written row beside row rather than copied down.
-constexpr std::size_t kShortLineBytes = 256;
-constexpr int kLinesWrittenTogether = 8;
+// `count` source pixels, each `Times` times over: the usual scales written
+// out, so the compiler unrolls them.
+template <int Times>
+void repeat_pixels(const std::uint32_t* source, int count, std::uint32_t extra_bits, std::uint32_t* out) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = source[x] | extra_bits;
+        for (int k = 0; k < Times; ++k) out[x * Times + k] = pixel;
+    }
+}
 
 }  // namespace
 
@@ -71,28 +76,24 @@ PictureRect PictureScaler::draw_area(const pc::Screen& screen, const PictureRect
             screen.pixels.data() + static_cast<std::size_t>(row) * screen.width;
         std::uint32_t* const first_line =
             surface + static_cast<std::ptrdiff_t>(place.y + rows.begin) * pitch + place.x + first_column;
-        const int lines = rows.end - rows.begin;
-        if (whole_multiple && lines <= kLinesWrittenTogether && line_bytes <= kShortLineBytes) {
-            // A short piece of a line, as a line drawn across the picture
-            // changes: every window row of it written at once, cheaper than
-            // copying such short rows.
-            std::uint32_t* out[kLinesWrittenTogether];
-            for (int line = 0; line < lines; ++line)
-                out[line] = first_line + static_cast<std::ptrdiff_t>(line) * pitch;
-            for (int x = area.x; x < area.x + area.width; ++x) {
-                const std::uint32_t pixel = source[x] | extra_bits;
-                for (int k = 0; k < times; ++k) {
-                    for (int line = 0; line < lines; ++line) *out[line]++ = pixel;
-                }
-            }
-            continue;
-        }
         if (whole_multiple) {
             // A whole multiple, as at the usual sizes: each pixel k times over.
-            std::uint32_t* out = first_line;
-            for (int x = area.x; x < area.x + area.width; ++x) {
-                const std::uint32_t pixel = source[x] | extra_bits;
-                for (int k = 0; k < times; ++k) *out++ = pixel;
+            switch (times) {
+                case 2:
+                    repeat_pixels<2>(source + area.x, area.width, extra_bits, first_line);
+                    break;
+                case 3:
+                    repeat_pixels<3>(source + area.x, area.width, extra_bits, first_line);
+                    break;
+                case 4:
+                    repeat_pixels<4>(source + area.x, area.width, extra_bits, first_line);
+                    break;
+                default:
+                    std::uint32_t* out = first_line;
+                    for (int x = 0; x < area.width; ++x) {
+                        const std::uint32_t pixel = source[area.x + x] | extra_bits;
+                        for (int k = 0; k < times; ++k) *out++ = pixel;
+                    }
             }
         } else {
             for (int x = first_column; x < end_column; ++x) {
