@@ -18,19 +18,12 @@ using namespace linetrail;
 constexpr std::uint32_t kSteps = 3000;
 constexpr std::uint32_t kStepsAFrame = 5;
 
-pc::VirtualPc::Config still_clock() {
-    pc::VirtualPc::Config config;
-    config.start_time = {12, 0, 37, 0};
-    config.elapsed = [] { return std::chrono::nanoseconds(0); };
-    return config;
-}
-
 void run_frames(benchmark::State& state, bool draw) {
     std::vector<std::uint32_t> pixels(960 * 720);
     const host::WindowPixels window{pixels.data(), 960, 720, 960, 0};
     const host::PictureRect place = host::picture_place({960, 720}, 0, false);
     for (auto _ : state) {
-        pc::VirtualPc machine(still_clock());
+        pc::VirtualPc machine(pc::VirtualPc::Config{});
         host::MonitorPicture picture;
         host::PictureDrawer drawer;
         bool first = true;

@@ -101,10 +101,8 @@ TEST(Scaling, DrawsOnlyTheRowsAskedFor) {
 
 struct AreaCase {
     const char* what;
-    int source_width;
-    int source_height;
-    PictureRect place;
-    PictureRect area;
+    ScaleCase scaling;
+    PictureRect area;  // of the source picture
 };
 
 class AreaScaling : public testing::TestWithParam<AreaCase> {};
@@ -113,22 +111,23 @@ class AreaScaling : public testing::TestWithParam<AreaCase> {};
 // source pixel, and the rectangle said to be drawn is exactly theirs.
 TEST_P(AreaScaling, DrawsExactlyTheWindowPixelsThatShowTheArea) {
     const AreaCase& c = GetParam();
-    const pc::Screen screen = numbered_screen(c.source_width, c.source_height);
-    const int width = c.place.x + c.place.width + 3;
-    const int height = c.place.y + c.place.height + 3;
+    const auto [source_width, source_height, window, place] = c.scaling;
+    const pc::Screen screen = numbered_screen(source_width, source_height);
+    const int width = window.width;
+    const int height = window.height;
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(width) * height, kUntouched);
-    PictureScaler scaler;
-    const PictureRect drawn = scaler.draw_area(screen, c.area, c.place, surface.data(), width, 0xFF000000);
+    const PictureRect drawn =
+        PictureScaler().draw_area(screen, c.area, place, surface.data(), width, 0xFF000000);
     PictureRect expected{width, height, 0, 0};
     int right = 0;
     int bottom = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t got = surface[static_cast<std::size_t>(y) * width + x];
-            const bool in_place = x >= c.place.x && x < c.place.x + c.place.width && y >= c.place.y &&
-                                  y < c.place.y + c.place.height;
-            const int source_x = in_place ? (x - c.place.x) * c.source_width / c.place.width : -1;
-            const int source_y = in_place ? (y - c.place.y) * c.source_height / c.place.height : -1;
+            const bool in_place =
+                x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+            const int source_x = in_place ? (x - place.x) * source_width / place.width : -1;
+            const int source_y = in_place ? (y - place.y) * source_height / place.height : -1;
             const bool shows_area = in_place && source_x >= c.area.x && source_x < c.area.x + c.area.width &&
                                     source_y >= c.area.y && source_y < c.area.y + c.area.height;
             if (!shows_area) {
@@ -149,13 +148,15 @@ TEST_P(AreaScaling, DrawsExactlyTheWindowPixelsThatShowTheArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, AreaScaling,
-    testing::Values(AreaCase{"a byte of a row, three times over", 320, 200, {0, 0, 960, 720}, {40, 17, 4, 1}},
-                    AreaCase{"a block beside bars", 320, 200, {20, 0, 960, 720}, {300, 190, 20, 10}},
-                    AreaCase{"long pieces copied down", 320, 200, {0, 0, 1280, 960}, {0, 5, 320, 3}},
-                    AreaCase{"no whole multiple", 320, 200, {0, 12, 500, 375}, {17, 33, 9, 2}},
-                    AreaCase{"wider picture than window", 640, 200, {0, 0, 500, 375}, {101, 0, 7, 1}},
-                    AreaCase{"the first pixel", 320, 200, {0, 0, 960, 720}, {0, 0, 1, 1}},
-                    AreaCase{"the last pixel", 320, 200, {0, 0, 960, 720}, {319, 199, 1, 1}}),
+    testing::Values(
+        AreaCase{
+            "a byte of a row, three times over", {320, 200, {960, 720}, {0, 0, 960, 720}}, {40, 17, 4, 1}},
+        AreaCase{"a block beside bars", {320, 200, {1003, 723}, {20, 0, 960, 720}}, {300, 190, 20, 10}},
+        AreaCase{"long pieces copied down", {320, 200, {1280, 960}, {0, 0, 1280, 960}}, {0, 5, 320, 3}},
+        AreaCase{"no whole multiple", {320, 200, {500, 400}, {0, 12, 500, 375}}, {17, 33, 9, 2}},
+        AreaCase{"wider picture than window", {640, 200, {500, 375}, {0, 0, 500, 375}}, {101, 0, 7, 1}},
+        AreaCase{"the first pixel", {320, 200, {960, 720}, {0, 0, 960, 720}}, {0, 0, 1, 1}},
+        AreaCase{"the last pixel", {320, 200, {963, 723}, {0, 0, 960, 720}}, {319, 199, 1, 1}}),
     [](const auto& info) { return test_support::test_name(info.param.what); });
 
 }  // namespace
