@@ -1,5 +1,6 @@
 #include "steps_on_screen.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 
@@ -67,6 +68,9 @@ std::string describe_centre_difference(const XwdImage& shot, const PicturePlace&
 
 bool HeadlessSteps::record(int steps, std::string& problem) {
     if (steps <= recorded_) return true;
+    // Twice as long as before at least: the steps asked about grow with the
+    // time a test waits, and each recording runs from the start.
+    steps = std::max(steps, 2 * recorded_);
     std::vector<std::string> arguments{"--display=none", "--stop-after=" + std::to_string(steps),
                                        "--record-every=1", "--record=" + folder_.file("steps.gif")};
     arguments.insert(arguments.end(), machine_.begin(), machine_.end());
