@@ -14,7 +14,7 @@
 #include "wine_run.h"
 
 #ifndef LINETRAIL_CONSOLE_STOP
-#error "the test target defines LINETRAIL_CONSOLE_STOP as the path of the console-stop helper"
+#error "the test target defines LINETRAIL_CONSOLE_STOP as the path of the console-stop program"
 #endif
 
 namespace linetrail::test_support {
