@@ -34,6 +34,19 @@ const std::uint8_t* row_bytes(const std::uint8_t* memory, std::size_t start, int
     return spare.data();
 }
 
+// Bytes [begin, end) of picture row `y` from `from` into `to`, two copies
+// of video memory with the picture starting at byte `start` of each bank.
+void copy_row_piece(const std::uint8_t* from, std::uint8_t* to, std::size_t start, int y, int begin,
+                    int end) {
+    const std::size_t bank = (y & 1) ? pc::Cga::kOddBank : 0;
+    const std::size_t mask = pc::Cga::kOddBank - 1;
+    const std::size_t line = start + static_cast<std::size_t>(y >> 1) * kRowBytes;
+    for (int column = begin; column < end; ++column) {
+        const std::size_t at = bank + ((line + static_cast<std::size_t>(column)) & mask);
+        to[at] = from[at];
+    }
+}
+
 // The first and the last byte, in memory order, of a word loaded from
 // memory in which two words differ (`difference`, their XOR, not 0).
 int first_differing_byte(std::uint64_t difference) {
@@ -134,7 +147,12 @@ bool MonitorPicture::update_from_memory(const pc::VirtualPc& pc) {
         if (!pc::render_cga_area(cga, screen_, area.y, area.y + area.height, area.x, area.x + area.width))
             return false;
     }
-    std::memcpy(memory_.data(), now, memory_.size());
+    // Only the bytes that differ need copying: 16 KiB written every frame
+    // would cost more than comparing them did.
+    for (const PictureRect& area : areas_) {
+        copy_row_piece(now, memory_.data(), start, area.y, area.x / pixels_per_byte,
+                       (area.x + area.width) / pixels_per_byte);
+    }
     return true;
 }
 
