@@ -167,35 +167,49 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     }
     const int table_bits = needs_local ? table_bits_for(local_colours.size() + 1) : global_bits;
 
-    // Pixels that did not change since the last frame are transparent, so
-    // the rectangle is long runs of one value around the new pixels: giflib
-    // makes a smaller file of that than of the old pixels' own colours
-    // (kept where they carry on a run of a new pixel, it is larger too).
-    // The first frame has no last frame.
+    // Pixels that did not change since the last frame show the same whether
+    // they are transparent or their own colour (if the frame's table has
+    // it): the encoder reads each whichever way codes shorter. The first
+    // frame has no last frame.
     std::uint8_t as_changed[kLargestTable];
-    for (std::size_t number = 0; number < colours_.size(); ++number)
+    std::uint8_t as_unchanged[kLargestTable];
+    for (std::size_t number = 0; number < colours_.size(); ++number) {
         as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint8_t>(number);
+        as_unchanged[number] = !needs_local ? static_cast<std::uint8_t>(number)
+                               : taken[number] ? local_of[number]
+                                               : static_cast<std::uint8_t>(transparent);
+    }
     // Left in place, transparency after the first frame.
     if (!encoder_.start_frame(changed.left, changed.top, changed.width, changed.height,
                               std::clamp(delay, 0, kLongestDelay), first ? -1 : transparent, local_colours,
                               table_bits, problem)) {
         return fail(problem, problem);
     }
-    line_.resize(static_cast<std::size_t>(changed.width));
-    const auto transparent_value = static_cast<std::uint8_t>(std::max(transparent, 0));
+    const auto rectangle_width = static_cast<std::size_t>(changed.width);
+    values_.resize(rectangle_width * static_cast<std::size_t>(changed.height));
+    unchanged_.resize(values_.size());
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
         const std::uint8_t* now = numbers.data() + row;
         const std::uint8_t* before = previous_.data() + row;
-        std::uint8_t* line = line_.data();
+        const std::size_t at = static_cast<std::size_t>(y - changed.top) * rectangle_width;
+        std::uint8_t* values = values_.data() + at;
+        std::uint8_t* unchanged = unchanged_.data() + at;
         if (first) {
-            for (int x = 0; x < changed.width; ++x) line[x] = as_changed[now[x]];
+            for (std::size_t x = 0; x < rectangle_width; ++x) values[x] = as_changed[now[x]];
+        } else if (!needs_local) {
+            // The numbers are the table's own: only which pixels changed is worked out.
+            std::memcpy(values, now, rectangle_width);
+            for (std::size_t x = 0; x < rectangle_width; ++x) unchanged[x] = now[x] == before[x];
         } else {
-            for (int x = 0; x < changed.width; ++x)
-                line[x] = now[x] != before[x] ? as_changed[now[x]] : transparent_value;
+            for (std::size_t x = 0; x < rectangle_width; ++x) {
+                unchanged[x] = now[x] == before[x];
+                values[x] = unchanged[x] ? as_unchanged[now[x]] : as_changed[now[x]];
+            }
         }
-        if (!encoder_.put_row(line_.data(), problem)) return fail(problem, problem);
     }
+    if (!encoder_.put_pixels(values_.data(), first ? nullptr : unchanged_.data(), problem))
+        return fail(problem, problem);
 
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);

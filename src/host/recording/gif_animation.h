@@ -2,8 +2,8 @@
 // made so a long run never holds the whole file. The colour table is
 // the handful of colours the picture can have, so every pixel keeps its exact
 // colour and the codes stay a few bits wide; after the first frame each frame
-// holds only the rectangle that changed, with the pixels in it that did not
-// change left transparent.
+// holds only the rectangle that changed, each pixel in it that did not
+// change transparent or its own colour, whichever codes shorter.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +75,8 @@ class GifAnimation {
     std::vector<std::uint8_t> file_;      // made and not yet taken
     std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
     std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
-    std::vector<std::uint8_t> line_;      // a row of the rectangle as coded
+    std::vector<std::uint8_t> values_;     // the rectangle as coded, row by row
+    std::vector<std::uint8_t> unchanged_;  // and which of its pixels did not change
     GifEncoder encoder_{file_};
     std::uint32_t last_colour_ = 0;  // the last colour numbered, and its number
     int last_number_ = -1;

@@ -27,14 +27,15 @@ struct GifEncoder::State {
     std::vector<std::uint8_t>* out;
     GifLzw lzw;
     int global_bits = 1;
-    int row_width = 0;
-    int rows_left = 0;
-    std::uint16_t as_is[256];
+    int table_bits = 2;
+    unsigned transparent = 0;
+    std::size_t pixels = 0;
+    std::vector<std::uint8_t> transparent_coded;
+    std::vector<std::uint8_t> longest_coded;
 };
 
 GifEncoder::GifEncoder(std::vector<std::uint8_t>& out) : state_(std::make_unique<State>()) {
     state_->out = &out;
-    for (int i = 0; i < 256; ++i) state_->as_is[i] = static_cast<std::uint16_t>(i);
 }
 
 GifEncoder::~GifEncoder() = default;
@@ -79,15 +80,31 @@ bool GifEncoder::start_frame(int left, int top, int width, int height, int delay
         out.push_back(0);
         table_bits = state_->global_bits;
     }
-    state_->lzw.start(std::max(table_bits, 2), std::max(transparent, 0), out);
-    state_->row_width = width;
-    state_->rows_left = height;
+    state_->table_bits = std::max(table_bits, 2);
+    state_->transparent = static_cast<unsigned>(std::max(transparent, 0));
+    state_->pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     return true;
 }
 
-bool GifEncoder::put_row(std::uint8_t* indexes, std::string&) {
-    state_->lzw.add(indexes, nullptr, state_->row_width, state_->as_is, state_->as_is);
-    if (--state_->rows_left == 0) state_->lzw.finish();
+bool GifEncoder::put_pixels(const std::uint8_t* values, const std::uint8_t* either, std::string&) {
+    State& state = *state_;
+    if (either == nullptr) {
+        state.lzw.code_image(values, nullptr, state.pixels, state.table_bits, state.transparent,
+                             GifLzw::Reading::transparent, *state.out);
+        return true;
+    }
+    // Neither reading is the shorter on every frame: all transparent codes
+    // a frame of thin new lines best, the longest strings one whose
+    // unchanged pixels carry on the new ones' colour.
+    state.transparent_coded.clear();
+    state.longest_coded.clear();
+    state.lzw.code_image(values, either, state.pixels, state.table_bits, state.transparent,
+                         GifLzw::Reading::transparent, state.transparent_coded);
+    state.lzw.code_image(values, either, state.pixels, state.table_bits, state.transparent,
+                         GifLzw::Reading::longest, state.longest_coded);
+    const auto& shorter = state.longest_coded.size() < state.transparent_coded.size() ? state.longest_coded
+                                                                                       : state.transparent_coded;
+    state.out->insert(state.out->end(), shorter.begin(), shorter.end());
     return true;
 }
 
