@@ -19,6 +19,48 @@ int table_bits_for(std::size_t entries) {
     return bits;
 }
 
+// Both readings of a row of `count` pixels numbered as the table has them:
+// `transparent` where the pixel did not change, and where it did not change
+// and the pixel before was not read as its colour. `read_before` carries the
+// reading of the last pixel from row to row.
+void read_as_numbered(const std::uint8_t* now, const std::uint8_t* before, std::size_t count,
+                      std::uint8_t transparent, std::uint8_t& read_before, std::uint8_t* all_transparent,
+                      std::uint8_t* as_before) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t transparent8 = transparent * kOnes;
+    std::size_t x = 0;
+    // Eight pixels at a time; most did not change, and most of those are
+    // a run of one colour.
+    for (; x + 8 <= count; x += 8) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, now + x, 8);
+        std::memcpy(&b, before + x, 8);
+        const std::uint64_t differ = a ^ b;
+        // 0xFF in each byte that is the same in both, 0 in the others.
+        const std::uint64_t same = (~(((differ & kLow7) + kLow7) | differ | kLow7) >> 7) * 0xFF;
+        const std::uint64_t read = (a & ~same) | (transparent8 & same);
+        std::memcpy(all_transparent + x, &read, 8);
+        if (same == ~std::uint64_t{0} && a == (a & 0xFF) * kOnes) {
+            const std::uint64_t run = (a & 0xFF) == read_before ? a : transparent8;
+            std::memcpy(as_before + x, &run, 8);
+            read_before = static_cast<std::uint8_t>(run);
+            continue;
+        }
+        for (std::size_t i = x; i < x + 8; ++i) {
+            read_before = now[i] != before[i] || now[i] == read_before ? now[i] : transparent;
+            as_before[i] = read_before;
+        }
+    }
+    for (; x < count; ++x) {
+        const bool same = now[x] == before[x];
+        all_transparent[x] = same ? transparent : now[x];
+        read_before = !same || now[x] == read_before ? now[x] : transparent;
+        as_before[x] = read_before;
+    }
+}
+
 }  // namespace
 
 GifAnimation::GifAnimation(int width, int height, std::span<const std::uint32_t> colours)
@@ -168,16 +210,20 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     const int table_bits = needs_local ? table_bits_for(local_colours.size() + 1) : global_bits;
 
     // Pixels that did not change since the last frame show the same whether
-    // they are transparent or their own colour (if the frame's table has
-    // it): the encoder reads each whichever way codes shorter. The first
-    // frame has no last frame.
+    // they are transparent or their own colour (where the frame's table has
+    // it). Two readings of the rectangle, the shorter coded: every such pixel
+    // transparent (long runs of one value around the new pixels), or each
+    // its own colour where the pixel before it was read as that colour
+    // (runs the new pixels carry on stay runs). The first frame has no last
+    // frame.
     std::uint8_t as_changed[kLargestTable];
     std::uint8_t as_unchanged[kLargestTable];
+    const auto see_through = static_cast<std::uint8_t>(std::max(transparent, 0));
     for (std::size_t number = 0; number < colours_.size(); ++number) {
         as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint8_t>(number);
         as_unchanged[number] = !needs_local ? static_cast<std::uint8_t>(number)
                                : taken[number] ? local_of[number]
-                                               : static_cast<std::uint8_t>(transparent);
+                                               : see_through;
     }
     // Left in place, transparency after the first frame.
     if (!encoder_.start_frame(changed.left, changed.top, changed.width, changed.height,
@@ -186,29 +232,32 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
         return fail(problem, problem);
     }
     const auto rectangle_width = static_cast<std::size_t>(changed.width);
-    values_.resize(rectangle_width * static_cast<std::size_t>(changed.height));
-    unchanged_.resize(values_.size());
+    transparent_reading_.resize(rectangle_width * static_cast<std::size_t>(changed.height));
+    as_before_reading_.resize(transparent_reading_.size());
+    std::uint8_t read_before = see_through;
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
         const std::uint8_t* now = numbers.data() + row;
         const std::uint8_t* before = previous_.data() + row;
         const std::size_t at = static_cast<std::size_t>(y - changed.top) * rectangle_width;
-        std::uint8_t* values = values_.data() + at;
-        std::uint8_t* unchanged = unchanged_.data() + at;
+        std::uint8_t* transparent_reading = transparent_reading_.data() + at;
+        std::uint8_t* as_before = as_before_reading_.data() + at;
         if (first) {
-            for (std::size_t x = 0; x < rectangle_width; ++x) values[x] = as_changed[now[x]];
+            for (std::size_t x = 0; x < rectangle_width; ++x) transparent_reading[x] = as_changed[now[x]];
         } else if (!needs_local) {
-            // The numbers are the table's own: only which pixels changed is worked out.
-            std::memcpy(values, now, rectangle_width);
-            for (std::size_t x = 0; x < rectangle_width; ++x) unchanged[x] = now[x] == before[x];
+            read_as_numbered(now, before, rectangle_width, see_through, read_before, transparent_reading,
+                             as_before);
         } else {
             for (std::size_t x = 0; x < rectangle_width; ++x) {
-                unchanged[x] = now[x] == before[x];
-                values[x] = unchanged[x] ? as_unchanged[now[x]] : as_changed[now[x]];
+                const bool same = now[x] == before[x];
+                transparent_reading[x] = same ? see_through : as_changed[now[x]];
+                const std::uint8_t own = same ? as_unchanged[now[x]] : as_changed[now[x]];
+                read_before = !same || own == read_before ? own : see_through;
+                as_before[x] = read_before;
             }
         }
     }
-    if (!encoder_.put_pixels(values_.data(), first ? nullptr : unchanged_.data(), problem))
+    if (!encoder_.put_pixels(transparent_reading_.data(), first ? nullptr : as_before_reading_.data(), problem))
         return fail(problem, problem);
 
     for (int y = changed.top; y < changed.top + changed.height; ++y) {

@@ -75,8 +75,9 @@ class GifAnimation {
     std::vector<std::uint8_t> file_;      // made and not yet taken
     std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
     std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
-    std::vector<std::uint8_t> values_;     // the rectangle as coded, row by row
-    std::vector<std::uint8_t> unchanged_;  // and which of its pixels did not change
+    // The rectangle, row by row, as its two readings code it.
+    std::vector<std::uint8_t> transparent_reading_;
+    std::vector<std::uint8_t> as_before_reading_;
     GifEncoder encoder_{file_};
     std::uint32_t last_colour_ = 0;  // the last colour numbered, and its number
     int last_number_ = -1;

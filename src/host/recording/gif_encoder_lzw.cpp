@@ -28,10 +28,9 @@ struct GifEncoder::State {
     GifLzw lzw;
     int global_bits = 1;
     int table_bits = 2;
-    unsigned transparent = 0;
     std::size_t pixels = 0;
-    std::vector<std::uint8_t> transparent_coded;
-    std::vector<std::uint8_t> longest_coded;
+    std::vector<std::uint8_t> coded;
+    std::vector<std::uint8_t> other_coded;
 };
 
 GifEncoder::GifEncoder(std::vector<std::uint8_t>& out) : state_(std::make_unique<State>()) {
@@ -81,29 +80,21 @@ bool GifEncoder::start_frame(int left, int top, int width, int height, int delay
         table_bits = state_->global_bits;
     }
     state_->table_bits = std::max(table_bits, 2);
-    state_->transparent = static_cast<unsigned>(std::max(transparent, 0));
     state_->pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     return true;
 }
 
-bool GifEncoder::put_pixels(const std::uint8_t* values, const std::uint8_t* either, std::string&) {
+bool GifEncoder::put_pixels(const std::uint8_t* pixels, const std::uint8_t* other, std::string&) {
     State& state = *state_;
-    if (either == nullptr) {
-        state.lzw.code_image(values, nullptr, state.pixels, state.table_bits, state.transparent,
-                             GifLzw::Reading::transparent, *state.out);
+    if (other == nullptr) {
+        state.lzw.code_image(pixels, state.pixels, state.table_bits, *state.out);
         return true;
     }
-    // Neither reading is the shorter on every frame: all transparent codes
-    // a frame of thin new lines best, the longest strings one whose
-    // unchanged pixels carry on the new ones' colour.
-    state.transparent_coded.clear();
-    state.longest_coded.clear();
-    state.lzw.code_image(values, either, state.pixels, state.table_bits, state.transparent,
-                         GifLzw::Reading::transparent, state.transparent_coded);
-    state.lzw.code_image(values, either, state.pixels, state.table_bits, state.transparent,
-                         GifLzw::Reading::longest, state.longest_coded);
-    const auto& shorter = state.longest_coded.size() < state.transparent_coded.size() ? state.longest_coded
-                                                                                       : state.transparent_coded;
+    state.coded.clear();
+    state.other_coded.clear();
+    state.lzw.code_image(pixels, state.pixels, state.table_bits, state.coded);
+    state.lzw.code_image(other, state.pixels, state.table_bits, state.other_coded);
+    const auto& shorter = state.other_coded.size() < state.coded.size() ? state.other_coded : state.coded;
     state.out->insert(state.out->end(), shorter.begin(), shorter.end());
     return true;
 }

@@ -7,156 +7,129 @@ namespace {
 
 constexpr int kLargestCodeSize = 12;
 constexpr unsigned kCodes = 1u << kLargestCodeSize;
-// Pixels read both ways where a string could go on either way: how many
-// of the other ways one search comes back to try. More finds little more
-// and costs time on every string.
-constexpr int kOtherWaysTried = 4;
 constexpr std::size_t kLongestSubBlock = 255;
+// The widest alphabet the pair table is kept for (four colours: 16 entries a code).
+constexpr int kPairAlphabetBits = 2;
 
 }  // namespace
 
 void GifLzw::start_over() {
-    // The roots' rows; a new code's row is emptied as the code is made.
-    std::fill_n(next_.begin(), static_cast<std::size_t>(clear_ + 2) << alphabet_bits_, std::uint16_t{0});
+    // The roots' rows and the clear code's; a new code's rows are emptied as the code is made.
+    const auto roots = static_cast<std::size_t>(clear_) + 1;
+    std::fill_n(next_.begin(), roots << alphabet_bits_, std::uint16_t{0});
+    if (!pairs_.empty()) std::fill_n(pairs_.begin(), roots << (2 * alphabet_bits_), std::uint16_t{0});
+    for (unsigned root = 0; root < clear_; ++root) {
+        parent_[root] = static_cast<std::uint16_t>(clear_);
+        last_[root] = static_cast<std::uint8_t>(root);
+    }
     code_size_ = min_code_size_ + 1;
     next_code_ = clear_ + 2;
 }
 
-void GifLzw::put(unsigned code) {
+inline void GifLzw::put(unsigned code) {
     bits_ |= static_cast<std::uint64_t>(code) << held_;
     held_ += code_size_;
     if (held_ >= 32) {
-        for (int i = 0; i < 4; ++i) packed_.push_back(static_cast<std::uint8_t>(bits_ >> (8 * i)));
+        const std::size_t at = packed_.size();
+        packed_.resize(at + 4);
+        std::uint8_t* bytes = packed_.data() + at;
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(bits_ >> (8 * i));
         bits_ >>= 32;
         held_ -= 32;
     }
 }
 
-GifLzw::Found GifLzw::longest_from(std::size_t at, unsigned root, bool both_ways) const {
-    struct Way {
-        unsigned code;
-        std::size_t at;
-    };
-    Way others[kOtherWaysTried];
-    int tried = 0;
-    int waiting = 0;
-    const std::uint16_t* const table = next_.data();
-    const int bits = alphabet_bits_;
-    const unsigned transparent = transparent_;
-    Found best{1, root};
-    unsigned code = root;
-    std::size_t i = at + 1;
-    for (;;) {
-        for (; i < count_; ++i) {
-            const unsigned value = values_[i];
-            const std::size_t row = static_cast<std::size_t>(code) << bits;
-            if (either_ != nullptr && either_[i] != 0 && value != transparent) {
-                const unsigned as_transparent = table[row + transparent];
-                const unsigned as_own = both_ways ? table[row + value] : 0;
-                if (as_transparent != 0) {
-                    if (as_own != 0 && tried < kOtherWaysTried) {
-                        others[waiting++] = {as_own, i + 1};
-                        ++tried;
-                    }
-                    code = as_transparent;
-                } else if (as_own != 0) {
-                    code = as_own;
-                } else {
-                    break;
-                }
-            } else if (const unsigned found = table[row + value]) {
-                code = found;
-            } else {
-                break;
-            }
+template <bool kPairs>
+inline void GifLzw::make_code(unsigned prefix, unsigned pixel) {
+    if (next_code_ < kCodes) {
+        const int bits = alphabet_bits_;
+        const unsigned code = next_code_;
+        next_[(static_cast<std::size_t>(prefix) << bits) + pixel] = static_cast<std::uint16_t>(code);
+        std::fill_n(next_.data() + (static_cast<std::size_t>(code) << bits), std::size_t{1} << bits,
+                    std::uint16_t{0});
+        if constexpr (kPairs) {
+            const std::size_t from = static_cast<std::size_t>(parent_[prefix]) << (2 * bits) |
+                                     static_cast<std::size_t>(last_[prefix]) << bits | pixel;
+            pairs_[from] = static_cast<std::uint16_t>(code);
+            std::fill_n(pairs_.data() + (static_cast<std::size_t>(code) << (2 * bits)), std::size_t{1} << (2 * bits),
+                        std::uint16_t{0});
+            parent_[code] = static_cast<std::uint16_t>(prefix);
+            last_[code] = static_cast<std::uint8_t>(pixel);
         }
-        if (i - at > best.length) best = {i - at, code};
-        if (waiting == 0) return best;
-        --waiting;
-        code = others[waiting].code;
-        i = others[waiting].at;
+        ++next_code_;
+        if (next_code_ > (1u << code_size_) && code_size_ < kLargestCodeSize) ++code_size_;
+    }
+    if (next_code_ == kCodes) {
+        // The table is full: it starts again.
+        put(clear_);
+        start_over();
     }
 }
 
-void GifLzw::code_image(const std::uint8_t* values, const std::uint8_t* either, std::size_t count,
-                        int min_code_size, unsigned transparent, Reading reading, std::vector<std::uint8_t>& out) {
-    values_ = values;
-    either_ = either;
-    count_ = count;
-    transparent_ = transparent;
+template <bool kPairs>
+void GifLzw::code_pixels(const std::uint8_t* pixels, std::size_t count) {
+    const int bits = alphabet_bits_;
+    const std::uint16_t* next = next_.data();
+    const std::uint16_t* pairs = pairs_.data();
+    unsigned prefix = pixels[0];
+    std::size_t i = 1;
+    while (i < count) {
+        if constexpr (kPairs) {
+            // Two pixels a look-up while the string goes on, then perhaps one.
+            while (i + 1 < count) {
+                const std::size_t at = static_cast<std::size_t>(prefix) << (2 * bits) |
+                                       static_cast<std::size_t>(pixels[i]) << bits | pixels[i + 1];
+                const unsigned found = pairs[at];
+                if (found == 0) break;
+                prefix = found;
+                i += 2;
+            }
+            if (i == count) break;
+            if (const unsigned found = next[(static_cast<std::size_t>(prefix) << bits) + pixels[i]]) {
+                prefix = found;
+                if (++i == count) break;
+            }
+        } else {
+            if (const unsigned found = next[(static_cast<std::size_t>(prefix) << bits) + pixels[i]]) {
+                prefix = found;
+                ++i;
+                continue;
+            }
+        }
+        // The string ends: its code, and a code for it and this pixel.
+        put(prefix);
+        make_code<kPairs>(prefix, pixels[i]);
+        prefix = pixels[i];
+        ++i;
+    }
+    put(prefix);
+}
+
+void GifLzw::code_image(const std::uint8_t* pixels, std::size_t count, int min_code_size,
+                        std::vector<std::uint8_t>& out) {
     min_code_size_ = std::clamp(min_code_size, 2, 8);
     alphabet_bits_ = min_code_size_;
     clear_ = 1u << min_code_size_;
+    const bool by_pairs = alphabet_bits_ <= kPairAlphabetBits;
     next_.resize(static_cast<std::size_t>(kCodes) << alphabet_bits_);
+    pairs_.resize(by_pairs ? static_cast<std::size_t>(kCodes) << (2 * alphabet_bits_) : 0);
+    parent_.resize(kCodes);
+    last_.resize(kCodes);
     packed_.clear();
     bits_ = 0;
     held_ = 0;
     start_over();
     put(clear_);
-    const bool both_ways = reading == Reading::longest;
-
-    // Each string is found before the one before it is coded, so that the
-    // code that one adds (it and this string's first pixel) can already be
-    // part of this one, as a decoder will have it.
-    bool have_last = false;
-    unsigned last = 0;
-    std::size_t i = 0;
-    while (i < count) {
-        const unsigned value = values[i];
-        const bool may_be_transparent = either != nullptr && either[i] != 0 && value != transparent;
-        unsigned firsts[2] = {may_be_transparent ? transparent : value, value};
-        const int ways = may_be_transparent && both_ways ? 2 : 1;
-        Found best{0, 0};
-        unsigned first = firsts[0];
-        const bool room = have_last && next_code_ < kCodes;
-        for (int way = 0; way < ways; ++way) {
-            // The code the last string would add with this pixel, for as long as the search runs.
-            std::uint16_t* slot = room ? &next_[(static_cast<std::size_t>(last) << alphabet_bits_) + firsts[way]]
-                                       : nullptr;
-            // (A code already there stays: it goes further.)
-            if (slot != nullptr && *slot != 0) slot = nullptr;
-            if (slot != nullptr) {
-                *slot = static_cast<std::uint16_t>(next_code_);
-                std::fill_n(next_.begin() + static_cast<std::ptrdiff_t>(next_code_ << alphabet_bits_),
-                            std::size_t{1} << alphabet_bits_, std::uint16_t{0});
-            }
-            const Found found = longest_from(i, firsts[way], both_ways);
-            if (slot != nullptr) *slot = 0;
-            if (found.length > best.length) {
-                best = found;
-                first = firsts[way];
-            }
-        }
-        if (have_last) {
-            put(last);
-            if (next_code_ < kCodes) {
-                // A decoder makes the code whatever the table has; where the
-                // string had a code already, that one stays in use.
-                std::uint16_t& slot = next_[(static_cast<std::size_t>(last) << alphabet_bits_) + first];
-                if (slot == 0) slot = static_cast<std::uint16_t>(next_code_);
-                std::fill_n(next_.begin() + static_cast<std::ptrdiff_t>(next_code_ << alphabet_bits_),
-                            std::size_t{1} << alphabet_bits_, std::uint16_t{0});
-                ++next_code_;
-                if (next_code_ > (1u << code_size_) && code_size_ < kLargestCodeSize) ++code_size_;
-            }
-            if (next_code_ == kCodes) {
-                // The table is full: start it again, and this string with it.
-                put(clear_);
-                start_over();
-                have_last = false;
-                continue;
-            }
-        }
-        last = best.code;
-        have_last = true;
-        i += best.length;
+    if (count > 0) {
+        if (by_pairs)
+            code_pixels<true>(pixels, count);
+        else
+            code_pixels<false>(pixels, count);
     }
-    if (have_last) put(last);
     put(clear_ + 1);  // the end of the data
-    while (held_ > 0) {
+    for (; held_ > 0; held_ -= 8) {
         packed_.push_back(static_cast<std::uint8_t>(bits_));
         bits_ >>= 8;
-        held_ -= 8;
     }
 
     out.push_back(static_cast<std::uint8_t>(min_code_size_));
