@@ -1,6 +1,7 @@
 #include "host/recording/gif_animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +12,10 @@ namespace {
 constexpr int kLongestDelay = 65535;
 // The most colours a table holds, one index of them kept for transparency.
 constexpr std::size_t kLargestTable = 256;
+
+// Eight pixels at a time: the low seven bits of each byte, and one in each byte.
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 
 // The smallest GIF table (2, 4, ... 256 entries) with room for `entries`.
 int table_bits_for(std::size_t entries) {
@@ -26,8 +31,6 @@ int table_bits_for(std::size_t entries) {
 void read_as_numbered(const std::uint8_t* now, const std::uint8_t* before, std::size_t count,
                       std::uint8_t transparent, std::uint8_t& read_before, std::uint8_t* all_transparent,
                       std::uint8_t* as_before) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     const std::uint64_t transparent8 = transparent * kOnes;
     std::size_t x = 0;
     // Eight pixels at a time; most did not change, and most of those are
@@ -37,15 +40,28 @@ void read_as_numbered(const std::uint8_t* now, const std::uint8_t* before, std::
         std::uint64_t b;
         std::memcpy(&a, now + x, 8);
         std::memcpy(&b, before + x, 8);
+        if (a == b && read_before == transparent) {
+            // The common case: nothing changed, and no run carried into it.
+            std::memcpy(all_transparent + x, &transparent8, 8);
+            std::memcpy(as_before + x, &transparent8, 8);
+            continue;
+        }
         const std::uint64_t differ = a ^ b;
         // 0xFF in each byte that is the same in both, 0 in the others.
         const std::uint64_t same = (~(((differ & kLow7) + kLow7) | differ | kLow7) >> 7) * 0xFF;
         const std::uint64_t read = (a & ~same) | (transparent8 & same);
         std::memcpy(all_transparent + x, &read, 8);
-        if (same == ~std::uint64_t{0} && a == (a & 0xFF) * kOnes) {
-            const std::uint64_t run = (a & 0xFF) == read_before ? a : transparent8;
+        if (same == ~std::uint64_t{0}) {
+            // None changed: the pixels that carry on the colour read before
+            // are read so, and once one does not, the rest are transparent
+            // (a transparent pixel before reads the next one transparent).
+            const std::uint64_t off_run = a ^ (read_before * kOnes);
+            const std::uint64_t on = (~(((off_run & kLow7) + kLow7) | off_run | kLow7) >> 7) * 0xFF;
+            const int carried = std::countr_one(on) / 8 * 8;
+            const std::uint64_t kept = carried == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << carried) - 1;
+            const std::uint64_t run = (a & kept) | (transparent8 & ~kept);
             std::memcpy(as_before + x, &run, 8);
-            read_before = static_cast<std::uint8_t>(run);
+            read_before = static_cast<std::uint8_t>(run >> 56);
             continue;
         }
         for (std::size_t i = x; i < x + 8; ++i) {
@@ -99,29 +115,48 @@ bool GifAnimation::put_header(std::string& problem) {
 }
 
 GifAnimation::Rectangle GifAnimation::changed_rectangle(std::span<const std::uint8_t> numbers, int first_row,
-                                                        int end_row) const {
-    if (frame_count_ == 0) return {0, 0, width_, height_};
+                                                        int end_row, bool* taken) const {
+    const auto width = static_cast<std::size_t>(width_);
+    if (frame_count_ == 0) {
+        for (const std::uint8_t number : numbers) taken[number] = true;
+        return {0, 0, width_, height_};
+    }
     int top = height_;
     int bottom = -1;
-    int left = width_;
-    int right = -1;
-    const auto width = static_cast<std::size_t>(width_);
+    std::size_t left = width;
+    std::size_t right = 0;
     for (int y = std::max(first_row, 0); y < std::min(end_row, height_); ++y) {
         const std::uint8_t* now = numbers.data() + static_cast<std::size_t>(y) * width;
         const std::uint8_t* before = previous_.data() + static_cast<std::size_t>(y) * width;
         if (std::memcmp(now, before, width) == 0) continue;
         top = std::min(top, y);
         bottom = y;
-        int first = 0;
-        while (now[first] == before[first]) ++first;
-        int last = width_ - 1;
-        while (now[last] == before[last]) --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
+        // Eight pixels at a time, each changed one found from the bytes that differ.
+        std::size_t x = 0;
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, now + x, 8);
+            std::memcpy(&b, before + x, 8);
+            const std::uint64_t differ = a ^ b;
+            if (differ == 0) continue;
+            // The top bit of each byte that differs.
+            std::uint64_t bytes = (((differ & kLow7) + kLow7) | differ) & ~kLow7;
+            left = std::min(left, x + static_cast<std::size_t>(std::countr_zero(bytes)) / 8);
+            right = std::max(right, x + static_cast<std::size_t>(63 - std::countl_zero(bytes)) / 8);
+            for (; bytes != 0; bytes &= bytes - 1)
+                taken[now[x + static_cast<std::size_t>(std::countr_zero(bytes)) / 8]] = true;
+        }
+        for (; x < width; ++x) {
+            if (now[x] == before[x]) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            taken[now[x]] = true;
+        }
     }
     // Nothing changed: a frame still has to hold the time, so one transparent pixel.
     if (bottom < 0) return {0, 0, 1, 1};
-    return {left, top, right - left + 1, bottom - top + 1};
+    return {static_cast<int>(left), top, static_cast<int>(right - left + 1), bottom - top + 1};
 }
 
 bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& problem) {
@@ -151,32 +186,11 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
         if (!put_header(problem)) return false;
         previous_.assign(numbers.size(), 0);
     }
-    const Rectangle changed = changed_rectangle(numbers, first_row, end_row);
-    const auto width = static_cast<std::size_t>(width_);
-
-    // Which colours the changed pixels take.
+    // The rectangle, and which colours its changed pixels take.
     bool taken[kLargestTable] = {};
+    const Rectangle changed = changed_rectangle(numbers, first_row, end_row, taken);
+    const auto width = static_cast<std::size_t>(width_);
     bool needs_local = false;
-    for (int y = changed.top; y < changed.top + changed.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
-        const std::uint8_t* now = numbers.data() + row;
-        const std::uint8_t* before = previous_.data() + row;
-        if (first) {
-            for (int x = 0; x < changed.width; ++x) taken[now[x]] = true;
-            continue;
-        }
-        // Eight pixels at a time: most of them did not change.
-        int x = 0;
-        for (; x + 8 <= changed.width; x += 8) {
-            std::uint64_t a;
-            std::uint64_t b;
-            std::memcpy(&a, now + x, 8);
-            std::memcpy(&b, before + x, 8);
-            if (a == b) continue;
-            for (int i = x; i < x + 8; ++i) taken[now[i]] |= now[i] != before[i];
-        }
-        for (; x < changed.width; ++x) taken[now[x]] |= now[x] != before[x];
-    }
     for (std::size_t number = global_colours_; number < colours_.size(); ++number)
         needs_local |= taken[number];
 

@@ -64,7 +64,10 @@ class GifAnimation {
         int height = 0;
     };
 
-    Rectangle changed_rectangle(std::span<const std::uint8_t> numbers, int first_row, int end_row) const;
+    // The rectangle round the pixels that differ from the last frame, and
+    // (set in `taken`, by number) the colours those pixels take.
+    Rectangle changed_rectangle(std::span<const std::uint8_t> numbers, int first_row, int end_row,
+                                bool* taken) const;
     bool put_header(std::string& problem);
     bool fail(const std::string& what, std::string& problem);
 

@@ -1,6 +1,8 @@
 #include "host/recording/gif_lzw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace linetrail::host {
 namespace {
@@ -10,6 +12,24 @@ constexpr unsigned kCodes = 1u << kLargestCodeSize;
 constexpr std::size_t kLongestSubBlock = 255;
 // The widest alphabet the pair table is kept for (four colours: 16 entries a code).
 constexpr int kPairAlphabetBits = 2;
+
+// How many of the first `most` pixels are `colour`, eight at a time.
+std::size_t run_length(const std::uint8_t* pixels, std::size_t most, unsigned colour) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t colour8 = colour * 0x0101010101010101ull;
+    std::size_t length = 0;
+    for (; length + 8 <= most; length += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, pixels + length, 8);
+        const std::uint64_t differ = eight ^ colour8;
+        if (differ != 0) {
+            const std::uint64_t bytes = (((differ & kLow7) + kLow7) | differ) & ~kLow7;
+            return length + static_cast<std::size_t>(std::countr_zero(bytes)) / 8;
+        }
+    }
+    while (length < most && pixels[length] == colour) ++length;
+    return length;
+}
 
 }  // namespace
 
@@ -21,6 +41,14 @@ void GifLzw::start_over() {
     for (unsigned root = 0; root < clear_; ++root) {
         parent_[root] = static_cast<std::uint16_t>(clear_);
         last_[root] = static_cast<std::uint8_t>(root);
+    }
+    if (!pairs_.empty()) {
+        for (unsigned root = 0; root < clear_; ++root) {
+            run_of_[root] = 1;
+            runs_[root * (kCodes + 1) + 1] = static_cast<std::uint16_t>(root);
+            longest_run_[root] = 1;
+        }
+        run_of_[clear_] = run_of_[clear_ + 1] = 0;
     }
     code_size_ = min_code_size_ + 1;
     next_code_ = clear_ + 2;
@@ -55,6 +83,12 @@ inline void GifLzw::make_code(unsigned prefix, unsigned pixel) {
                         std::uint16_t{0});
             parent_[code] = static_cast<std::uint16_t>(prefix);
             last_[code] = static_cast<std::uint8_t>(pixel);
+            const unsigned run = run_of_[prefix] != 0 && last_[prefix] == pixel ? run_of_[prefix] + 1u : 0u;
+            run_of_[code] = static_cast<std::uint16_t>(run);
+            if (run != 0) {
+                runs_[pixel * (kCodes + 1) + run] = static_cast<std::uint16_t>(code);
+                longest_run_[pixel] = static_cast<std::uint16_t>(run);
+            }
         }
         ++next_code_;
         if (next_code_ > (1u << code_size_) && code_size_ < kLargestCodeSize) ++code_size_;
@@ -75,6 +109,17 @@ void GifLzw::code_pixels(const std::uint8_t* pixels, std::size_t count) {
     std::size_t i = 1;
     while (i < count) {
         if constexpr (kPairs) {
+            // A string that is a run so far takes as much more of the run as
+            // the table has codes for.
+            if (const unsigned run = run_of_[prefix]) {
+                const unsigned colour = last_[prefix];
+                const std::size_t more = run_length(pixels + i, std::min<std::size_t>(count - i, longest_run_[colour] - run), colour);
+                if (more != 0) {
+                    prefix = runs_[colour * (kCodes + 1) + run + more];
+                    i += more;
+                    if (i == count) break;
+                }
+            }
             // Two pixels a look-up while the string goes on, then perhaps one.
             while (i + 1 < count) {
                 const std::size_t at = static_cast<std::size_t>(prefix) << (2 * bits) |
@@ -115,6 +160,8 @@ void GifLzw::code_image(const std::uint8_t* pixels, std::size_t count, int min_c
     pairs_.resize(by_pairs ? static_cast<std::size_t>(kCodes) << (2 * alphabet_bits_) : 0);
     parent_.resize(kCodes);
     last_.resize(kCodes);
+    run_of_.resize(kCodes);
+    runs_.resize(by_pairs ? std::size_t{4} * (kCodes + 1) : 0);
     packed_.clear();
     bits_ = 0;
     held_ = 0;

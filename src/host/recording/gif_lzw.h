@@ -2,7 +2,8 @@
 // alphabet is a handful of colours, so "the string `code` followed by pixel
 // `p`" is one array look-up instead of a hash probe. With four colours or
 // fewer a second table goes two pixels a look-up, which halves the chain of
-// dependent loads that sets the pace.
+// dependent loads that sets the pace, and a string that starts in a run of
+// one colour jumps straight to the longest code of that run it can take.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,12 @@ class GifLzw {
     std::vector<std::uint16_t> pairs_;
     std::vector<std::uint16_t> parent_;
     std::vector<std::uint8_t> last_;
+    // Runs of one colour, most of a frame, in one step: the length of the
+    // run each code is (0: it is not one), the codes of each colour's runs
+    // by length, and the longest of them.
+    std::vector<std::uint16_t> run_of_;
+    std::vector<std::uint16_t> runs_;
+    std::uint16_t longest_run_[4] = {};
     int alphabet_bits_ = 2;
     int min_code_size_ = 2;
     unsigned clear_ = 4;
