@@ -1,7 +1,8 @@
 #include "host/recording/gif_animation.h"
 
+#include "host/recording/byte_runs.h"
+
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -13,10 +14,6 @@ constexpr int kLongestDelay = 65535;
 // The most colours a table holds, one index of them kept for transparency.
 constexpr std::size_t kLargestTable = 256;
 
-// Eight pixels at a time: the low seven bits of each byte, and one in each byte.
-constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-
 // The smallest GIF table (2, 4, ... 256 entries) with room for `entries`.
 int table_bits_for(std::size_t entries) {
     int bits = 1;
@@ -24,60 +21,74 @@ int table_bits_for(std::size_t entries) {
     return bits;
 }
 
-// Both readings of a row of `count` pixels numbered as the table has them:
-// `transparent` where the pixel did not change, and where it did not change
-// and the pixel before was not read as its colour. `read_before` carries the
-// reading of the last pixel from row to row.
-void read_as_numbered(const std::uint8_t* now, const std::uint8_t* before, std::size_t count,
-                      std::uint8_t transparent, std::uint8_t& read_before, std::uint8_t* all_transparent,
-                      std::uint8_t* as_before) {
-    const std::uint64_t transparent8 = transparent * kOnes;
+// A row of `count` pixels, numbered as the table has them, with those that
+// did not change read `transparent`.
+void read_changed(const std::uint8_t* now, const std::uint8_t* before, std::size_t count, std::uint8_t transparent,
+                  std::uint8_t* reading) {
+    const std::uint64_t transparent8 = transparent * kEveryByte;
     std::size_t x = 0;
-    // Eight pixels at a time; most did not change, and most of those are
-    // a run of one colour.
     for (; x + 8 <= count; x += 8) {
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, now + x, 8);
-        std::memcpy(&b, before + x, 8);
-        if (a == b && read_before == transparent) {
-            // The common case: nothing changed, and no run carried into it.
-            std::memcpy(all_transparent + x, &transparent8, 8);
-            std::memcpy(as_before + x, &transparent8, 8);
-            continue;
-        }
-        const std::uint64_t differ = a ^ b;
+        const std::uint64_t a = eight_bytes(now + x);
+        const std::uint64_t b = eight_bytes(before + x);
         // 0xFF in each byte that is the same in both, 0 in the others.
-        const std::uint64_t same = (~(((differ & kLow7) + kLow7) | differ | kLow7) >> 7) * 0xFF;
+        const std::uint64_t same = ~((nonzero_bytes(a ^ b) >> 7) * 0xFF);
         const std::uint64_t read = (a & ~same) | (transparent8 & same);
-        std::memcpy(all_transparent + x, &read, 8);
-        if (same == ~std::uint64_t{0}) {
-            // None changed: the pixels that carry on the colour read before
-            // are read so, and once one does not, the rest are transparent
-            // (a transparent pixel before reads the next one transparent).
-            const std::uint64_t off_run = a ^ (read_before * kOnes);
-            const std::uint64_t on = (~(((off_run & kLow7) + kLow7) | off_run | kLow7) >> 7) * 0xFF;
-            const int carried = std::countr_one(on) / 8 * 8;
-            const std::uint64_t kept = carried == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << carried) - 1;
-            const std::uint64_t run = (a & kept) | (transparent8 & ~kept);
-            std::memcpy(as_before + x, &run, 8);
-            read_before = static_cast<std::uint8_t>(run >> 56);
-            continue;
-        }
-        for (std::size_t i = x; i < x + 8; ++i) {
-            read_before = now[i] != before[i] || now[i] == read_before ? now[i] : transparent;
-            as_before[i] = read_before;
-        }
+        std::memcpy(reading + x, &read, 8);
     }
-    for (; x < count; ++x) {
-        const bool same = now[x] == before[x];
-        all_transparent[x] = same ? transparent : now[x];
-        read_before = !same || now[x] == read_before ? now[x] : transparent;
-        as_before[x] = read_before;
+    for (; x < count; ++x) reading[x] = now[x] == before[x] ? transparent : now[x];
+}
+
+// How many of the first `most` pixels did not change (read `transparent`)
+// and are `colour`.
+std::size_t leading_unchanged(const std::uint8_t* reading, const std::uint8_t* own, std::size_t most,
+                              std::uint8_t transparent, std::uint8_t colour) {
+    const std::uint64_t transparent8 = transparent * kEveryByte;
+    const std::uint64_t colour8 = colour * kEveryByte;
+    std::size_t length = 0;
+    for (; length + 8 <= most; length += 8) {
+        const std::uint64_t off = nonzero_bytes(eight_bytes(reading + length) ^ transparent8) |
+                                  nonzero_bytes(eight_bytes(own + length) ^ colour8);
+        if (off != 0) return length + first_byte(off);
     }
+    while (length < most && reading[length] == transparent && own[length] == colour) ++length;
+    return length;
 }
 
 }  // namespace
+
+// A gap of unchanged pixels between two changed ones of one colour, all of
+// that colour themselves, is read as that colour: the three make one run.
+// Everywhere else an unchanged pixel stays transparent, so the rectangle is
+// long runs of one value around the lines; a run of one colour spanning a
+// line's pixels and the gaps between them codes as well as either.
+void GifAnimation::bridge_gaps(const std::uint8_t* own, std::size_t at, std::size_t count,
+                               std::uint8_t transparent) {
+    std::uint8_t* reading = reading_.data();
+    std::size_t x = 0;
+    while (x < count) {
+        if (!gap_open_) {
+            x += leading_run(reading + at + x, count - x, transparent);
+            if (x == count) break;
+            gap_open_ = true;
+            gap_colour_ = reading[at + x];
+            gap_from_ = at + x + 1;
+            ++x;
+            continue;
+        }
+        x += leading_unchanged(reading + at + x, own + x, count - x, transparent, gap_colour_);
+        if (x == count) break;
+        const std::uint8_t value = reading[at + x];
+        if (value == transparent) {
+            gap_open_ = false;  // an unchanged pixel of another colour
+        } else {
+            if (value == gap_colour_)
+                std::fill(reading + gap_from_, reading + at + x, value);
+            gap_colour_ = value;
+            gap_from_ = at + x + 1;
+        }
+        ++x;
+    }
+}
 
 GifAnimation::GifAnimation(int width, int height, std::span<const std::uint32_t> colours)
     : width_(width),
@@ -140,8 +151,7 @@ GifAnimation::Rectangle GifAnimation::changed_rectangle(std::span<const std::uin
             std::memcpy(&b, before + x, 8);
             const std::uint64_t differ = a ^ b;
             if (differ == 0) continue;
-            // The top bit of each byte that differs.
-            std::uint64_t bytes = (((differ & kLow7) + kLow7) | differ) & ~kLow7;
+            std::uint64_t bytes = nonzero_bytes(differ);
             left = std::min(left, x + static_cast<std::size_t>(std::countr_zero(bytes)) / 8);
             right = std::max(right, x + static_cast<std::size_t>(63 - std::countl_zero(bytes)) / 8);
             for (; bytes != 0; bytes &= bytes - 1)
@@ -225,11 +235,7 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
 
     // Pixels that did not change since the last frame show the same whether
     // they are transparent or their own colour (where the frame's table has
-    // it). Two readings of the rectangle, the shorter coded: every such pixel
-    // transparent (long runs of one value around the new pixels), or each
-    // its own colour where the pixel before it was read as that colour
-    // (runs the new pixels carry on stay runs). The first frame has no last
-    // frame.
+    // it); bridge_gaps() chooses. The first frame has no last frame.
     std::uint8_t as_changed[kLargestTable];
     std::uint8_t as_unchanged[kLargestTable];
     const auto see_through = static_cast<std::uint8_t>(std::max(transparent, 0));
@@ -246,33 +252,31 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
         return fail(problem, problem);
     }
     const auto rectangle_width = static_cast<std::size_t>(changed.width);
-    transparent_reading_.resize(rectangle_width * static_cast<std::size_t>(changed.height));
-    as_before_reading_.resize(transparent_reading_.size());
-    std::uint8_t read_before = see_through;
+    reading_.resize(rectangle_width * static_cast<std::size_t>(changed.height));
+    own_.resize(rectangle_width);
+    gap_open_ = false;
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
         const std::uint8_t* now = numbers.data() + row;
         const std::uint8_t* before = previous_.data() + row;
         const std::size_t at = static_cast<std::size_t>(y - changed.top) * rectangle_width;
-        std::uint8_t* transparent_reading = transparent_reading_.data() + at;
-        std::uint8_t* as_before = as_before_reading_.data() + at;
+        std::uint8_t* reading = reading_.data() + at;
         if (first) {
-            for (std::size_t x = 0; x < rectangle_width; ++x) transparent_reading[x] = as_changed[now[x]];
+            for (std::size_t x = 0; x < rectangle_width; ++x) reading[x] = as_changed[now[x]];
         } else if (!needs_local) {
-            read_as_numbered(now, before, rectangle_width, see_through, read_before, transparent_reading,
-                             as_before);
+            // The numbers are the table's own.
+            read_changed(now, before, rectangle_width, see_through, reading);
+            bridge_gaps(now, at, rectangle_width, see_through);
         } else {
             for (std::size_t x = 0; x < rectangle_width; ++x) {
                 const bool same = now[x] == before[x];
-                transparent_reading[x] = same ? see_through : as_changed[now[x]];
-                const std::uint8_t own = same ? as_unchanged[now[x]] : as_changed[now[x]];
-                read_before = !same || own == read_before ? own : see_through;
-                as_before[x] = read_before;
+                reading[x] = same ? see_through : as_changed[now[x]];
+                own_[x] = as_unchanged[now[x]];
             }
+            bridge_gaps(own_.data(), at, rectangle_width, see_through);
         }
     }
-    if (!encoder_.put_pixels(transparent_reading_.data(), first ? nullptr : as_before_reading_.data(), problem))
-        return fail(problem, problem);
+    if (!encoder_.put_pixels(reading_.data(), problem)) return fail(problem, problem);
 
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);

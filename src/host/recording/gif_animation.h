@@ -68,6 +68,9 @@ class GifAnimation {
     // (set in `taken`, by number) the colours those pixels take.
     Rectangle changed_rectangle(std::span<const std::uint8_t> numbers, int first_row, int end_row,
                                 bool* taken) const;
+    // Reads the unchanged pixels in a row of the rectangle (at `at` in
+    // reading_, `own` their colours as coded) between changed ones as those.
+    void bridge_gaps(const std::uint8_t* own, std::size_t at, std::size_t count, std::uint8_t transparent);
     bool put_header(std::string& problem);
     bool fail(const std::string& what, std::string& problem);
 
@@ -78,9 +81,12 @@ class GifAnimation {
     std::vector<std::uint8_t> file_;      // made and not yet taken
     std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
     std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
-    // The rectangle, row by row, as its two readings code it.
-    std::vector<std::uint8_t> transparent_reading_;
-    std::vector<std::uint8_t> as_before_reading_;
+    std::vector<std::uint8_t> reading_;  // the rectangle as coded, row by row
+    std::vector<std::uint8_t> own_;      // a row's own colours in a frame's own table
+    // A run of unchanged pixels after a changed one, not yet read: its colour and where it starts.
+    bool gap_open_ = false;
+    std::uint8_t gap_colour_ = 0;
+    std::size_t gap_from_ = 0;
     GifEncoder encoder_{file_};
     std::uint32_t last_colour_ = 0;  // the last colour numbered, and its number
     int last_number_ = -1;

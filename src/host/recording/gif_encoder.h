@@ -28,10 +28,8 @@ class GifEncoder {
     // own table of 2^table_bits entries (empty: the global one).
     bool start_frame(int left, int top, int width, int height, int delay, int transparent,
                      std::span<const std::uint32_t> table, int table_bits, std::string& problem);
-    // The frame's `width` x `height` pixels, row by row; `other`, when not
-    // null, the same frame read another way (the same colours shown): the
-    // shorter of the two is coded.
-    bool put_pixels(const std::uint8_t* pixels, const std::uint8_t* other, std::string& problem);
+    // The frame's `width` x `height` pixels, row by row.
+    bool put_pixels(const std::uint8_t* pixels, std::string& problem);
 
     // The trailer; nothing may be coded after it.
     bool finish(std::string& problem);

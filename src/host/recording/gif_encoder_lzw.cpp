@@ -29,8 +29,6 @@ struct GifEncoder::State {
     int global_bits = 1;
     int table_bits = 2;
     std::size_t pixels = 0;
-    std::vector<std::uint8_t> coded;
-    std::vector<std::uint8_t> other_coded;
 };
 
 GifEncoder::GifEncoder(std::vector<std::uint8_t>& out) : state_(std::make_unique<State>()) {
@@ -84,18 +82,8 @@ bool GifEncoder::start_frame(int left, int top, int width, int height, int delay
     return true;
 }
 
-bool GifEncoder::put_pixels(const std::uint8_t* pixels, const std::uint8_t* other, std::string&) {
-    State& state = *state_;
-    if (other == nullptr) {
-        state.lzw.code_image(pixels, state.pixels, state.table_bits, *state.out);
-        return true;
-    }
-    state.coded.clear();
-    state.other_coded.clear();
-    state.lzw.code_image(pixels, state.pixels, state.table_bits, state.coded);
-    state.lzw.code_image(other, state.pixels, state.table_bits, state.other_coded);
-    const auto& shorter = state.other_coded.size() < state.coded.size() ? state.other_coded : state.coded;
-    state.out->insert(state.out->end(), shorter.begin(), shorter.end());
+bool GifEncoder::put_pixels(const std::uint8_t* pixels, std::string&) {
+    state_->lzw.code_image(pixels, state_->pixels, state_->table_bits, *state_->out);
     return true;
 }
 

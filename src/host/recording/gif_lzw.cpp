@@ -1,8 +1,8 @@
 #include "host/recording/gif_lzw.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+
+#include "host/recording/byte_runs.h"
 
 namespace linetrail::host {
 namespace {
@@ -12,24 +12,6 @@ constexpr unsigned kCodes = 1u << kLargestCodeSize;
 constexpr std::size_t kLongestSubBlock = 255;
 // The widest alphabet the pair table is kept for (four colours: 16 entries a code).
 constexpr int kPairAlphabetBits = 2;
-
-// How many of the first `most` pixels are `colour`, eight at a time.
-std::size_t run_length(const std::uint8_t* pixels, std::size_t most, unsigned colour) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t colour8 = colour * 0x0101010101010101ull;
-    std::size_t length = 0;
-    for (; length + 8 <= most; length += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, pixels + length, 8);
-        const std::uint64_t differ = eight ^ colour8;
-        if (differ != 0) {
-            const std::uint64_t bytes = (((differ & kLow7) + kLow7) | differ) & ~kLow7;
-            return length + static_cast<std::size_t>(std::countr_zero(bytes)) / 8;
-        }
-    }
-    while (length < most && pixels[length] == colour) ++length;
-    return length;
-}
 
 }  // namespace
 
@@ -113,7 +95,8 @@ void GifLzw::code_pixels(const std::uint8_t* pixels, std::size_t count) {
             // the table has codes for.
             if (const unsigned run = run_of_[prefix]) {
                 const unsigned colour = last_[prefix];
-                const std::size_t more = run_length(pixels + i, std::min<std::size_t>(count - i, longest_run_[colour] - run), colour);
+                const std::size_t more = leading_run(pixels + i, std::min<std::size_t>(count - i, longest_run_[colour] - run),
+                                                      static_cast<std::uint8_t>(colour));
                 if (more != 0) {
                     prefix = runs_[colour * (kCodes + 1) + run + more];
                     i += more;
