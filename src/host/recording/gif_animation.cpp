@@ -1,10 +1,10 @@
 #include "host/recording/gif_animation.h"
 
-#include "host/recording/byte_runs.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include "host/recording/byte_runs.h"
 
 namespace linetrail::host {
 namespace {
@@ -23,8 +23,8 @@ int table_bits_for(std::size_t entries) {
 
 // A row of `count` pixels, numbered as the table has them, with those that
 // did not change read `transparent`.
-void read_changed(const std::uint8_t* now, const std::uint8_t* before, std::size_t count, std::uint8_t transparent,
-                  std::uint8_t* reading) {
+void read_changed(const std::uint8_t* now, const std::uint8_t* before, std::size_t count,
+                  std::uint8_t transparent, std::uint8_t* reading) {
     const std::uint64_t transparent8 = transparent * kEveryByte;
     std::size_t x = 0;
     for (; x + 8 <= count; x += 8) {
@@ -81,8 +81,7 @@ void GifAnimation::bridge_gaps(const std::uint8_t* own, std::size_t at, std::siz
         if (value == transparent) {
             gap_open_ = false;  // an unchanged pixel of another colour
         } else {
-            if (value == gap_colour_)
-                std::fill(reading + gap_from_, reading + at + x, value);
+            if (value == gap_colour_) std::fill(reading + gap_from_, reading + at + x, value);
             gap_colour_ = value;
             gap_from_ = at + x + 1;
         }
@@ -241,7 +240,7 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     const auto see_through = static_cast<std::uint8_t>(std::max(transparent, 0));
     for (std::size_t number = 0; number < colours_.size(); ++number) {
         as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint8_t>(number);
-        as_unchanged[number] = !needs_local ? static_cast<std::uint8_t>(number)
+        as_unchanged[number] = !needs_local    ? static_cast<std::uint8_t>(number)
                                : taken[number] ? local_of[number]
                                                : see_through;
     }

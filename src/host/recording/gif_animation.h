@@ -81,8 +81,8 @@ class GifAnimation {
     std::vector<std::uint8_t> file_;      // made and not yet taken
     std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
     std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
-    std::vector<std::uint8_t> reading_;  // the rectangle as coded, row by row
-    std::vector<std::uint8_t> own_;      // a row's own colours in a frame's own table
+    std::vector<std::uint8_t> reading_;   // the rectangle as coded, row by row
+    std::vector<std::uint8_t> own_;       // a row's own colours in a frame's own table
     // A run of unchanged pixels after a changed one, not yet read: its colour and where it starts.
     bool gap_open_ = false;
     std::uint8_t gap_colour_ = 0;

@@ -61,8 +61,8 @@ inline void GifLzw::make_code(unsigned prefix, unsigned pixel) {
             const std::size_t from = static_cast<std::size_t>(parent_[prefix]) << (2 * bits) |
                                      static_cast<std::size_t>(last_[prefix]) << bits | pixel;
             pairs_[from] = static_cast<std::uint16_t>(code);
-            std::fill_n(pairs_.data() + (static_cast<std::size_t>(code) << (2 * bits)), std::size_t{1} << (2 * bits),
-                        std::uint16_t{0});
+            std::fill_n(pairs_.data() + (static_cast<std::size_t>(code) << (2 * bits)),
+                        std::size_t{1} << (2 * bits), std::uint16_t{0});
             parent_[code] = static_cast<std::uint16_t>(prefix);
             last_[code] = static_cast<std::uint8_t>(pixel);
             const unsigned run = run_of_[prefix] != 0 && last_[prefix] == pixel ? run_of_[prefix] + 1u : 0u;
@@ -95,8 +95,9 @@ void GifLzw::code_pixels(const std::uint8_t* pixels, std::size_t count) {
             // the table has codes for.
             if (const unsigned run = run_of_[prefix]) {
                 const unsigned colour = last_[prefix];
-                const std::size_t more = leading_run(pixels + i, std::min<std::size_t>(count - i, longest_run_[colour] - run),
-                                                      static_cast<std::uint8_t>(colour));
+                const std::size_t more =
+                    leading_run(pixels + i, std::min<std::size_t>(count - i, longest_run_[colour] - run),
+                                static_cast<std::uint8_t>(colour));
                 if (more != 0) {
                     prefix = runs_[colour * (kCodes + 1) + run + more];
                     i += more;
