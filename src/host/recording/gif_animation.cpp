@@ -57,10 +57,11 @@ std::size_t leading_unchanged(const std::uint8_t* reading, const std::uint8_t* o
 }  // namespace
 
 // A gap of unchanged pixels between two changed ones of one colour, all of
-// that colour themselves, is read as that colour: the three make one run.
-// Everywhere else an unchanged pixel stays transparent, so the rectangle is
-// long runs of one value around the lines; a run of one colour spanning a
-// line's pixels and the gaps between them codes as well as either.
+// that colour themselves, is read as that colour: the changed pixels and the
+// gap make one run. Everywhere else an unchanged pixel stays transparent, so
+// the rectangle is long runs of one value around the lines. (Reading more of
+// them as their own colour, or choosing by what the code table holds, made
+// larger files.)
 void GifAnimation::bridge_gaps(const std::uint8_t* own, std::size_t at, std::size_t count,
                                std::uint8_t transparent) {
     std::uint8_t* reading = reading_.data();

@@ -2,8 +2,9 @@
 // made so a long run never holds the whole file. The colour table is
 // the handful of colours the picture can have, so every pixel keeps its exact
 // colour and the codes stay a few bits wide; after the first frame each frame
-// holds only the rectangle that changed, each pixel in it that did not
-// change transparent or its own colour, whichever codes shorter.
+// holds only the rectangle that changed, the pixels in it that did not
+// change transparent but where they fill a gap of their own colour between
+// changed pixels of that colour.
 #pragma once
 
 #include <cstdint>
