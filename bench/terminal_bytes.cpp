@@ -52,6 +52,11 @@ struct Spending {
                     by_kind_bytes[static_cast<unsigned char>(bytes[end])] += length;
                 }
                 i = end + 1;
+            } else if (c == 0x1b && i + 1 < bytes.size()) {  // an escape sequence of two bytes
+                ++by_kind[static_cast<unsigned char>(bytes[i + 1])];
+                by_kind_bytes[static_cast<unsigned char>(bytes[i + 1])] += 2;
+                moves += 2;
+                i += 2;
             } else if (c < 0x20) {
                 ++by_kind[c];
                 ++by_kind_bytes[c];
