@@ -170,6 +170,7 @@ void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image)
     image.columns = (dots.width + 1) / 2;
     image.rows = (dots.height + 3) / 4;
     image.cells.resize(static_cast<std::size_t>(image.columns) * image.rows);
+    image.rows_to_redo.assign(static_cast<std::size_t>(image.rows), true);
     if (screen.width <= 0 || screen.height <= 0 || dots.width <= 0 || dots.height <= 0) {
         for (BrailleCell& cell : image.cells) cell = BrailleCell{};
         image.encoded_width = 0;

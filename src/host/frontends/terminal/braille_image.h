@@ -46,6 +46,7 @@ struct BrailleImage {
     DotSize encoded_dots;
     long lit = 0;
     std::vector<int> row_lit;
+    // The cell rows the last encode_braille() (all) or update_braille() made again.
     std::vector<bool> rows_to_redo;
     const BrailleCell& at(int column, int row) const {
         return cells[static_cast<std::size_t>(row) * columns + column];

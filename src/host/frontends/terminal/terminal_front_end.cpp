@@ -121,22 +121,27 @@ void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
 
     bool hint_below = false;
     if (fits_picture(size_)) {
-        // Only the cells over the rows that changed, when the image is of the last picture.
+        // Only the cells over the rows that changed are encoded, composed
+        // and compared, when the terminal shows the last picture.
         if (relaid || !image_current_) {
             encode_braille(picture_.screen(), dots_, image_);
+            compose_picture(image_, size_, depth_, frame_);
+            hint_below_ = compose_hint_below(image_, size_, kHint, frame_);
+            frame_rows_.clear();  // all
         } else {
             update_braille(picture_.screen(), dots_, picture_.changed_rows(), image_);
+            compose_picture_rows(image_, size_, depth_, image_.rows_to_redo, frame_, frame_rows_);
         }
         image_current_ = true;
-        compose_picture(image_, size_, depth_, frame_);
-        hint_below = compose_hint_below(image_, size_, kHint, frame_);
+        hint_below = hint_below_;
     } else {
+        frame_rows_.clear();
         image_current_ = false;
         compose_too_small(size_, frame_);
     }
     show_hint_in_status_area(!hint_below);
     output_.clear();
-    writer_.write(frame_, output_);
+    writer_.write_rows(frame_, frame_rows_, output_);
     if (!output_.empty()) device_->write_all(output_);
 }
 

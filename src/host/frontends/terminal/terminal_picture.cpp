@@ -1,5 +1,7 @@
 #include "host/frontends/terminal/terminal_picture.h"
 
+#include <algorithm>
+
 namespace linetrail::host {
 namespace {
 
@@ -29,27 +31,48 @@ bool fits_picture(TerminalSize size) {
     return size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
 }
 
-void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame) {
-    frame.reset(size.columns, size.rows);
+namespace {
+
+// Image row `row` into its terminal row, with the picture's background.
+void compose_row(const BrailleImage& image, TerminalSize size, int row, TerminalColour background,
+                 ColourCache& colour, CellFrame& frame) {
     const int left = (size.columns - image.columns) / 2;
     const int top = (size.rows - image.rows) / 2;
+    if (top + row < 0 || top + row >= size.rows) return;
+    for (int column = 0; column < image.columns; ++column) {
+        if (left + column < 0 || left + column >= size.columns) continue;
+        const BrailleCell& cell = image.at(column, row);
+        TerminalCell& out = frame.at(left + column, top + row);
+        out.background = background;
+        if (cell.dots == 0) {
+            out.glyph = U' ';
+            out.foreground = kDefaultColour;
+        } else {
+            out.glyph = braille_character(cell.dots);
+            out.foreground = colour(cell.colour);
+        }
+    }
+}
+
+}  // namespace
+
+void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame) {
+    frame.reset(size.columns, size.rows);
     ColourCache colour(depth);
     const TerminalColour background = colour(image.background);
-    for (int row = 0; row < image.rows; ++row) {
-        if (top + row < 0 || top + row >= size.rows) continue;
-        for (int column = 0; column < image.columns; ++column) {
-            if (left + column < 0 || left + column >= size.columns) continue;
-            const BrailleCell& cell = image.at(column, row);
-            TerminalCell& out = frame.at(left + column, top + row);
-            out.background = background;
-            if (cell.dots == 0) {
-                out.glyph = U' ';
-                out.foreground = kDefaultColour;
-            } else {
-                out.glyph = braille_character(cell.dots);
-                out.foreground = colour(cell.colour);
-            }
-        }
+    for (int row = 0; row < image.rows; ++row) compose_row(image, size, row, background, colour, frame);
+}
+
+void compose_picture_rows(const BrailleImage& image, TerminalSize size, ColourDepth depth,
+                          const std::vector<bool>& rows, CellFrame& frame, std::vector<bool>& frame_rows) {
+    frame_rows.assign(static_cast<std::size_t>(std::max(size.rows, 0)), false);
+    ColourCache colour(depth);
+    const TerminalColour background = colour(image.background);
+    const int top = (size.rows - image.rows) / 2;
+    for (int row = 0; row < image.rows && row < static_cast<int>(rows.size()); ++row) {
+        if (!rows[static_cast<std::size_t>(row)] || top + row < 0 || top + row >= size.rows) continue;
+        compose_row(image, size, row, background, colour, frame);
+        frame_rows[static_cast<std::size_t>(top + row)] = true;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
@@ -19,6 +20,12 @@ bool fits_picture(TerminalSize size);
 // `image` centred in a terminal of `size`; the cells around it keep the
 // terminal's own colours.
 void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame);
+
+// Composes again only the image rows marked in `rows` into `frame`, which
+// compose_picture() made of the same size of image and terminal, and the
+// same background; marks in `frame_rows` the terminal rows they are on.
+void compose_picture_rows(const BrailleImage& image, TerminalSize size, ColourDepth depth,
+                          const std::vector<bool>& rows, CellFrame& frame, std::vector<bool>& frame_rows);
 
 // Puts `hint` on the line under `image` as compose_picture() placed it, when
 // there is a line there and the hint fits in it; whether it did.
