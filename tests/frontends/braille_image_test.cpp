@@ -251,9 +251,9 @@ TEST_P(BrailleUpdates, MatchTheWholeEncoding) {
     }
 }
 
-// And the terminal's frame composed and written only over the rows the
+// And the terminal's frame composed and written only over the cells the
 // update made again is, after every frame, the whole frame, in the same bytes.
-TEST_P(BrailleUpdates, ComposedAndWrittenOnlyOverThemMatchTheWholeFrame) {
+TEST_P(BrailleUpdates, ComposedAndWrittenOnlyWhereTheyChangedMatchTheWholeFrame) {
     const UpdateCase& c = GetParam();
     const TerminalSize size{170, 60};
     pc::Screen screen;
@@ -269,16 +269,16 @@ TEST_P(BrailleUpdates, ComposedAndWrittenOnlyOverThemMatchTheWholeFrame) {
     std::string first;
     by_rows.write(frame, first);
     whole_writer.write(frame, first);
-    std::vector<bool> frame_rows;
+    std::vector<CellSpan> frame_spans;
     for (int f = 0; f < 12; ++f) {
         update_braille(screen, c.dots, c.paint(screen, f), image);
-        compose_picture_rows(image, size, ColourDepth::direct, image.rows_to_redo, frame, frame_rows);
+        compose_picture_cells(image, size, ColourDepth::direct, image.redone, frame, frame_spans);
         CellFrame whole;
         compose_picture(image, size, ColourDepth::direct, whole);
         ASSERT_EQ(frame.cells, whole.cells) << c.what << ", frame " << f;
         std::string rows_bytes;
         std::string whole_bytes;
-        by_rows.write_rows(frame, frame_rows, rows_bytes);
+        by_rows.write_cells(frame, frame_spans, rows_bytes);
         whole_writer.write(whole, whole_bytes);
         EXPECT_EQ(rows_bytes, whole_bytes) << c.what << ", frame " << f;
     }

@@ -4,6 +4,7 @@
 // ends up showing exactly the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, EmulatedGaps, testing::ValuesIn(gaps()),
                          [](const auto& info) { return gap_name(info.param); });
 
 // Frames of the kinds the front end makes, one after another, some written
-// whole and some only over the rows said to have changed: the emulator shows
+// whole and some only over the cells said to have changed: the emulator shows
 // each of them at the end of its bytes.
 TEST(EmulatedFrames, RandomFramesEndShown) {
     if (emulator_missing()) GTEST_SKIP() << "needs python3-pyte";
@@ -195,21 +196,28 @@ TEST(EmulatedFrames, RandomFramesEndShown) {
     CellFrame frame = before(Between::blanks);
     std::string bytes;
     for (int round = 0; round < 30; ++round) {
-        std::vector<bool> rows(kRows, false);
+        std::vector<CellSpan> spans;
+        std::vector<CellSpan> changed_cells;
         const int changes = static_cast<int>(random() % 80);
         for (int i = 0; i < changes; ++i) {
             const int row = static_cast<int>(random() % kRows);
-            TerminalCell& c = frame.at(static_cast<int>(random() % kColumns), row);
+            const int column = static_cast<int>(random() % kColumns);
+            TerminalCell& c = frame.at(column, row);
             const auto dots = static_cast<std::uint8_t>(random() % 4 == 0 ? 0 : random() % 256);
             c.glyph = dots == 0 ? U' ' : static_cast<char32_t>(0x2800 + dots);
             c.foreground = palette[random() % 4];
             c.background = random() % 8 == 0 ? kDefaultColour : palette[random() % 4];
-            rows[static_cast<std::size_t>(row)] = true;
+            changed_cells.push_back({row, column, column + 1});
         }
+        // In reading order, and overlapping spans merged.
+        std::sort(changed_cells.begin(), changed_cells.end(), [](const CellSpan& a, const CellSpan& b) {
+            return a.row != b.row ? a.row < b.row : a.begin < b.begin;
+        });
+        for (const CellSpan cell : changed_cells) add_cell(spans, cell.begin, cell.row);
         if (round % 2 == 0) {
             writer.write(frame, bytes);
         } else {
-            writer.write_rows(frame, rows, bytes);
+            writer.write_cells(frame, spans, bytes);
         }
         if (round % 10 == 9) {
             ASSERT_TRUE(emulator_shows(bytes, frame)) << "after round " << round;

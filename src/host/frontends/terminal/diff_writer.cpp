@@ -1,6 +1,7 @@
 #include "host/frontends/terminal/diff_writer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace linetrail::host {
 namespace {
@@ -41,15 +42,17 @@ void append_utf8(std::string& out, char32_t character) {
 }
 
 void DiffWriter::write(const CellFrame& frame, std::string& out) {
-    write_rows(frame, {}, out);
+    write_frame(frame, nullptr, out);
 }
 
-void DiffWriter::write_rows(const CellFrame& frame, const std::vector<bool>& rows, std::string& out) {
+void DiffWriter::write_cells(const CellFrame& frame, const std::vector<CellSpan>& spans, std::string& out) {
+    write_frame(frame, &spans, out);
+}
+
+void DiffWriter::write_frame(const CellFrame& frame, const std::vector<CellSpan>* spans, std::string& out) {
     const std::size_t start = out.size();
     out += kBeginSynchronizedFrame;
     const std::size_t body = out.size();
-    const bool all = !valid_ || shown_.columns != frame.columns || shown_.rows != frame.rows ||
-                     rows.size() != static_cast<std::size_t>(frame.rows);
     if (!valid_ || shown_.columns != frame.columns || shown_.rows != frame.rows) {
         // After a reset and a clear every cell is a space in the default colours.
         out += "\x1b[0m\x1b[2J";
@@ -58,10 +61,13 @@ void DiffWriter::write_rows(const CellFrame& frame, const std::vector<bool>& row
         background_ = kDefaultColour;
         cursor_known_ = false;
         valid_ = true;
+        spans = nullptr;
     }
     changed_.clear();
-    for (int row = 0; row < frame.rows; ++row) {
-        if (all || rows[static_cast<std::size_t>(row)]) find_changes_in_row(frame, row);
+    if (spans == nullptr) {
+        for (int row = 0; row < frame.rows; ++row) find_changes(frame, {row, 0, frame.columns});
+    } else {
+        for (const CellSpan span : *spans) find_changes(frame, span);
     }
     if (!changed_.empty()) write_by_colour(frame, out);
     if (out.size() == body) {
@@ -71,11 +77,12 @@ void DiffWriter::write_rows(const CellFrame& frame, const std::vector<bool>& row
     out += kEndSynchronizedFrame;
 }
 
-void DiffWriter::find_changes_in_row(const CellFrame& frame, int row) {
-    const TerminalCell* const wanted = &frame.at(0, row);
-    const TerminalCell* const shown = &shown_.at(0, row);
-    for (int column = 0; column < frame.columns; ++column) {
-        if (!looks_the_same(wanted[column], shown[column])) changed_.push_back({column, row});
+void DiffWriter::find_changes(const CellFrame& frame, CellSpan span) {
+    if (span.row < 0 || span.row >= frame.rows) return;
+    const TerminalCell* const wanted = &frame.at(0, span.row);
+    const TerminalCell* const shown = &shown_.at(0, span.row);
+    for (int column = std::max(span.begin, 0); column < std::min(span.end, frame.columns); ++column) {
+        if (!looks_the_same(wanted[column], shown[column])) changed_.push_back({column, span.row});
     }
 }
 
@@ -173,13 +180,17 @@ void DiffWriter::link_runs(const CellFrame& frame) {
                 links_.push_back({cost, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to)});
         }
     }
-    std::sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) {
-        if (a.cost != b.cost) return a.cost < b.cost;
-        if (a.from != b.from) return a.from < b.from;
-        return a.to < b.to;
-    });
+    // Cheapest first, and in reading order among links of one cost: sorted
+    // by cost alone, keeping the order they were found in.
+    std::array<std::size_t, kMostLinkCost + 2> first_of_cost{};
+    for (const Link& link : links_) ++first_of_cost[static_cast<std::size_t>(link.cost) + 1];
+    for (std::size_t cost = 1; cost < first_of_cost.size(); ++cost)
+        first_of_cost[cost] += first_of_cost[cost - 1];
+    sorted_links_.resize(links_.size());
+    for (const Link& link : links_)
+        sorted_links_[first_of_cost[static_cast<std::size_t>(link.cost)]++] = link;
     for (Run& run : runs_) run.chain = static_cast<std::size_t>(&run - runs_.data());
-    for (const Link& link : links_) {
+    for (const Link& link : sorted_links_) {
         Run& from = runs_[link.from];
         Run& to = runs_[link.to];
         if (from.next != kNone || to.previous != kNone) continue;

@@ -31,9 +31,9 @@ class DiffWriter {
     // when it shows it already.
     void write(const CellFrame& frame, std::string& out);
     // The same for a frame that differs from the last one written only in
-    // the rows marked in `rows` (one flag a row): only those are compared.
-    // Everything is when the terminal's picture is not known.
-    void write_rows(const CellFrame& frame, const std::vector<bool>& rows, std::string& out);
+    // the cells of `spans`: only those are compared. Everything is when
+    // what the terminal shows is not known.
+    void write_cells(const CellFrame& frame, const std::vector<CellSpan>& spans, std::string& out);
 
   private:
     struct Place {
@@ -58,7 +58,8 @@ class DiffWriter {
     };
 
     void write_changed(const CellFrame& frame, std::string& out);
-    void find_changes_in_row(const CellFrame& frame, int row);
+    void write_frame(const CellFrame& frame, const std::vector<CellSpan>* spans, std::string& out);
+    void find_changes(const CellFrame& frame, CellSpan span);
     // Writes the cells of changed_, one colour after another.
     void write_by_colour(const CellFrame& frame, std::string& out);
     // Writes the cells of pass_, all in one colour, nearest run first.
@@ -85,6 +86,7 @@ class DiffWriter {
     std::vector<Place> pass_;
     std::vector<Run> runs_;
     std::vector<Link> links_;
+    std::vector<Link> sorted_links_;
     std::vector<std::size_t> first_run_of_row_;  // runs_ of row r: [first_run_of_row_[r], [r + 1])
     std::vector<TerminalColour> colours_;
 };

@@ -33,16 +33,19 @@ bool fits_picture(TerminalSize size) {
 
 namespace {
 
-// Image row `row` into its terminal row, with the picture's background.
-void compose_row(const BrailleImage& image, TerminalSize size, int row, TerminalColour background,
-                 ColourCache& colour, CellFrame& frame) {
+// The cells [begin, end) of image row `row` into the terminal, with the
+// picture's background; where they are in the terminal.
+CellSpan compose_cells(const BrailleImage& image, TerminalSize size, CellSpan span, TerminalColour background,
+                       ColourCache& colour, CellFrame& frame) {
     const int left = (size.columns - image.columns) / 2;
     const int top = (size.rows - image.rows) / 2;
-    if (top + row < 0 || top + row >= size.rows) return;
-    for (int column = 0; column < image.columns; ++column) {
-        if (left + column < 0 || left + column >= size.columns) continue;
-        const BrailleCell& cell = image.at(column, row);
-        TerminalCell& out = frame.at(left + column, top + row);
+    const int row = top + span.row;
+    if (row < 0 || row >= size.rows) return {row, 0, 0};
+    const int begin = std::max(span.begin, -left);
+    const int end = std::min(span.end, size.columns - left);
+    for (int column = begin; column < end; ++column) {
+        const BrailleCell& cell = image.at(column, span.row);
+        TerminalCell& out = frame.at(left + column, row);
         out.background = background;
         if (cell.dots == 0) {
             out.glyph = U' ';
@@ -52,6 +55,7 @@ void compose_row(const BrailleImage& image, TerminalSize size, int row, Terminal
             out.foreground = colour(cell.colour);
         }
     }
+    return {row, left + begin, left + end};
 }
 
 }  // namespace
@@ -60,19 +64,19 @@ void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth d
     frame.reset(size.columns, size.rows);
     ColourCache colour(depth);
     const TerminalColour background = colour(image.background);
-    for (int row = 0; row < image.rows; ++row) compose_row(image, size, row, background, colour, frame);
+    for (int row = 0; row < image.rows; ++row)
+        compose_cells(image, size, {row, 0, image.columns}, background, colour, frame);
 }
 
-void compose_picture_rows(const BrailleImage& image, TerminalSize size, ColourDepth depth,
-                          const std::vector<bool>& rows, CellFrame& frame, std::vector<bool>& frame_rows) {
-    frame_rows.assign(static_cast<std::size_t>(std::max(size.rows, 0)), false);
+void compose_picture_cells(const BrailleImage& image, TerminalSize size, ColourDepth depth,
+                           const std::vector<CellSpan>& spans, CellFrame& frame,
+                           std::vector<CellSpan>& frame_spans) {
+    frame_spans.clear();
     ColourCache colour(depth);
     const TerminalColour background = colour(image.background);
-    const int top = (size.rows - image.rows) / 2;
-    for (int row = 0; row < image.rows && row < static_cast<int>(rows.size()); ++row) {
-        if (!rows[static_cast<std::size_t>(row)] || top + row < 0 || top + row >= size.rows) continue;
-        compose_row(image, size, row, background, colour, frame);
-        frame_rows[static_cast<std::size_t>(top + row)] = true;
+    for (const CellSpan span : spans) {
+        const CellSpan placed = compose_cells(image, size, span, background, colour, frame);
+        if (placed.begin < placed.end) frame_spans.push_back(placed);
     }
 }
 

@@ -21,11 +21,12 @@ bool fits_picture(TerminalSize size);
 // terminal's own colours.
 void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame);
 
-// Composes again only the image rows marked in `rows` into `frame`, which
-// compose_picture() made of the same size of image and terminal, and the
-// same background; marks in `frame_rows` the terminal rows they are on.
-void compose_picture_rows(const BrailleImage& image, TerminalSize size, ColourDepth depth,
-                          const std::vector<bool>& rows, CellFrame& frame, std::vector<bool>& frame_rows);
+// Composes again only the cells of `image` in `spans` into `frame`, which
+// compose_picture() made of the same size of image and terminal and the same
+// background; sets `frame_spans` to where they are in the terminal.
+void compose_picture_cells(const BrailleImage& image, TerminalSize size, ColourDepth depth,
+                           const std::vector<CellSpan>& spans, CellFrame& frame,
+                           std::vector<CellSpan>& frame_spans);
 
 // Puts `hint` on the line under `image` as compose_picture() placed it, when
 // there is a line there and the hint fits in it; whether it did.
