@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace linetrail::host {
 namespace {
@@ -182,6 +181,14 @@ long light_dots(const pc::Screen& screen, std::uint32_t background, const std::v
     return lit;
 }
 
+// Whether kChunk pixels are the same in both: a fixed count, so the
+// compiler compares several at a time.
+bool same_chunk(const std::uint32_t* a, const std::uint32_t* b) {
+    std::uint32_t differ = 0;
+    for (int p = 0; p < kChunk; ++p) differ |= a[p] ^ b[p];
+    return differ == 0;
+}
+
 // Cell (`column`, `row`) made again from the pixels under it, one pixel a dot.
 void encode_cell(const pc::Screen& screen, int column, int row, BrailleImage& image) {
     BrailleCell& cell = image.cells[static_cast<std::size_t>(row) * image.columns + column];
@@ -263,9 +270,7 @@ void update_braille(const pc::Screen& screen, DotSize dots, const std::vector<Ro
                 image.cell_changed.data() + static_cast<std::size_t>(y / 4) * image.columns;
             for (int x = 0; x < screen.width; x += kChunk) {
                 const int chunk_end = std::min(x + kChunk, screen.width);
-                if (std::memcmp(now + x, before + x, static_cast<std::size_t>(chunk_end - x) * sizeof *now) ==
-                    0)
-                    continue;
+                if (chunk_end == x + kChunk && same_chunk(now + x, before + x)) continue;
                 for (int p = x; p < chunk_end; ++p) {
                     if (now[p] == before[p]) continue;
                     lit += (now[p] != background) - (before[p] != background);
