@@ -174,8 +174,13 @@ void DiffWriter::link_runs(const CellFrame& frame) {
              to < first_run_of_row_[static_cast<std::size_t>(bottom)]; ++to) {
             // Back along the same row is never the way a line goes.
             if (runs_[to].row == run.row && to <= from) continue;
-            const int cost =
-                cheapest_move(run.end, run.row, runs_[to].begin, runs_[to].row, kNoWay, kNoWay).cost;
+            // Typing a few cells between again, in the colours the pass
+            // writes in, is priced too.
+            const Run& next = runs_[to];
+            const int retype = next.begin > run.end && next.begin - run.end <= kMostLinkCost
+                                   ? planned_retype_cost(run.end, next.begin, next.row, frame)
+                                   : kNoWay;
+            const int cost = cheapest_move(run.end, run.row, next.begin, next.row, retype, kNoWay).cost;
             if (cost <= kMostLinkCost)
                 links_.push_back({cost, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to)});
         }
@@ -224,6 +229,19 @@ std::size_t DiffWriter::next_head(std::size_t first_left, const CellFrame& frame
         }
     }
     return best;
+}
+
+int DiffWriter::planned_retype_cost(int from, int to, int row, const CellFrame& frame) const {
+    const TerminalCell& first = frame.at(to, row);
+    int cost = 0;
+    for (int column = from; column < to; ++column) {
+        const TerminalCell& cell = frame.at(column, row);
+        if (cell.background != first.background ||
+            (cell.glyph != U' ' && cell.foreground != first.foreground))
+            return kNoWay;
+        cost += utf8_encoded_length(cell.glyph);
+    }
+    return cost;
 }
 
 bool DiffWriter::can_retype(const TerminalCell& cell) const {

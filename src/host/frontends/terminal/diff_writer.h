@@ -73,6 +73,9 @@ class DiffWriter {
     void move_cursor(int column, int row, const CellFrame& frame, std::string& out);
     void put_cell(const TerminalCell& cell, int columns, std::string& out);
     bool can_retype(const TerminalCell& cell) const;
+    // What typing the cells [from, to) of `row` again would cost in the
+    // colours of the cell at `to`, for choosing the order to write in.
+    int planned_retype_cost(int from, int to, int row, const CellFrame& frame) const;
 
     ColourDepth depth_;
     bool valid_ = false;
