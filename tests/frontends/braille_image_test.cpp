@@ -230,13 +230,18 @@ struct UpdateCase {
 
 class BrailleUpdates : public testing::TestWithParam<UpdateCase> {};
 
-// The image updated row by row is, after every frame, the image encoded whole.
-TEST_P(BrailleUpdates, MatchTheWholeEncoding) {
-    const UpdateCase& c = GetParam();
+pc::Screen black_screen() {
     pc::Screen screen;
     screen.width = 320;
     screen.height = 200;
     screen.pixels.assign(320 * 200, 0x000000);
+    return screen;
+}
+
+// The image updated row by row is, after every frame, the image encoded whole.
+TEST_P(BrailleUpdates, MatchTheWholeEncoding) {
+    const UpdateCase& c = GetParam();
+    pc::Screen screen = black_screen();
     BrailleImage updated;
     encode_braille(screen, c.dots, updated);
     for (int f = 0; f < 12; ++f) {
@@ -256,10 +261,7 @@ TEST_P(BrailleUpdates, MatchTheWholeEncoding) {
 TEST_P(BrailleUpdates, ComposedAndWrittenOnlyWhereTheyChangedMatchTheWholeFrame) {
     const UpdateCase& c = GetParam();
     const TerminalSize size{170, 60};
-    pc::Screen screen;
-    screen.width = 320;
-    screen.height = 200;
-    screen.pixels.assign(320 * 200, 0x000000);
+    pc::Screen screen = black_screen();
     BrailleImage image;
     encode_braille(screen, c.dots, image);
     CellFrame frame;
