@@ -3,10 +3,10 @@
 // byte, a PNG with the same pixels (read back by libpng, not by the
 // encoder that wrote it) and a recording of the same frames (read back by
 // giflib: the Windows build codes its GIFs with an LZW of its own).
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include "file_contents.h"
+#include "gif_frames.h"
 #include "linetrail_binary.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
@@ -15,46 +15,6 @@
 
 namespace linetrail::test_support {
 namespace {
-
-// Each frame of the GIF at `path` as a viewer shows it (frames left in
-// place, transparent pixels showing the one before), 0xRRGGBB, with its
-// delay; empty when giflib cannot read it.
-struct Frame {
-    std::vector<std::uint32_t> pixels;
-    int delay;
-    bool operator==(const Frame&) const = default;
-};
-
-std::vector<Frame> frames_of(const std::string& path) {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (gif == nullptr) return {};
-    std::vector<Frame> frames;
-    if (DGifSlurp(gif) == GIF_OK) {
-        std::vector<std::uint32_t> canvas(static_cast<std::size_t>(gif->SWidth) * gif->SHeight, 0);
-        for (int f = 0; f < gif->ImageCount; ++f) {
-            const SavedImage& image = gif->SavedImages[f];
-            const ColorMapObject* table =
-                image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-            GraphicsControlBlock control{};
-            control.TransparentColor = NO_TRANSPARENT_COLOR;
-            DGifSavedExtensionToGCB(gif, f, &control);
-            for (int y = 0; y < image.ImageDesc.Height; ++y) {
-                for (int x = 0; x < image.ImageDesc.Width; ++x) {
-                    const int index = image.RasterBits[y * image.ImageDesc.Width + x];
-                    if (index == control.TransparentColor) continue;
-                    const GifColorType& c = table->Colors[index];
-                    canvas[static_cast<std::size_t>(image.ImageDesc.Top + y) * gif->SWidth +
-                           image.ImageDesc.Left + x] =
-                        static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue);
-                }
-            }
-            frames.push_back(Frame{canvas, control.DelayTime});
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return frames;
-}
 
 struct Run {
     const char* what;
@@ -120,9 +80,9 @@ TEST(WindowsRecording, HoldsTheLinuxBuildsFrames) {
     const RunResult actual = run_windows_linetrail(windows_run);
     ASSERT_TRUE(actual.finished);
     EXPECT_EQ(actual.exit_status, 0) << actual.err;
-    const std::vector<Frame> expected_frames = frames_of(scratch.file("linux.gif"));
+    const std::vector<GifFrame> expected_frames = gif_frames(scratch.file("linux.gif"));
     EXPECT_EQ(expected_frames.size(), 50u);
-    const std::vector<Frame> frames = frames_of(scratch.file("windows.gif"));
+    const std::vector<GifFrame> frames = gif_frames(scratch.file("windows.gif"));
     ASSERT_EQ(frames.size(), expected_frames.size());
     for (std::size_t f = 0; f < frames.size(); ++f)
         EXPECT_TRUE(frames[f] == expected_frames[f]) << "frame " << f;

@@ -1,10 +1,15 @@
 // linetrail.scr under Wine on a virtual X display, started as Windows starts
 // screensavers: /s covers the screen and ends when the user comes back, /p
 // puts its picture in a preview window at its size until the window goes, and /c
-// keeps the speed in the user's registry.
+// keeps the speed in the user's registry, which /s then runs at.
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <sstream>
+
 #include "close_request.h"
+#include "snapshot_steps.h"
+#include "steps_on_screen.h"
 #include "test_name.h"
 #include "wine_desktop.h"
 
@@ -31,6 +36,20 @@ class WineScreensaver : public WineDesktop {
         EXPECT_TRUE(shot && shot->width == 1280 && shot->height == 1024)
             << "the saver does not cover the screen";
         return window;
+    }
+
+    // Saves `speed` through the settings dialog, as a user would.
+    void save_speed_in_dialog(const std::string& speed) {
+        const auto settings = start_saver({"/c"});
+        const std::string dialog = wait_for_window("Linetrail settings");
+        ASSERT_FALSE(dialog.empty()) << "no settings dialog";
+        xdotool({"windowfocus", "--sync", dialog});
+        xdotool({"key", "--window", dialog, "ctrl+a"});
+        xdotool({"type", "--window", dialog, speed});
+        xdotool({"key", "--window", dialog, "Return"});
+        const auto status = settings->wait_for(60s);
+        ASSERT_TRUE(status.has_value()) << "the dialog still open a minute after OK";
+        EXPECT_EQ(*status, 0) << settings->errors();
     }
 
     std::string registry_speed() {
@@ -127,6 +146,90 @@ TEST_F(WineScreensaver, SettingsKeepTheSpeedTheFullScreenRunReads) {
 
     const auto saver = start_saver({"/s"});
     ASSERT_FALSE(wait_for_saver().empty()) << "the saver drew nothing at the saved speed";
+    xdotool({"key", "a"});
+    const auto ended = saver->wait_for(60s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 0) << saver->errors();
+}
+
+// The screen as the full-screen saver shows it: 1280x1024 holds the 4:3
+// picture at 1280x960, centred.
+constexpr PicturePlace kFullScreenPicture{0, 32, 1280, 960};
+
+// The machine a run started at `time` has: the seconds of the clock pick
+// the run, and they are the same in every time zone.
+std::string machine_clock_at(std::time_t time) {
+    std::ostringstream clock;
+    clock << "--clock=00:00:" << std::setw(2) << std::setfill('0') << time % 60;
+    return clock.str();
+}
+
+TEST_F(WineScreensaver, TheFullScreenRunGoesAtTheSpeedTheSettingsSaved) {
+    // The slowest speed: a run that went at the default 300 would be many
+    // steps ahead of it within a second.
+    save_speed_in_dialog("30");
+    ASSERT_EQ(registry_speed(), "0x1e");
+    constexpr int kSpeed = 30;
+
+    const std::time_t launched = std::time(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    const auto saver = start_saver({"/s"});
+    ASSERT_FALSE(wait_for_saver().empty()) << "the saver drew nothing";
+    const std::string window = wait_for_window("Linetrail");
+
+    // The run is the one of the seconds of its start, some time from now
+    // back to the launch; its screens are told apart from the other runs'.
+    std::vector<std::unique_ptr<HeadlessSteps>> runs;
+    for (std::time_t second = launched - 1; second <= std::time(nullptr) + 1; ++second)
+        runs.push_back(std::make_unique<HeadlessSteps>(std::vector<std::string>{machine_clock_at(second)}));
+    std::optional<XwdImage> shot;
+    std::string problem;
+    HeadlessSteps* run = nullptr;
+    int first_step = 0;
+    std::chrono::steady_clock::time_point first_taken;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            first_taken = std::chrono::steady_clock::now();
+            shot = shot_of(window);
+            if (!shot || shot->width != 1280 || shot->height != 1024) return false;
+            for (const auto& candidate : runs) {
+                const std::vector<int> steps =
+                    candidate->steps_shown(*shot, kFullScreenPicture, steps_by(started, kSpeed), problem);
+                if (steps.empty()) continue;
+                run = candidate.get();
+                first_step = steps.back();
+                return true;
+            }
+            return false;
+        },
+        2min, 200ms))
+        << "the saver never showed the screen of a step a run at " << kSpeed
+        << " steps a second can have reached " << problem;
+    const auto screen = run->snapshot(first_step, problem);
+    ASSERT_TRUE(screen) << problem;
+    EXPECT_EQ(describe_centre_difference(*shot, kFullScreenPicture, *screen), "") << "step " << first_step;
+
+    // Three seconds' steps on, at that pace: a pace is never ahead of real
+    // time, and it makes up at most a moment it fell behind.
+    int later_step = 0;
+    std::chrono::milliseconds taken{0};
+    ASSERT_TRUE(wait_until(
+        [&] {
+            shot = shot_of(window);
+            taken = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                          first_taken);
+            if (!shot || shot->width != 1280 || shot->height != 1024) return false;
+            const std::vector<int> steps =
+                run->steps_shown(*shot, kFullScreenPicture, steps_by(started, kSpeed), problem);
+            if (steps.empty()) return false;
+            later_step = steps.front();
+            return later_step >= first_step + 3 * kSpeed;
+        },
+        2min, 500ms))
+        << "the saver did not get three seconds' steps past step " << first_step << " " << problem;
+    EXPECT_LE(later_step - first_step, kSpeed * (taken.count() + 1000) / 1000)
+        << "from step " << first_step << " to " << later_step << " in " << taken.count() << " ms";
+
     xdotool({"key", "a"});
     const auto ended = saver->wait_for(60s);
     ASSERT_TRUE(ended.has_value());

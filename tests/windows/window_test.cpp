@@ -1,5 +1,6 @@
 // The Windows program in its Win32 window, under Wine on a virtual X
-// display: the picture at 4:3 in the palette's colours with black bars, keys
+// display: the picture at 4:3 in the palette's colours with black bars, the
+// screen of a step of the run at every pixel centre at any size, keys
 // typed on the X keyboard reaching the program as the BIOS words the Linux
 // build gives the same keys, and Esc and the close box ending it with 0.
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "linetrail_binary.h"
 #include "palette_colours.h"
 #include "scratch_directory.h"
+#include "snapshot_steps.h"
+#include "steps_on_screen.h"
 #include "test_name.h"
 #include "wait_until.h"
 #include "wine_desktop.h"
@@ -88,6 +91,64 @@ TEST_F(WineWindow, TheCloseBoxEndsItWithStatusZero) {
     ASSERT_TRUE(status.has_value()) << "still running a minute after the close box";
     EXPECT_EQ(*status, 0) << program->errors();
 }
+
+struct WindowSize {
+    const char* what;
+    int width;  // 0: the size the window opens at
+    int height;
+    PicturePlace place;  // where the 4:3 picture stands in it
+};
+
+const WindowSize kWindowSizes[] = {
+    {"as it opens", 0, 0, {0, 0, 960, 720}},
+    // 400 high at 4:3 is 533 wide (533.3 rounded down), centred.
+    {"wide", 1000, 400, {233, 0, 533, 400}},
+    // 500 wide at 4:3 is 375 high, centred.
+    {"tall", 500, 700, {0, 162, 500, 375}},
+};
+
+class WineWindowPicture : public WineWindow, public testing::WithParamInterface<WindowSize> {};
+
+TEST_P(WineWindowPicture, ShowsTheScreenOfAStepAtEveryPixelCentre) {
+    const std::vector<std::string> machine{"--clock=00:00:37"};
+    HeadlessSteps headless(machine);
+    // One step a second: each screen stays up long enough to be captured.
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> arguments{"--display=window", "--speed=1"};
+    arguments.insert(arguments.end(), machine.begin(), machine.end());
+    const auto program = start(arguments);
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
+    const WindowSize& size = GetParam();
+    if (size.width != 0) {
+        xdotool({"windowsize", "--sync", window, std::to_string(size.width), std::to_string(size.height)});
+    }
+    const int width = size.width != 0 ? size.width : 960;
+    const int height = size.height != 0 ? size.height : 720;
+
+    // A capture can fall on the moment one step's screen replaces another's.
+    std::optional<XwdImage> shot;
+    std::vector<int> steps;
+    std::string problem;
+    const bool shown = wait_until(
+        [&] {
+            shot = shot_of(window);
+            if (!shot || shot->width != width || shot->height != height) return false;
+            steps = headless.steps_shown(*shot, size.place, steps_by(started, 1), problem);
+            return !steps.empty();
+        },
+        90s, 200ms);
+    ASSERT_TRUE(shown) << "the window never showed the screen of a step the run can have reached " << problem;
+    const auto screen = headless.snapshot(steps.front(), problem);
+    ASSERT_TRUE(screen) << problem;
+    EXPECT_EQ(describe_centre_difference(*shot, size.place, *screen), "") << "step " << steps.front();
+    program->terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WineWindowPicture, testing::ValuesIn(kWindowSizes),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return test_name(info.param.what);
+                         });
 
 struct TypedKey {
     const char* x_key;     // as xdotool names it

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 
+#include "host/files/output_file_destination.h"
 #include "host/signals/signal_death.h"
 #include "host/text/message_text.h"
 
@@ -37,16 +38,6 @@ std::string cannot_write(const std::string& path, int error) {
 }
 
 // Where the bytes of an output go once every symbolic link is followed.
-struct Destination {
-    bool direct = false;  // written in place: not a regular file, or reached through /proc
-    bool append = false;  // direct to a regular file: after what is there, as the shell's >> does
-    std::string target;   // the file replaced, or the name opened when direct
-    int descriptor = -1;  // direct to one of our own open files (/dev/stdout): its number
-    bool exists = false;
-    struct stat status {};  // of the target, when it exists
-    std::string problem;
-};
-
 // A link in /proc (/dev/stdout leads to /proc/self/fd/1) names an open file
 // rather than a path: it is opened as it is, never replaced.
 bool is_on_procfs(const std::string& directory) {
@@ -102,6 +93,8 @@ const char* kernel_file_system(const std::string& directory) {
             return nullptr;
     }
 }
+
+}  // namespace
 
 Destination find_destination(const std::string& path) {
     Destination destination;
@@ -196,6 +189,8 @@ std::string check_destination(const Destination& destination, const std::string&
     return {};
 }
 
+namespace {
+
 // Holds back every signal while a temporary's name comes or goes, so that
 // no signal ends the run between the file being made and its name being
 // noted for removal.
@@ -223,13 +218,7 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-std::string check_writable(const std::string& path) {
-    return check_destination(find_destination(path), path);
-}
-
-std::string replaced_file_identity(const std::string& path) {
-    const Destination destination = find_destination(path);
-    if (!destination.problem.empty() || destination.direct) return {};
+std::string identity_of(const Destination& destination) {
     if (destination.exists) {
         return "file " + std::to_string(destination.status.st_dev) + ":" +
                std::to_string(destination.status.st_ino);
@@ -240,16 +229,8 @@ std::string replaced_file_identity(const std::string& path) {
     return "new " + (directory / std::filesystem::path(destination.target).filename()).string();
 }
 
-OutputFile::~OutputFile() {
-    abandon();
-}
-
-std::string OutputFile::open(const std::string& path) {
-    abandon();
-    const Destination destination = find_destination(path);
-    if (std::string problem = check_destination(destination, path); !problem.empty()) return problem;
-    path_ = path;
-    error_ = 0;
+std::string OutputFile::open_destination(const Destination& destination) {
+    const std::string& path = path_;
     if (destination.descriptor >= 0) {
         fd_ = ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0) return cannot_write(path, errno);
@@ -359,60 +340,47 @@ bool OutputFile::name_temporary() {
     return false;
 }
 
-bool OutputFile::write(std::span<const std::uint8_t> bytes) {
-    if (state_ == State::closed || error_ != 0) return false;
-    if (state_ == State::replace && fd_ < 0 && !make_temporary()) return false;
-    while (!bytes.empty()) {
+bool OutputFile::has_file() const {
+    return fd_ >= 0;
+}
+
+std::size_t OutputFile::write_some(std::span<const std::uint8_t> bytes) {
+    for (;;) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error_ = errno;
-            return false;
-        }
-        if (written == 0) {
-            error_ = EIO;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
+        if (written > 0) return static_cast<std::size_t>(written);
+        if (written < 0 && errno == EINTR) continue;
+        error_ = written < 0 ? errno : EIO;
+        return 0;
     }
-    return true;
+}
+
+void OutputFile::sync_file() {
+    if (::fsync(fd_) != 0) error_ = errno;
+}
+
+void OutputFile::close_file() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) error_ = errno;
+}
+
+void OutputFile::put_in_place() {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error_ = errno;
+        return;
+    }
+    set_temporary({});
+    // The new name lasts a crash once the folder holding it is synced; a
+    // folder that cannot be synced loses nothing already written.
+    const int directory = ::open(directory_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
 }
 
 std::string OutputFile::failure() const {
     return cannot_write(path_, error_);
-}
-
-std::string OutputFile::finish() {
-    if (state_ == State::closed) return {};
-    if (error_ == 0 && state_ == State::replace && fd_ < 0) make_temporary();
-    if (error_ == 0 && state_ == State::replace && ::fsync(fd_) != 0) error_ = errno;
-    if (error_ == 0 && state_ == State::replace) name_temporary();
-    if (error_ == 0) {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) error_ = errno;
-    }
-    if (error_ == 0 && state_ == State::replace) {
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            error_ = errno;
-        } else {
-            set_temporary({});
-            // The new name lasts a crash once the folder holding it is synced;
-            // a folder that cannot be synced loses nothing already written.
-            const int directory = ::open(directory_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (directory >= 0) {
-                ::fsync(directory);
-                ::close(directory);
-            }
-        }
-    }
-    if (error_ != 0) {
-        const std::string reason = failure();
-        abandon();
-        return reason;
-    }
-    state_ = State::closed;
-    return {};
 }
 
 void OutputFile::abandon() {

@@ -27,6 +27,8 @@ std::string check_writable(const std::string& path);
 // FIFOs, /dev/stdout), which may well be shared.
 std::string replaced_file_identity(const std::string& path);
 
+struct Destination;
+
 class OutputFile {
   public:
     OutputFile() = default;
@@ -56,8 +58,19 @@ class OutputFile {
 
   private:
     enum class State { closed, replace, direct };
+    // Each platform's own calls (output_file.cpp, output_file_windows.cpp);
+    // the order they come in is the same everywhere (output_file_shared.cpp).
+    // Those that can fail note the error, for failure() to tell.
+    std::string open_destination(const Destination& destination);
     bool make_temporary();
     bool name_temporary();
+    bool has_file() const;
+    // How many of `bytes` went out (some, or 0 after an error).
+    std::size_t write_some(std::span<const std::uint8_t> bytes);
+    void sync_file();
+    void close_file();
+    // Renames the temporary over the target.
+    void put_in_place();
     // Names the temporary (empty: it has none), noted so that a death by
     // signal removes it.
     void set_temporary(const std::string& name);

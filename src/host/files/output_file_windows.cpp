@@ -9,6 +9,7 @@
 #include <random>
 
 #include "host/files/output_file.h"
+#include "host/files/output_file_destination.h"
 #include "host/text/message_text.h"
 #include "host/text/wide_text.h"
 
@@ -59,13 +60,6 @@ HANDLE open_existing(const std::wstring& path, DWORD access) {
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-struct Destination {
-    bool direct = false;
-    bool exists = false;
-    std::string target;  // the file replaced, links followed, or the device opened
-    std::string problem;
-};
-
 // Where a link (a symbolic link or junction) finally leads, so that the link
 // stays a link and its target is replaced.
 std::string final_path(const std::string& path, DWORD& error) {
@@ -85,6 +79,8 @@ std::string final_path(const std::string& path, DWORD& error) {
     final_name.resize(length);
     return utf8_text(final_name);
 }
+
+}  // namespace
 
 Destination find_destination(const std::string& path) {
     Destination destination;
@@ -134,6 +130,8 @@ Destination find_destination(const std::string& path) {
     return destination;
 }
 
+namespace {
+
 // A file made with a name of our own beside the target; the name is in
 // `name` on success.
 HANDLE create_temporary(const std::string& directory, std::string& name, DWORD flags, DWORD& error) {
@@ -155,6 +153,8 @@ HANDLE create_temporary(const std::string& directory, std::string& name, DWORD f
     name.clear();
     return INVALID_HANDLE_VALUE;
 }
+
+}  // namespace
 
 std::string check_destination(const Destination& destination, const std::string& path) {
     if (!destination.problem.empty()) return destination.problem;
@@ -181,6 +181,8 @@ std::string check_destination(const Destination& destination, const std::string&
     return {};
 }
 
+namespace {
+
 std::wstring lower_case(std::wstring text) {
     std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
     return text;
@@ -188,13 +190,7 @@ std::wstring lower_case(std::wstring text) {
 
 }  // namespace
 
-std::string check_writable(const std::string& path) {
-    return check_destination(find_destination(path), path);
-}
-
-std::string replaced_file_identity(const std::string& path) {
-    const Destination destination = find_destination(path);
-    if (!destination.problem.empty() || destination.direct) return {};
+std::string identity_of(const Destination& destination) {
     if (destination.exists) {
         const HANDLE file = open_existing(wide_text(destination.target), 0);
         if (file == INVALID_HANDLE_VALUE) return {};
@@ -215,19 +211,10 @@ std::string replaced_file_identity(const std::string& path) {
     return "new " + utf8_text(lower_case(full));
 }
 
-OutputFile::~OutputFile() {
-    abandon();
-}
-
-std::string OutputFile::open(const std::string& path) {
-    abandon();
-    const Destination destination = find_destination(path);
-    if (std::string problem = check_destination(destination, path); !problem.empty()) return problem;
-    path_ = path;
-    error_ = 0;
+std::string OutputFile::open_destination(const Destination& destination) {
     if (destination.direct) {
         const HANDLE file = open_existing(wide_text(destination.target), GENERIC_WRITE);
-        if (file == INVALID_HANDLE_VALUE) return cannot_write(path, ::GetLastError());
+        if (file == INVALID_HANDLE_VALUE) return cannot_write(path_, ::GetLastError());
         handle_ = file;
         state_ = State::direct;
         return {};
@@ -251,58 +238,46 @@ bool OutputFile::make_temporary() {
 
 // Windows files have no unnamed state: the temporary has its name from the start.
 bool OutputFile::name_temporary() {
-    return !temporary_.empty();
+    if (temporary_.empty()) error_ = ERROR_INVALID_HANDLE;
+    return error_ == 0;
 }
 
-bool OutputFile::write(std::span<const std::uint8_t> bytes) {
-    if (state_ == State::closed || error_ != 0) return false;
-    if (state_ == State::replace && handle_ == nullptr && !make_temporary()) return false;
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(static_cast<HANDLE>(handle_), bytes.data(), chunk, &written, nullptr)) {
-            error_ = ::GetLastError();
-            return false;
-        }
-        if (written == 0) {
-            error_ = ERROR_WRITE_FAULT;
-            return false;
-        }
-        bytes = bytes.subspan(written);
+bool OutputFile::has_file() const {
+    return handle_ != nullptr;
+}
+
+std::size_t OutputFile::write_some(std::span<const std::uint8_t> bytes) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(static_cast<HANDLE>(handle_), bytes.data(), chunk, &written, nullptr)) {
+        error_ = ::GetLastError();
+        return 0;
     }
-    return true;
+    if (written == 0) error_ = ERROR_WRITE_FAULT;
+    return written;
+}
+
+void OutputFile::sync_file() {
+    if (!::FlushFileBuffers(static_cast<HANDLE>(handle_))) error_ = ::GetLastError();
+}
+
+void OutputFile::close_file() {
+    const HANDLE file = static_cast<HANDLE>(handle_);
+    handle_ = nullptr;
+    if (!::CloseHandle(file)) error_ = ::GetLastError();
+}
+
+void OutputFile::put_in_place() {
+    if (!::MoveFileExW(wide_text(temporary_).c_str(), wide_text(target_).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error_ = ::GetLastError();
+        return;
+    }
+    temporary_.clear();
 }
 
 std::string OutputFile::failure() const {
     return cannot_write(path_, error_);
-}
-
-std::string OutputFile::finish() {
-    if (state_ == State::closed) return {};
-    if (error_ == 0 && state_ == State::replace && handle_ == nullptr) make_temporary();
-    if (error_ == 0 && state_ == State::replace && !::FlushFileBuffers(static_cast<HANDLE>(handle_)))
-        error_ = ::GetLastError();
-    if (error_ == 0 && state_ == State::replace && !name_temporary()) error_ = ERROR_INVALID_HANDLE;
-    if (error_ == 0) {
-        const HANDLE file = static_cast<HANDLE>(handle_);
-        handle_ = nullptr;
-        if (!::CloseHandle(file)) error_ = ::GetLastError();
-    }
-    if (error_ == 0 && state_ == State::replace) {
-        if (!::MoveFileExW(wide_text(temporary_).c_str(), wide_text(target_).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            error_ = ::GetLastError();
-        } else {
-            temporary_.clear();
-        }
-    }
-    if (error_ != 0) {
-        const std::string reason = failure();
-        abandon();
-        return reason;
-    }
-    state_ = State::closed;
-    return {};
 }
 
 void OutputFile::abandon() {
