@@ -9,8 +9,13 @@
 //  - CGIF again, without its transparency (the changed window only);
 //  - ours (GifAnimation), the frames as colour numbers.
 //
+// and then the compressors alone on the recording's own image data (each
+// frame's rectangle of indexes as the file has them, so the same pixels):
+// giflib's (EGifPutLine) and ours (GifLzw).
+//
 // Prints, for each, the time for all frames (best of the repetitions) and the
-// size of the file. Usage: gif_encoders RECORDING.gif [REPETITIONS]
+// size of the file (of the image data alone for the second part).
+// Usage: gif_encoders RECORDING.gif [REPETITIONS]
 #include <cgif.h>
 #include <gif_lib.h>
 
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "host/recording/gif_animation.h"
+#include "host/recording/gif_lzw.h"
 
 namespace {
 
@@ -33,6 +39,14 @@ struct Frames {
     std::vector<std::uint8_t> palette;  // RGB triples
     std::vector<std::vector<std::uint8_t>> pictures;
     std::vector<int> delays;
+    // Each frame's image data as the file has it: its rectangle of indexes.
+    struct Image {
+        int width;
+        int height;
+        int bits;
+        std::vector<std::uint8_t> indexes;
+    };
+    std::vector<Image> images;
 };
 
 Frames read_frames(const char* path) {
@@ -65,6 +79,10 @@ Frames read_frames(const char* path) {
             }
         }
         frames.pictures.push_back(canvas);
+        const ColorMapObject* table = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
+        frames.images.push_back(
+            {d.Width, d.Height, std::max(table->BitsPerPixel, 2),
+             std::vector<std::uint8_t>(image.RasterBits, image.RasterBits + d.Width * d.Height)});
         frames.delays.push_back(control.DelayTime);
     }
     DGifCloseFile(gif, &error);
@@ -186,6 +204,40 @@ std::size_t encode_ours(const Frames& frames) {
     return size + animation.finish(problem).value_or(std::vector<std::uint8_t>{}).size();
 }
 
+// The image data alone, the sizes of the blocks giflib makes.
+std::size_t compress_giflib(const Frames& frames) {
+    std::vector<std::uint8_t> file;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&file, append, &error);
+    ColorMapObject* table = GifMakeMapObject(256, nullptr);
+    EGifPutScreenDesc(gif, frames.width, frames.height, 8, 0, table);
+    GifFreeMapObject(table);
+    const std::size_t header = file.size();
+    for (const Frames::Image& image : frames.images) {
+        ColorMapObject* local = GifMakeMapObject(1 << image.bits, nullptr);
+        EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, local);
+        GifFreeMapObject(local);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width));
+        for (int y = 0; y < image.height; ++y) {
+            std::copy_n(image.indexes.begin() + y * image.width, image.width, row.begin());
+            EGifPutLine(gif, row.data(), image.width);
+        }
+    }
+    const std::size_t descriptors = frames.images.size() * 10;
+    std::size_t tables = 0;
+    for (const Frames::Image& image : frames.images) tables += 3u << image.bits;
+    EGifCloseFile(gif, &error);
+    return file.size() - header - descriptors - tables - 1;
+}
+
+std::size_t compress_ours(const Frames& frames) {
+    linetrail::host::GifLzw lzw;
+    std::vector<std::uint8_t> data;
+    for (const Frames::Image& image : frames.images)
+        lzw.code_image(image.indexes.data(), image.indexes.size(), image.bits, data);
+    return data.size();
+}
+
 void measure(const char* name, int repetitions, const std::function<std::size_t()>& encode) {
     double best = 1e30;
     std::size_t size = 0;
@@ -214,5 +266,8 @@ int main(int argc, char** argv) {
     });
     measure("cgif, window", repetitions, [&] { return encode_cgif(frames, CGIF_FRAME_GEN_USE_DIFF_WINDOW); });
     measure("ours, numbered frames", repetitions, [&] { return encode_ours(frames); });
+    std::printf("the compressors alone, on the recording's image data:\n");
+    measure("giflib, EGifPutLine", repetitions, [&] { return compress_giflib(frames); });
+    measure("ours, GifLzw", repetitions, [&] { return compress_ours(frames); });
     return 0;
 }

@@ -8,6 +8,9 @@
 // and the synchronized-output brackets around it. Colour changes are left out
 // of the floor altogether, so it is lower than any real encoding.
 //
+// Also how long the writer takes a frame (comparing every cell, as it does
+// after a change of layout; the front end compares only the changed ones).
+//
 // Usage: terminal_bytes [SECONDS]; with MOVES=1 in the environment it also
 // lists the cursor moves of an average frame by kind.
 #include <chrono>
@@ -52,6 +55,11 @@ struct Spending {
                     by_kind_bytes[static_cast<unsigned char>(bytes[end])] += length;
                 }
                 i = end + 1;
+            } else if (c == 0x1b && i + 1 < bytes.size()) {  // an escape sequence of two bytes
+                ++by_kind[static_cast<unsigned char>(bytes[i + 1])];
+                by_kind_bytes[static_cast<unsigned char>(bytes[i + 1])] += 2;
+                moves += 2;
+                i += 2;
             } else if (c < 0x20) {
                 ++by_kind[c];
                 ++by_kind_bytes[c];
@@ -96,6 +104,7 @@ int main(int argc, char** argv) {
     std::uint64_t floor = 0;
     std::uint64_t frames = 0;
     Spending spending;
+    std::chrono::steady_clock::duration write_time{};
     const host::DotSize dots = host::braille_dots_for_terminal(size.columns, size.rows);
 
     pc::VirtualPc::Hooks hooks;
@@ -105,7 +114,9 @@ int main(int argc, char** argv) {
             host::encode_braille(screen, dots, image);
             host::compose_picture(image, size, host::ColourDepth::direct, frame);
             out.clear();
+            const auto writing = std::chrono::steady_clock::now();
             writer.write(frame, out);
+            if (frames > 0) write_time += std::chrono::steady_clock::now() - writing;
             // The first frame draws the whole screen; it is left out of both.
             if (frames > 0) {
                 bytes += out.size();
@@ -139,6 +150,9 @@ int main(int argc, char** argv) {
     std::printf("%llu frames over %d s: %.1f KB/s written, floor %.1f KB/s, %.3fx the floor\n",
                 static_cast<unsigned long long>(frames), seconds, kilobytes, floor_kilobytes,
                 kilobytes / floor_kilobytes);
+    std::printf(
+        "the writer: %.1f us a frame\n",
+        std::chrono::duration<double, std::micro>(write_time).count() / static_cast<double>(frames - 1));
     const auto share = [&](std::uint64_t part) {
         return 100.0 * static_cast<double>(part) / static_cast<double>(bytes);
     };

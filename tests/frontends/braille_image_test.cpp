@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/frontends/terminal/diff_writer.h"
+#include "host/frontends/terminal/terminal_picture.h"
 #include "palette_colours.h"
 #include "screen_pictures.h"
 #include "test_name.h"
@@ -228,13 +230,18 @@ struct UpdateCase {
 
 class BrailleUpdates : public testing::TestWithParam<UpdateCase> {};
 
-// The image updated row by row is, after every frame, the image encoded whole.
-TEST_P(BrailleUpdates, MatchTheWholeEncoding) {
-    const UpdateCase& c = GetParam();
+pc::Screen black_screen() {
     pc::Screen screen;
     screen.width = 320;
     screen.height = 200;
     screen.pixels.assign(320 * 200, 0x000000);
+    return screen;
+}
+
+// The image updated row by row is, after every frame, the image encoded whole.
+TEST_P(BrailleUpdates, MatchTheWholeEncoding) {
+    const UpdateCase& c = GetParam();
+    pc::Screen screen = black_screen();
     BrailleImage updated;
     encode_braille(screen, c.dots, updated);
     for (int f = 0; f < 12; ++f) {
@@ -246,6 +253,36 @@ TEST_P(BrailleUpdates, MatchTheWholeEncoding) {
         ASSERT_EQ(updated.columns, whole.columns);
         ASSERT_EQ(updated.background, whole.background) << c.what << ", frame " << f;
         EXPECT_EQ(updated.cells, whole.cells) << c.what << ", frame " << f;
+    }
+}
+
+// And the terminal's frame composed and written only over the cells the
+// update made again is, after every frame, the whole frame, in the same bytes.
+TEST_P(BrailleUpdates, ComposedAndWrittenOnlyWhereTheyChangedMatchTheWholeFrame) {
+    const UpdateCase& c = GetParam();
+    const TerminalSize size{170, 60};
+    pc::Screen screen = black_screen();
+    BrailleImage image;
+    encode_braille(screen, c.dots, image);
+    CellFrame frame;
+    compose_picture(image, size, ColourDepth::direct, frame);
+    DiffWriter by_rows(ColourDepth::direct);
+    DiffWriter whole_writer(ColourDepth::direct);
+    std::string first;
+    by_rows.write(frame, first);
+    whole_writer.write(frame, first);
+    std::vector<CellSpan> frame_spans;
+    for (int f = 0; f < 12; ++f) {
+        update_braille(screen, c.dots, c.paint(screen, f), image);
+        compose_picture_cells(image, size, ColourDepth::direct, image.redone, frame, frame_spans);
+        CellFrame whole;
+        compose_picture(image, size, ColourDepth::direct, whole);
+        ASSERT_EQ(frame.cells, whole.cells) << c.what << ", frame " << f;
+        std::string rows_bytes;
+        std::string whole_bytes;
+        by_rows.write_cells(frame, frame_spans, rows_bytes);
+        whole_writer.write(whole, whole_bytes);
+        EXPECT_EQ(rows_bytes, whole_bytes) << c.what << ", frame " << f;
     }
 }
 

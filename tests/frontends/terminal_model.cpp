@@ -47,7 +47,13 @@ bool TerminalModel::run(std::string_view bytes) {
     while (i < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte == 0x1B) {
-            if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return fail("Esc not followed by [");
+            if (i + 1 < bytes.size() && bytes[i + 1] == 'M') {  // reverse index: a line up
+                if (row_ == 0) return fail("reverse index on the first row scrolls");
+                --row_;
+                i += 2;
+                continue;
+            }
+            if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return fail("Esc not followed by [ or M");
             std::size_t j = i + 2;
             while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x20 &&
                    static_cast<unsigned char>(bytes[j]) <= 0x3F) {
@@ -118,6 +124,9 @@ bool TerminalModel::control_sequence(std::string_view parameters, char final_byt
             break;
         case 'G':
             column_ = or_one(n[0]) - 1;
+            break;
+        case 'd':
+            row_ = or_one(n[0]) - 1;
             break;
         case 'J':
             if (n[0] != 2) return fail("partial erase");

@@ -318,6 +318,41 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
                       return colours[(x + y + f) % 4];
                   }},
+        // Rows whose width is no multiple of eight: the pixels compared
+        // eight at a time end in a few compared one by one.
+        FrameCase{"WidthsNotAMultipleOfEight",
+                  {kBlack, kGreen, kRed, kBrown},
+                  13,
+                  7,
+                  6,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      if (x == (y * 3 + f) % 13 || x == 12 - f) return colours[1 + f % 3];
+                      return colours[(x + y) % 9 == 0 ? 2 : 0];
+                  }},
+        // A field of one colour that new lines of the same colour cross:
+        // unchanged pixels between changed ones of their colour, and
+        // others beside them of other colours.
+        FrameCase{"LinesOfTheFieldsOwnColour",
+                  {kBlack, kGreen, kRed, kBrown},
+                  48,
+                  40,
+                  10,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      if (x < 10 + f * 2) return colours[1];
+                      if ((x + y) % (3 + f % 4) == 0) return colours[1 + (f + y) % 3];
+                      return colours[y % 5 == f % 5 ? 3 : 1];
+                  }},
+        // A whole screen of one colour, then a pixel changing at opposite
+        // corners: a rectangle of runs far longer than any code.
+        FrameCase{"RunsLongerThanAnyCode",
+                  {kBlack, kGreen, kRed, kBrown},
+                  320,
+                  200,
+                  4,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      if ((x == 0 && y == 0) || (x == 319 && y == 199)) return colours[f % 4];
+                      return colours[0];
+                  }},
         // Two colours, the smallest code size; then sixteen.
         FrameCase{"TwoColours",
                   {kBlack, kGreen},
@@ -337,6 +372,41 @@ INSTANTIATE_TEST_SUITE_P(
                       return colours[(x / 3 + y / 5 + (f > 1 ? noise(x, y, f) % 3 : 0)) % 16];
                   }}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+// Unchanged pixels in a gap between two changed ones of their own colour
+// are coded as that colour (the run goes on through them); those in a gap
+// with another colour in it are transparent.
+TEST(GifAnimation, UnchangedPixelsBetweenChangedOnesOfTheirColourAreThatColour) {
+    constexpr int kWidth = 16;
+    GifAnimation animation(kWidth, 2, kPalette);
+    std::string problem;
+    // Black, with green at 3-5 and 10-11.
+    pc::Screen screen = filled_screen(kWidth, 2, kBlack);
+    for (const int x : {3, 4, 5, 10, 11}) set_pixel(screen, x, 0, kGreen);
+    ASSERT_TRUE(animation.add_frame(screen, 2, problem)) << problem;
+    const pc::Screen first = screen;
+    // Green at 2, 6, 8 and 12: the gaps 3-5 (green), 7 (black) and 9-11
+    // (black and green). Black, the first colour no changed pixel takes, is
+    // the transparent index.
+    for (const int x : {2, 6, 8, 12}) set_pixel(screen, x, 0, kGreen);
+    ASSERT_TRUE(animation.add_frame(screen, 2, problem)) << problem;
+
+    DecodedGif gif(finished(animation));
+    ASSERT_TRUE(gif.ok());
+    ASSERT_EQ(gif->ImageCount, 2);
+    EXPECT_EQ(gif.composed(0), first.pixels);
+    EXPECT_EQ(gif.composed(1), screen.pixels);
+    const SavedImage& changed = gif->SavedImages[1];
+    ASSERT_EQ((std::vector{changed.ImageDesc.Left, changed.ImageDesc.Top, changed.ImageDesc.Width,
+                           changed.ImageDesc.Height}),
+              (std::vector{2, 0, 11, 1}));
+    const int t = gif.control(1).TransparentColor;
+    ASSERT_EQ(t, 0);
+    // x = 2 ... 12: one run of green to 6, transparent 7, green 8,
+    // transparent 9-11 (the green there too), green 12.
+    const std::vector<int> expected{1, 1, 1, 1, 1, t, 1, t, t, t, 1};
+    EXPECT_EQ(std::vector<int>(changed.RasterBits, changed.RasterBits + 11), expected);
+}
 
 // A picture given as colour numbers, only some rows said to have changed,
 // decodes as the same picture given whole.

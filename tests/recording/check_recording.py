@@ -58,7 +58,9 @@ def frames_match_snapshots(check):
     palette = gif.getpalette()[:12]
     check.expect([tuple(palette[i:i + 3]) for i in range(0, 12, 3)] == [BLACK, GREEN, RED, BROWN],
                  f"the palette's four colours first in the table, got {palette}")
-    compared = {1, 2, 25, 83, 125, 167, 200, 249, 250}
+    # Among them 91, 92, 93 and 242, where the most unchanged pixels are
+    # coded in their own colour rather than as transparent.
+    compared = {1, 2, 25, 83, 91, 92, 93, 125, 167, 200, 242, 249, 250}
     colours_seen = set()
     for n, picture, duration in frames(gif):
         check.expect(duration == 20, f"frame {n + 1}: 6 steps at 300 a second is 20 ms, got {duration}")

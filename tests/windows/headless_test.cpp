@@ -2,7 +2,7 @@
 // Linux build given the same machine and script: video memory byte for
 // byte, a PNG with the same pixels (read back by libpng, not by the
 // encoder that wrote it) and a recording of the same frames (read back by
-// giflib: the Windows build codes its GIFs with an LZW of its own).
+// giflib), coded to the same bytes since both builds share one encoder.
 #include <gtest/gtest.h>
 
 #include "file_contents.h"
@@ -86,6 +86,7 @@ TEST(WindowsRecording, HoldsTheLinuxBuildsFrames) {
     ASSERT_EQ(frames.size(), expected_frames.size());
     for (std::size_t f = 0; f < frames.size(); ++f)
         EXPECT_TRUE(frames[f] == expected_frames[f]) << "frame " << f;
+    EXPECT_TRUE(read_bytes(scratch.file("windows.gif")) == read_bytes(scratch.file("linux.gif")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HeadlessRun, testing::ValuesIn(kRuns),

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "host/recording/byte_runs.h"
+
 namespace linetrail::host {
 namespace {
 
@@ -19,7 +21,74 @@ int table_bits_for(std::size_t entries) {
     return bits;
 }
 
+// A row of `count` pixels, numbered as the table has them, with those that
+// did not change read `transparent`.
+void read_changed(const std::uint8_t* now, const std::uint8_t* before, std::size_t count,
+                  std::uint8_t transparent, std::uint8_t* reading) {
+    const std::uint64_t transparent8 = transparent * kEveryByte;
+    std::size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const std::uint64_t a = eight_bytes(now + x);
+        const std::uint64_t b = eight_bytes(before + x);
+        // 0xFF in each byte that is the same in both, 0 in the others.
+        const std::uint64_t same = ~((nonzero_bytes(a ^ b) >> 7) * 0xFF);
+        const std::uint64_t read = (a & ~same) | (transparent8 & same);
+        std::memcpy(reading + x, &read, 8);
+    }
+    for (; x < count; ++x) reading[x] = now[x] == before[x] ? transparent : now[x];
+}
+
+// How many of the first `most` pixels did not change (read `transparent`)
+// and are `colour`.
+std::size_t leading_unchanged(const std::uint8_t* reading, const std::uint8_t* own, std::size_t most,
+                              std::uint8_t transparent, std::uint8_t colour) {
+    const std::uint64_t transparent8 = transparent * kEveryByte;
+    const std::uint64_t colour8 = colour * kEveryByte;
+    std::size_t length = 0;
+    for (; length + 8 <= most; length += 8) {
+        const std::uint64_t off = nonzero_bytes(eight_bytes(reading + length) ^ transparent8) |
+                                  nonzero_bytes(eight_bytes(own + length) ^ colour8);
+        if (off != 0) return length + first_byte(off);
+    }
+    while (length < most && reading[length] == transparent && own[length] == colour) ++length;
+    return length;
+}
+
 }  // namespace
+
+// A gap of unchanged pixels between two changed ones of one colour, all of
+// that colour themselves, is read as that colour: the changed pixels and the
+// gap make one run. Everywhere else an unchanged pixel stays transparent, so
+// the rectangle is long runs of one value around the lines. (Reading more of
+// them as their own colour, or choosing by what the code table holds, made
+// larger files.)
+void GifAnimation::bridge_gaps(const std::uint8_t* own, std::size_t at, std::size_t count,
+                               std::uint8_t transparent) {
+    std::uint8_t* reading = reading_.data();
+    std::size_t x = 0;
+    while (x < count) {
+        if (!gap_open_) {
+            x += leading_run(reading + at + x, count - x, transparent);
+            if (x == count) break;
+            gap_open_ = true;
+            gap_colour_ = reading[at + x];
+            gap_from_ = at + x + 1;
+            ++x;
+            continue;
+        }
+        x += leading_unchanged(reading + at + x, own + x, count - x, transparent, gap_colour_);
+        if (x == count) break;
+        const std::uint8_t value = reading[at + x];
+        if (value == transparent) {
+            gap_open_ = false;  // an unchanged pixel of another colour
+        } else {
+            if (value == gap_colour_) std::fill(reading + gap_from_, reading + at + x, value);
+            gap_colour_ = value;
+            gap_from_ = at + x + 1;
+        }
+        ++x;
+    }
+}
 
 GifAnimation::GifAnimation(int width, int height, std::span<const std::uint32_t> colours)
     : width_(width),
@@ -57,29 +126,47 @@ bool GifAnimation::put_header(std::string& problem) {
 }
 
 GifAnimation::Rectangle GifAnimation::changed_rectangle(std::span<const std::uint8_t> numbers, int first_row,
-                                                        int end_row) const {
-    if (frame_count_ == 0) return {0, 0, width_, height_};
+                                                        int end_row, bool* taken) const {
+    const auto width = static_cast<std::size_t>(width_);
+    if (frame_count_ == 0) {
+        for (const std::uint8_t number : numbers) taken[number] = true;
+        return {0, 0, width_, height_};
+    }
     int top = height_;
     int bottom = -1;
-    int left = width_;
-    int right = -1;
-    const auto width = static_cast<std::size_t>(width_);
+    std::size_t left = width;
+    std::size_t right = 0;
     for (int y = std::max(first_row, 0); y < std::min(end_row, height_); ++y) {
         const std::uint8_t* now = numbers.data() + static_cast<std::size_t>(y) * width;
         const std::uint8_t* before = previous_.data() + static_cast<std::size_t>(y) * width;
         if (std::memcmp(now, before, width) == 0) continue;
         top = std::min(top, y);
         bottom = y;
-        int first = 0;
-        while (now[first] == before[first]) ++first;
-        int last = width_ - 1;
-        while (now[last] == before[last]) --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
+        // Eight pixels at a time, each changed one found from the bytes that differ.
+        std::size_t x = 0;
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, now + x, 8);
+            std::memcpy(&b, before + x, 8);
+            const std::uint64_t differ = a ^ b;
+            if (differ == 0) continue;
+            std::uint64_t bytes = nonzero_bytes(differ);
+            left = std::min(left, x + static_cast<std::size_t>(std::countr_zero(bytes)) / 8);
+            right = std::max(right, x + static_cast<std::size_t>(63 - std::countl_zero(bytes)) / 8);
+            for (; bytes != 0; bytes &= bytes - 1)
+                taken[now[x + static_cast<std::size_t>(std::countr_zero(bytes)) / 8]] = true;
+        }
+        for (; x < width; ++x) {
+            if (now[x] == before[x]) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            taken[now[x]] = true;
+        }
     }
     // Nothing changed: a frame still has to hold the time, so one transparent pixel.
     if (bottom < 0) return {0, 0, 1, 1};
-    return {left, top, right - left + 1, bottom - top + 1};
+    return {static_cast<int>(left), top, static_cast<int>(right - left + 1), bottom - top + 1};
 }
 
 bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& problem) {
@@ -109,32 +196,11 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
         if (!put_header(problem)) return false;
         previous_.assign(numbers.size(), 0);
     }
-    const Rectangle changed = changed_rectangle(numbers, first_row, end_row);
-    const auto width = static_cast<std::size_t>(width_);
-
-    // Which colours the changed pixels take.
+    // The rectangle, and which colours its changed pixels take.
     bool taken[kLargestTable] = {};
+    const Rectangle changed = changed_rectangle(numbers, first_row, end_row, taken);
+    const auto width = static_cast<std::size_t>(width_);
     bool needs_local = false;
-    for (int y = changed.top; y < changed.top + changed.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
-        const std::uint8_t* now = numbers.data() + row;
-        const std::uint8_t* before = previous_.data() + row;
-        if (first) {
-            for (int x = 0; x < changed.width; ++x) taken[now[x]] = true;
-            continue;
-        }
-        // Eight pixels at a time: most of them did not change.
-        int x = 0;
-        for (; x + 8 <= changed.width; x += 8) {
-            std::uint64_t a;
-            std::uint64_t b;
-            std::memcpy(&a, now + x, 8);
-            std::memcpy(&b, before + x, 8);
-            if (a == b) continue;
-            for (int i = x; i < x + 8; ++i) taken[now[i]] |= now[i] != before[i];
-        }
-        for (; x < changed.width; ++x) taken[now[x]] |= now[x] != before[x];
-    }
     for (std::size_t number = global_colours_; number < colours_.size(); ++number)
         needs_local |= taken[number];
 
@@ -167,35 +233,50 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
     }
     const int table_bits = needs_local ? table_bits_for(local_colours.size() + 1) : global_bits;
 
-    // Pixels that did not change since the last frame are transparent, so
-    // the rectangle is long runs of one value around the new pixels: giflib
-    // makes a smaller file of that than of the old pixels' own colours
-    // (kept where they carry on a run of a new pixel, it is larger too).
-    // The first frame has no last frame.
+    // Pixels that did not change since the last frame show the same whether
+    // they are transparent or their own colour (where the frame's table has
+    // it); bridge_gaps() chooses. The first frame has no last frame.
     std::uint8_t as_changed[kLargestTable];
-    for (std::size_t number = 0; number < colours_.size(); ++number)
+    std::uint8_t as_unchanged[kLargestTable];
+    const auto see_through = static_cast<std::uint8_t>(std::max(transparent, 0));
+    for (std::size_t number = 0; number < colours_.size(); ++number) {
         as_changed[number] = needs_local ? local_of[number] : static_cast<std::uint8_t>(number);
+        as_unchanged[number] = !needs_local    ? static_cast<std::uint8_t>(number)
+                               : taken[number] ? local_of[number]
+                                               : see_through;
+    }
     // Left in place, transparency after the first frame.
     if (!encoder_.start_frame(changed.left, changed.top, changed.width, changed.height,
                               std::clamp(delay, 0, kLongestDelay), first ? -1 : transparent, local_colours,
                               table_bits, problem)) {
         return fail(problem, problem);
     }
-    line_.resize(static_cast<std::size_t>(changed.width));
-    const auto transparent_value = static_cast<std::uint8_t>(std::max(transparent, 0));
+    const auto rectangle_width = static_cast<std::size_t>(changed.width);
+    reading_.resize(rectangle_width * static_cast<std::size_t>(changed.height));
+    own_.resize(rectangle_width);
+    gap_open_ = false;
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);
         const std::uint8_t* now = numbers.data() + row;
         const std::uint8_t* before = previous_.data() + row;
-        std::uint8_t* line = line_.data();
+        const std::size_t at = static_cast<std::size_t>(y - changed.top) * rectangle_width;
+        std::uint8_t* reading = reading_.data() + at;
         if (first) {
-            for (int x = 0; x < changed.width; ++x) line[x] = as_changed[now[x]];
+            for (std::size_t x = 0; x < rectangle_width; ++x) reading[x] = as_changed[now[x]];
+        } else if (!needs_local) {
+            // The numbers are the table's own.
+            read_changed(now, before, rectangle_width, see_through, reading);
+            bridge_gaps(now, at, rectangle_width, see_through);
         } else {
-            for (int x = 0; x < changed.width; ++x)
-                line[x] = now[x] != before[x] ? as_changed[now[x]] : transparent_value;
+            for (std::size_t x = 0; x < rectangle_width; ++x) {
+                const bool same = now[x] == before[x];
+                reading[x] = same ? see_through : as_changed[now[x]];
+                own_[x] = as_unchanged[now[x]];
+            }
+            bridge_gaps(own_.data(), at, rectangle_width, see_through);
         }
-        if (!encoder_.put_row(line_.data(), problem)) return fail(problem, problem);
     }
+    if (!encoder_.put_pixels(reading_.data(), problem)) return fail(problem, problem);
 
     for (int y = changed.top; y < changed.top + changed.height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(changed.left);

@@ -2,8 +2,9 @@
 // made so a long run never holds the whole file. The colour table is
 // the handful of colours the picture can have, so every pixel keeps its exact
 // colour and the codes stay a few bits wide; after the first frame each frame
-// holds only the rectangle that changed, with the pixels in it that did not
-// change left transparent.
+// holds only the rectangle that changed, the pixels in it that did not
+// change transparent but where they fill a gap of their own colour between
+// changed pixels of that colour.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +65,13 @@ class GifAnimation {
         int height = 0;
     };
 
-    Rectangle changed_rectangle(std::span<const std::uint8_t> numbers, int first_row, int end_row) const;
+    // The rectangle round the pixels that differ from the last frame, and
+    // (set in `taken`, by number) the colours those pixels take.
+    Rectangle changed_rectangle(std::span<const std::uint8_t> numbers, int first_row, int end_row,
+                                bool* taken) const;
+    // Reads the unchanged pixels in a row of the rectangle (at `at` in
+    // reading_, `own` their colours as coded) between changed ones as those.
+    void bridge_gaps(const std::uint8_t* own, std::size_t at, std::size_t count, std::uint8_t transparent);
     bool put_header(std::string& problem);
     bool fail(const std::string& what, std::string& problem);
 
@@ -75,7 +82,12 @@ class GifAnimation {
     std::vector<std::uint8_t> file_;      // made and not yet taken
     std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
     std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
-    std::vector<std::uint8_t> line_;      // a row of the rectangle as coded
+    std::vector<std::uint8_t> reading_;   // the rectangle as coded, row by row
+    std::vector<std::uint8_t> own_;       // a row's own colours in a frame's own table
+    // A run of unchanged pixels after a changed one, not yet read: its colour and where it starts.
+    bool gap_open_ = false;
+    std::uint8_t gap_colour_ = 0;
+    std::size_t gap_from_ = 0;
     GifEncoder encoder_{file_};
     std::uint32_t last_colour_ = 0;  // the last colour numbered, and its number
     int last_number_ = -1;

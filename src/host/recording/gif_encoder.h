@@ -1,7 +1,6 @@
 // A GIF file's blocks, coded as they are given: the header and tables, each
-// frame's graphic control, descriptor and compressed rows, the trailer. The
-// bytes go to the end of `out` as they are made. giflib codes them; where it
-// is not to be had (the Windows build) a small LZW of our own does.
+// frame's graphic control, descriptor and compressed pixels, the trailer. The
+// bytes go to the end of `out` as they are made.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +25,11 @@ class GifEncoder {
 
     // A frame left in place after it, shown for `delay` hundredths of a
     // second, `transparent` its transparent index (-1: none), `table` its
-    // own table of 2^table_bits entries (empty: the global one). Its
-    // `height` rows follow, `width` indexes each; put_row() may change them.
+    // own table of 2^table_bits entries (empty: the global one).
     bool start_frame(int left, int top, int width, int height, int delay, int transparent,
                      std::span<const std::uint32_t> table, int table_bits, std::string& problem);
-    bool put_row(std::uint8_t* indexes, std::string& problem);
+    // The frame's `width` x `height` pixels, row by row.
+    bool put_pixels(const std::uint8_t* pixels, std::string& problem);
 
     // The trailer; nothing may be coded after it.
     bool finish(std::string& problem);

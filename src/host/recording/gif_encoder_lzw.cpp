@@ -27,14 +27,12 @@ struct GifEncoder::State {
     std::vector<std::uint8_t>* out;
     GifLzw lzw;
     int global_bits = 1;
-    int row_width = 0;
-    int rows_left = 0;
-    std::uint16_t as_is[256];
+    int table_bits = 2;
+    std::size_t pixels = 0;
 };
 
 GifEncoder::GifEncoder(std::vector<std::uint8_t>& out) : state_(std::make_unique<State>()) {
     state_->out = &out;
-    for (int i = 0; i < 256; ++i) state_->as_is[i] = static_cast<std::uint16_t>(i);
 }
 
 GifEncoder::~GifEncoder() = default;
@@ -79,15 +77,13 @@ bool GifEncoder::start_frame(int left, int top, int width, int height, int delay
         out.push_back(0);
         table_bits = state_->global_bits;
     }
-    state_->lzw.start(std::max(table_bits, 2), std::max(transparent, 0), out);
-    state_->row_width = width;
-    state_->rows_left = height;
+    state_->table_bits = std::max(table_bits, 2);
+    state_->pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     return true;
 }
 
-bool GifEncoder::put_row(std::uint8_t* indexes, std::string&) {
-    state_->lzw.add(indexes, nullptr, state_->row_width, state_->as_is, state_->as_is);
-    if (--state_->rows_left == 0) state_->lzw.finish();
+bool GifEncoder::put_pixels(const std::uint8_t* pixels, std::string&) {
+    state_->lzw.code_image(pixels, state_->pixels, state_->table_bits, *state_->out);
     return true;
 }
 

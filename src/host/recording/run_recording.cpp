@@ -139,13 +139,23 @@ bool RunRecording::take_frame_from_memory(const pc::VirtualPc& machine, int dela
             row = bytes;
         }
         std::uint8_t* decoded = decoded_rows_.data() + static_cast<std::size_t>(y) * kRowBytes;
-        if (!registers_changed && std::memcmp(row, decoded, kRowBytes) == 0) continue;
-        std::memcpy(decoded, row, kRowBytes);
         std::uint8_t* out = numbers_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (std::size_t column = 0; column < kRowBytes; ++column) {
-            std::memcpy(out, &pixels_of_byte_[row[column]], static_cast<std::size_t>(pixels_per_byte));
-            out += pixels_per_byte;
+        bool changed = false;
+        // Eight bytes at a time: a step changes a few of a row's bytes.
+        for (std::size_t column = 0; column < kRowBytes; column += 8) {
+            if (!registers_changed && std::memcmp(row + column, decoded + column, 8) == 0) continue;
+            std::memcpy(decoded + column, row + column, 8);
+            changed = true;
+            std::uint8_t* pixels = out + column * static_cast<std::size_t>(pixels_per_byte);
+            if (high_resolution) {
+                for (std::size_t i = 0; i < 8; ++i)
+                    std::memcpy(pixels + 8 * i, &pixels_of_byte_[row[column + i]], 8);
+            } else {
+                for (std::size_t i = 0; i < 8; ++i)
+                    std::memcpy(pixels + 4 * i, &pixels_of_byte_[row[column + i]], 4);
+            }
         }
+        if (!changed) continue;
         first_row = std::min(first_row, y);
         end_row = y + 1;
     }

@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kFullDotWidth = 320;
 constexpr int kFullDotHeight = 200;
+// Pixels compared at a time in finding what changed in a row.
+constexpr int kChunk = 16;
 
 // A few colours and how often each was seen, in the order first seen. The
 // monitor has 16 colours at most; any beyond that are not counted.
@@ -105,10 +107,30 @@ void colour_cells(const pc::Screen& screen, const std::vector<int>& x_first, con
     for (int column = 0; column < image.columns; ++column) {
         BrailleCell& cell = image.cells[static_cast<std::size_t>(row) * image.columns + column];
         if (cell.dots == 0) continue;
-        tally.clear();
         const int y_end = y_first[std::min(row * 4 + 4, dot_rows)];
         const int x_begin = x_first[column * 2];
         const int x_end = x_first[std::min(column * 2 + 2, dot_columns)];
+        // Mostly the lit pixels of a cell are all of one colour: counted
+        // only when they are not.
+        bool one_colour = true;
+        std::uint32_t first = image.background;
+        for (int y = y_first[row * 4]; y < y_end && one_colour; ++y) {
+            const std::uint32_t* const pixels =
+                screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+            for (int x = x_begin; x < x_end; ++x) {
+                if (pixels[x] == image.background || pixels[x] == first) continue;
+                if (first != image.background) {
+                    one_colour = false;
+                    break;
+                }
+                first = pixels[x];
+            }
+        }
+        if (one_colour) {
+            cell.colour = first;
+            continue;
+        }
+        tally.clear();
         for (int y = y_first[row * 4]; y < y_end; ++y) {
             const std::uint32_t* const pixels =
                 screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
@@ -129,17 +151,12 @@ long light_dots(const pc::Screen& screen, std::uint32_t background, const std::v
     const int dot_rows = static_cast<int>(y_first.size()) - 1;
     long lit = 0;
     if (dot_columns == screen.width && dot_rows == screen.height) {
-        image.row_lit.resize(static_cast<std::size_t>(screen.height));
         for (int y = 0; y < screen.height; ++y) {
             BrailleCell* const cells = image.cells.data() + static_cast<std::size_t>(y / 4) * image.columns;
-            const int row_lit = light_row(screen, y, background, cells);
-            image.row_lit[static_cast<std::size_t>(y)] = row_lit;
-            lit += row_lit;
+            lit += light_row(screen, y, background, cells);
         }
-        image.lit = lit;
         return lit;
     }
-    image.row_lit.clear();
     std::vector<std::uint8_t> column_bit(static_cast<std::size_t>(screen.width));
     std::vector<int> column_cell(static_cast<std::size_t>(screen.width));
     for (int dx = 0; dx < dot_columns; ++dx) {
@@ -164,12 +181,41 @@ long light_dots(const pc::Screen& screen, std::uint32_t background, const std::v
     return lit;
 }
 
+// Whether kChunk pixels are the same in both: a fixed count, so the
+// compiler compares several at a time.
+bool same_chunk(const std::uint32_t* a, const std::uint32_t* b) {
+    std::uint32_t differ = 0;
+    for (int p = 0; p < kChunk; ++p) differ |= a[p] ^ b[p];
+    return differ == 0;
+}
+
+// Cell (`column`, `row`) made again from the pixels under it, one pixel a dot.
+void encode_cell(const pc::Screen& screen, int column, int row, BrailleImage& image) {
+    BrailleCell& cell = image.cells[static_cast<std::size_t>(row) * image.columns + column];
+    cell = BrailleCell{};
+    ColourTally tally;
+    const int x_end = std::min(column * 2 + 2, screen.width);
+    const int y_end = std::min(row * 4 + 4, screen.height);
+    for (int y = row * 4; y < y_end; ++y) {
+        const std::uint32_t* const pixels = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+        for (int x = column * 2; x < x_end; ++x) {
+            if (pixels[x] == image.background) continue;
+            cell.dots |= braille_dot_bit(x - column * 2, y - row * 4);
+            tally.add(pixels[x]);
+        }
+    }
+    cell.colour = cell.dots == 0 ? 0 : tally.most_common();
+}
+
 }  // namespace
 
 void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image) {
     image.columns = (dots.width + 1) / 2;
     image.rows = (dots.height + 3) / 4;
     image.cells.resize(static_cast<std::size_t>(image.columns) * image.rows);
+    image.redone.clear();
+    for (int row = 0; row < image.rows; ++row) image.redone.push_back({row, 0, image.columns});
+    image.encoded_pixels.clear();
     if (screen.width <= 0 || screen.height <= 0 || dots.width <= 0 || dots.height <= 0) {
         for (BrailleCell& cell : image.cells) cell = BrailleCell{};
         image.encoded_width = 0;
@@ -183,17 +229,19 @@ void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image)
     // The background seldom changes: try the last one. When no more than
     // half the pixels differ from it, it is still the most common colour;
     // otherwise count the colours and light the dots again.
-    const long lit = light_dots(screen, image.background, x_first, y_first, image);
+    long lit = light_dots(screen, image.background, x_first, y_first, image);
     if (lit * 2 > static_cast<long>(screen.pixels.size())) {
         image.background = most_common_colour(screen);
-        light_dots(screen, image.background, x_first, y_first, image);
+        lit = light_dots(screen, image.background, x_first, y_first, image);
     }
+    image.lit = lit;
 
     // Then the colour of each cell with a lit dot, from the pixels under it.
     for (int row = 0; row < image.rows; ++row) colour_cells(screen, x_first, y_first, row, image);
     image.encoded_width = screen.width;
     image.encoded_height = screen.height;
     image.encoded_dots = dots;
+    if (dots.width == screen.width && dots.height == screen.height) image.encoded_pixels = screen.pixels;
 }
 
 void update_braille(const pc::Screen& screen, DotSize dots, const std::vector<RowSpan>& changed,
@@ -202,39 +250,57 @@ void update_braille(const pc::Screen& screen, DotSize dots, const std::vector<Ro
     const bool one_to_one =
         dots.width == screen.width && dots.height == screen.height && screen.width > 0 && screen.height > 0;
     if (!one_to_one || image.encoded_width != screen.width || image.encoded_height != screen.height ||
-        image.encoded_dots != dots || image.row_lit.size() != static_cast<std::size_t>(screen.height)) {
+        image.encoded_dots != dots || image.encoded_pixels.size() != screen.pixels.size()) {
         encode_braille(screen, dots, image);
         return;
     }
-    std::vector<bool>& redo = image.rows_to_redo;
-    redo.assign(static_cast<std::size_t>(image.rows), false);
-    for (const RowSpan run : changed) {
-        for (int y = std::max(run.begin, 0); y < std::min(run.end, screen.height); ++y)
-            redo[static_cast<std::size_t>(y / 4)] = true;
-    }
+    // Which pixels of the rows changed, and so which cells: a line crosses
+    // most rows of the picture in a frame but few pixels of each.
+    image.cell_changed.resize(image.cells.size());
+    image.row_changed.resize(static_cast<std::size_t>(image.rows));
+    const std::uint32_t background = image.background;
     long lit = image.lit;
-    for (int row = 0; row < image.rows; ++row) {
-        if (!redo[static_cast<std::size_t>(row)]) continue;
-        BrailleCell* const cells = image.cells.data() + static_cast<std::size_t>(row) * image.columns;
-        std::fill_n(cells, image.columns, BrailleCell{});
-        for (int y = row * 4; y < std::min(row * 4 + 4, screen.height); ++y) {
-            const int now = light_row(screen, y, image.background, cells);
-            lit += now - image.row_lit[static_cast<std::size_t>(y)];
-            image.row_lit[static_cast<std::size_t>(y)] = now;
+    for (const RowSpan run : changed) {
+        for (int y = std::max(run.begin, 0); y < std::min(run.end, screen.height); ++y) {
+            const std::uint32_t* const now =
+                screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+            std::uint32_t* const before =
+                image.encoded_pixels.data() + static_cast<std::size_t>(y) * screen.width;
+            std::uint8_t* const cells =
+                image.cell_changed.data() + static_cast<std::size_t>(y / 4) * image.columns;
+            for (int x = 0; x < screen.width; x += kChunk) {
+                const int chunk_end = std::min(x + kChunk, screen.width);
+                if (chunk_end == x + kChunk && same_chunk(now + x, before + x)) continue;
+                for (int p = x; p < chunk_end; ++p) {
+                    if (now[p] == before[p]) continue;
+                    lit += (now[p] != background) - (before[p] != background);
+                    before[p] = now[p];
+                    cells[p / 2] = 1;
+                }
+                image.row_changed[static_cast<std::size_t>(y / 4)] = 1;
+            }
         }
     }
     image.lit = lit;
+    image.redone.clear();
+    for (int row = 0; row < image.rows; ++row) {
+        if (image.row_changed[static_cast<std::size_t>(row)] == 0) continue;
+        image.row_changed[static_cast<std::size_t>(row)] = 0;
+        std::uint8_t* const cells = image.cell_changed.data() + static_cast<std::size_t>(row) * image.columns;
+        for (int column = 0; column < image.columns; ++column) {
+            if (cells[column] == 0) continue;
+            cells[column] = 0;
+            add_cell(image.redone, column, row);
+        }
+    }
     // More than half the pixels lit: the background may be another colour now.
     if (lit * 2 > static_cast<long>(screen.pixels.size())) {
         encode_braille(screen, dots, image);
         return;
     }
-    std::vector<int> x_first;
-    std::vector<int> y_first;
-    dot_boundaries(screen.width, dots.width, x_first);
-    dot_boundaries(screen.height, dots.height, y_first);
-    for (int row = 0; row < image.rows; ++row) {
-        if (redo[static_cast<std::size_t>(row)]) colour_cells(screen, x_first, y_first, row, image);
+    for (const CellSpan span : image.redone) {
+        for (int column = span.begin; column < span.end; ++column)
+            encode_cell(screen, column, span.row, image);
     }
 }
 

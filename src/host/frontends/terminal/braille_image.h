@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/frontends/terminal/cell_frame.h"
 #include "host/picture/picture_scaler.h"
 #include "pc/virtual_pc.h"
 
@@ -38,15 +39,18 @@ struct BrailleImage {
     int rows = 0;
     std::uint32_t background = 0;  // the colour of the unlit dots; kept from one picture to the next
     std::vector<BrailleCell> cells;
-    // What update_braille() needs to redo only some rows: the picture size
-    // and dots last encoded, and the lit pixels in all and row by row (one
-    // pixel a dot only).
+    // What update_braille() needs to redo only some cells: the picture size
+    // and dots last encoded, and (one pixel a dot only) its pixels and how
+    // many of them are lit.
     int encoded_width = 0;
     int encoded_height = 0;
     DotSize encoded_dots;
     long lit = 0;
-    std::vector<int> row_lit;
-    std::vector<bool> rows_to_redo;
+    std::vector<std::uint32_t> encoded_pixels;
+    // The cells the last encode_braille() (all) or update_braille() made again.
+    std::vector<CellSpan> redone;
+    std::vector<std::uint8_t> cell_changed;  // a flag a cell, all clear between updates
+    std::vector<std::uint8_t> row_changed;   // a flag a row of cells, the same
     const BrailleCell& at(int column, int row) const {
         return cells[static_cast<std::size_t>(row) * columns + column];
     }
@@ -74,8 +78,8 @@ void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image)
 
 // As encode_braille(), for `screen` that differs from the picture `image`
 // was last made of only in the rows `changed`: when every pixel is a dot,
-// only the cells over those rows are made again (all of them when the
-// background may have changed, or the size has).
+// only the cells over the pixels of those rows that changed are made again
+// (all of them when the background may have changed, or the size has).
 void update_braille(const pc::Screen& screen, DotSize dots, const std::vector<RowSpan>& changed,
                     BrailleImage& image);
 

@@ -20,6 +20,24 @@ inline bool looks_the_same(const TerminalCell& a, const TerminalCell& b) {
            (a.glyph == U' ' || a.foreground == b.foreground);
 }
 
+// The cells [begin, end) of a row. Lists of them are in reading order and
+// do not overlap.
+struct CellSpan {
+    int row = 0;
+    int begin = 0;
+    int end = 0;
+    bool operator==(const CellSpan&) const = default;
+};
+
+// Adds `column` of `row` to `spans`, which it must not come before.
+inline void add_cell(std::vector<CellSpan>& spans, int column, int row) {
+    if (!spans.empty() && spans.back().row == row && spans.back().end >= column) {
+        if (spans.back().end == column) ++spans.back().end;
+        return;
+    }
+    spans.push_back({row, column, column + 1});
+}
+
 struct CellFrame {
     int columns = 0;
     int rows = 0;

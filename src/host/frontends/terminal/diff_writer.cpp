@@ -1,18 +1,10 @@
 #include "host/frontends/terminal/diff_writer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace linetrail::host {
 namespace {
-
-int digits(int value) {
-    int count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
-    return count;
-}
 
 // The bytes `character` takes in UTF-8.
 int utf8_encoded_length(char32_t character) {
@@ -22,92 +14,11 @@ int utf8_encoded_length(char32_t character) {
     return 4;
 }
 
-// CSI n X, with the n left out when it is 1 (the default of every move used here).
-void append_csi(std::string& out, int n, char final_byte) {
-    out += "\x1b[";
-    if (n != 1) out += std::to_string(n);
-    out += final_byte;
-}
-int csi_cost(int n) {
-    return 3 + (n == 1 ? 0 : digits(n));
-}
-
-// Cursor moves that keep the column: line feeds, or cursor down / up.
-int vertical_cost(int rows_down) {
-    if (rows_down == 0) return 0;
-    if (rows_down < 0) return csi_cost(-rows_down);
-    return std::min(rows_down, csi_cost(rows_down));
-}
-void append_vertical(std::string& out, int rows_down) {
-    if (rows_down == 0) return;
-    if (rows_down < 0) return append_csi(out, -rows_down, 'A');
-    if (rows_down <= csi_cost(rows_down)) {
-        out.append(static_cast<std::size_t>(rows_down), '\n');
-    } else {
-        append_csi(out, rows_down, 'B');
-    }
-}
-
-// Backspace moves one column left without erasing: the shortest way back.
-constexpr int kMostBackspaces = 3;
-
-enum class Horizontal { none, forward, back, backspaces, absolute, carriage_return, return_then_forward };
-
-int horizontal_cost(Horizontal how, int from, int to) {
-    switch (how) {
-        case Horizontal::none:
-            return from == to ? 0 : 1 << 20;
-        case Horizontal::forward:
-            return to > from ? csi_cost(to - from) : 1 << 20;
-        case Horizontal::back:
-            return to < from ? csi_cost(from - to) : 1 << 20;
-        case Horizontal::backspaces:
-            return to < from && from - to <= kMostBackspaces ? from - to : 1 << 20;
-        case Horizontal::absolute:
-            return csi_cost(to + 1);
-        case Horizontal::carriage_return:
-            return to == 0 ? 1 : 1 << 20;
-        case Horizontal::return_then_forward:
-            return to > 0 ? 1 + csi_cost(to) : 1 << 20;
-    }
-    return 1 << 20;
-}
-void append_horizontal(std::string& out, Horizontal how, int from, int to) {
-    switch (how) {
-        case Horizontal::none:
-            return;
-        case Horizontal::forward:
-            return append_csi(out, to - from, 'C');
-        case Horizontal::back:
-            return append_csi(out, from - to, 'D');
-        case Horizontal::backspaces:
-            out.append(static_cast<std::size_t>(from - to), '\b');
-            return;
-        case Horizontal::absolute:
-            return append_csi(out, to + 1, 'G');
-        case Horizontal::carriage_return:
-            out += '\r';
-            return;
-        case Horizontal::return_then_forward:
-            out += '\r';
-            return append_csi(out, to, 'C');
-    }
-}
-
-int absolute_cost(int column, int row) {
-    if (column == 0 && row == 0) return 3;
-    if (column == 0) return 3 + digits(row + 1);
-    return 4 + digits(row + 1) + digits(column + 1);
-}
-void append_absolute(std::string& out, int column, int row) {
-    out += "\x1b[";
-    if (column != 0 || row != 0) out += std::to_string(row + 1);
-    if (column != 0) {
-        out += ';';
-        out += std::to_string(column + 1);
-    }
-    out += 'H';
-}
+// How many rows above and below the cursor's the next run is looked for in:
+// the lines of a picture run on from row to row.
+constexpr int kNearRows = 2;
+// Links dearer than this are left for the chains' own ends to choose.
+constexpr int kMostLinkCost = 6;
 
 }  // namespace
 
@@ -131,6 +42,14 @@ void append_utf8(std::string& out, char32_t character) {
 }
 
 void DiffWriter::write(const CellFrame& frame, std::string& out) {
+    write_frame(frame, nullptr, out);
+}
+
+void DiffWriter::write_cells(const CellFrame& frame, const std::vector<CellSpan>& spans, std::string& out) {
+    write_frame(frame, &spans, out);
+}
+
+void DiffWriter::write_frame(const CellFrame& frame, const std::vector<CellSpan>* spans, std::string& out) {
     const std::size_t start = out.size();
     out += kBeginSynchronizedFrame;
     const std::size_t body = out.size();
@@ -142,18 +61,13 @@ void DiffWriter::write(const CellFrame& frame, std::string& out) {
         background_ = kDefaultColour;
         cursor_known_ = false;
         valid_ = true;
+        spans = nullptr;
     }
-    // The changed cells are written one colour at a time, each colour in
-    // reading order and the colour the terminal is set to first: a colour
-    // change costs more bytes than the cursor moves it saves (also when the
-    // colours take turns row by row). Spaces show no foreground and go with
-    // the first colour.
     changed_.clear();
-    for (int row = 0; row < frame.rows; ++row) {
-        for (int column = 0; column < frame.columns; ++column) {
-            if (!looks_the_same(frame.at(column, row), shown_.at(column, row)))
-                changed_.push_back({column, row});
-        }
+    if (spans == nullptr) {
+        for (int row = 0; row < frame.rows; ++row) find_changes(frame, {row, 0, frame.columns});
+    } else {
+        for (const CellSpan span : *spans) find_changes(frame, span);
     }
     if (!changed_.empty()) write_by_colour(frame, out);
     if (out.size() == body) {
@@ -163,7 +77,20 @@ void DiffWriter::write(const CellFrame& frame, std::string& out) {
     out += kEndSynchronizedFrame;
 }
 
+void DiffWriter::find_changes(const CellFrame& frame, CellSpan span) {
+    if (span.row < 0 || span.row >= frame.rows) return;
+    const TerminalCell* const wanted = &frame.at(0, span.row);
+    const TerminalCell* const shown = &shown_.at(0, span.row);
+    for (int column = std::max(span.begin, 0); column < std::min(span.end, frame.columns); ++column) {
+        if (!looks_the_same(wanted[column], shown[column])) changed_.push_back({column, span.row});
+    }
+}
+
 void DiffWriter::write_by_colour(const CellFrame& frame, std::string& out) {
+    // The changed cells are written one colour at a time, the colour the
+    // terminal is set to first: a colour change costs more bytes than the
+    // cursor moves it saves (also when the colours take turns row by row).
+    // Spaces show no foreground and go with the first colour.
     colours_.clear();
     bool current_needed = false;
     for (const Place& place : changed_) {
@@ -191,16 +118,130 @@ void DiffWriter::write_by_colour(const CellFrame& frame, std::string& out) {
 }
 
 void DiffWriter::write_pass(const CellFrame& frame, std::string& out) {
-    // In reading order. (Following each line down instead, nearest cell
-    // first, leaves stragglers that cost more to go back for.)
+    // The pass's cells in runs, in reading order, and where each row's begin.
+    runs_.clear();
     for (const Place& place : pass_) {
-        const TerminalCell& wanted = frame.at(place.column, place.row);
-        TerminalCell& shown = shown_.at(place.column, place.row);
+        if (!runs_.empty() && runs_.back().row == place.row && runs_.back().end == place.column) {
+            ++runs_.back().end;
+        } else {
+            runs_.push_back({place.row, place.column, place.column + 1});
+        }
+    }
+    first_run_of_row_.assign(static_cast<std::size_t>(frame.rows) + 1, 0);
+    for (const Run& run : runs_) ++first_run_of_row_[static_cast<std::size_t>(run.row) + 1];
+    for (std::size_t row = 1; row < first_run_of_row_.size(); ++row)
+        first_run_of_row_[row] += first_run_of_row_[row - 1];
+
+    link_runs(frame);
+    // Chain after chain, the one that begins nearest the cursor next.
+    std::size_t first_left = 0;
+    std::size_t done = 0;
+    while (done < runs_.size()) {
+        while (runs_[first_left].written || runs_[first_left].previous != kNone) ++first_left;
+        for (std::size_t i = next_head(first_left, frame); i != kNone; i = runs_[i].next) {
+            write_run(runs_[i], frame, out);
+            ++done;
+        }
+    }
+}
+
+void DiffWriter::write_run(Run& run, const CellFrame& frame, std::string& out) {
+    run.written = true;
+    for (int column = run.begin; column < run.end; ++column) {
+        const TerminalCell& wanted = frame.at(column, run.row);
+        TerminalCell& shown = shown_.at(column, run.row);
         if (looks_the_same(wanted, shown)) continue;  // typed again on the way to another
-        move_cursor(place.column, place.row, frame, out);
+        move_cursor(column, run.row, frame, out);
         put_cell(wanted, frame.columns, out);
         shown = wanted;
     }
+}
+
+void DiffWriter::link_runs(const CellFrame& frame) {
+    // A line of the picture crosses row after row: its runs are best written
+    // one after the other, up or down it, a line feed or a reverse index and
+    // a short step apart, where reading order jumps from one line to the
+    // next across the row and back. So the cheapest links between runs on
+    // nearby rows are taken first, as long as each run follows one and leads
+    // to one and no chain closes on itself.
+    links_.clear();
+    for (std::size_t from = 0; from < runs_.size(); ++from) {
+        const Run& run = runs_[from];
+        if (run.end >= frame.columns) continue;  // the cursor is lost at the margin
+        const int top = std::max(run.row - kNearRows, 0);
+        const int bottom = std::min(run.row + kNearRows + 1, frame.rows);
+        for (std::size_t to = first_run_of_row_[static_cast<std::size_t>(top)];
+             to < first_run_of_row_[static_cast<std::size_t>(bottom)]; ++to) {
+            // Back along the same row is never the way a line goes.
+            if (runs_[to].row == run.row && to <= from) continue;
+            // Typing a few cells between again, in the colours the pass
+            // writes in, is priced too.
+            const Run& next = runs_[to];
+            const int retype = next.begin > run.end && next.begin - run.end <= kMostLinkCost
+                                   ? planned_retype_cost(run.end, next.begin, next.row, frame)
+                                   : kNoWay;
+            const int cost = cheapest_move(run.end, run.row, next.begin, next.row, retype, kNoWay).cost;
+            if (cost <= kMostLinkCost)
+                links_.push_back({cost, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to)});
+        }
+    }
+    // Cheapest first, and in reading order among links of one cost: sorted
+    // by cost alone, keeping the order they were found in.
+    std::array<std::size_t, kMostLinkCost + 2> first_of_cost{};
+    for (const Link& link : links_) ++first_of_cost[static_cast<std::size_t>(link.cost) + 1];
+    for (std::size_t cost = 1; cost < first_of_cost.size(); ++cost)
+        first_of_cost[cost] += first_of_cost[cost - 1];
+    sorted_links_.resize(links_.size());
+    for (const Link& link : links_)
+        sorted_links_[first_of_cost[static_cast<std::size_t>(link.cost)]++] = link;
+    for (Run& run : runs_) run.chain = static_cast<std::size_t>(&run - runs_.data());
+    for (const Link& link : sorted_links_) {
+        Run& from = runs_[link.from];
+        Run& to = runs_[link.to];
+        if (from.next != kNone || to.previous != kNone) continue;
+        const std::size_t from_chain = chain_of(link.from);
+        if (from_chain == chain_of(link.to)) continue;
+        from.next = link.to;
+        to.previous = link.from;
+        runs_[from_chain].chain = chain_of(link.to);
+    }
+}
+
+std::size_t DiffWriter::chain_of(std::size_t run) {
+    while (runs_[run].chain != run) {
+        runs_[run].chain = runs_[runs_[run].chain].chain;
+        run = runs_[run].chain;
+    }
+    return run;
+}
+
+std::size_t DiffWriter::next_head(std::size_t first_left, const CellFrame& frame) const {
+    if (!cursor_known_) return first_left;
+    std::size_t best = first_left;
+    int best_cost = plan_move(runs_[first_left].begin, runs_[first_left].row, frame).cost;
+    for (std::size_t i = first_left + 1; i < runs_.size() && best_cost > 1; ++i) {
+        const Run& run = runs_[i];
+        if (run.written || run.previous != kNone) continue;
+        const int cost = plan_move(run.begin, run.row, frame).cost;
+        if (cost < best_cost) {
+            best = i;
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
+int DiffWriter::planned_retype_cost(int from, int to, int row, const CellFrame& frame) const {
+    const TerminalCell& first = frame.at(to, row);
+    int cost = 0;
+    for (int column = from; column < to; ++column) {
+        const TerminalCell& cell = frame.at(column, row);
+        if (cell.background != first.background ||
+            (cell.glyph != U' ' && cell.foreground != first.foreground))
+            return kNoWay;
+        cost += utf8_encoded_length(cell.glyph);
+    }
+    return cost;
 }
 
 bool DiffWriter::can_retype(const TerminalCell& cell) const {
@@ -208,55 +249,47 @@ bool DiffWriter::can_retype(const TerminalCell& cell) const {
     return cell.glyph == U' ' || cell.foreground == foreground_;
 }
 
-enum class Way { stay, absolute, relative, retype };
+// What typing the cells [from, to) of `row` as the frame has them costs, or
+// kNoWay when one needs a colour change or it would cost `limit` or more.
+int DiffWriter::retype_cost(int from, int to, int row, const CellFrame& frame, int limit) const {
+    int cost = 0;
+    for (int column = from; column < to; ++column) {
+        const TerminalCell& cell = frame.at(column, row);
+        if (!can_retype(cell)) return kNoWay;
+        cost += utf8_encoded_length(cell.glyph);
+        if (cost >= limit) return kNoWay;
+    }
+    return cost;
+}
 
-DiffWriter::MovePlan DiffWriter::plan_move(int column, int row, const CellFrame& frame) const {
-    if (cursor_known_ && cursor_column_ == column && cursor_row_ == row)
-        return {0, static_cast<int>(Way::stay), 0};
-    MovePlan best{absolute_cost(column, row), static_cast<int>(Way::absolute), 0};
-    if (!cursor_known_) return best;
-    const int vertical = vertical_cost(row - cursor_row_);
-    for (Horizontal how :
-         {Horizontal::none, Horizontal::forward, Horizontal::back, Horizontal::backspaces,
-          Horizontal::absolute, Horizontal::carriage_return, Horizontal::return_then_forward}) {
-        const int cost = vertical + horizontal_cost(how, cursor_column_, column);
-        if (cost < best.cost) best = {cost, static_cast<int>(Way::relative), static_cast<int>(how)};
-    }
-    // Writing the unchanged cells in between again may be shorter still,
-    // when they need no colour change.
-    if (row == cursor_row_ && column > cursor_column_) {
-        int cost = 0;
-        for (int c = cursor_column_; c < column && cost < best.cost; ++c) {
-            const TerminalCell& cell = frame.at(c, row);
-            if (!can_retype(cell)) {
-                cost = best.cost;
-                break;
-            }
-            cost += utf8_encoded_length(cell.glyph);
-        }
-        if (cost < best.cost) best = {cost, static_cast<int>(Way::retype), 0};
-    }
-    return best;
+CursorMove DiffWriter::plan_move(int column, int row, const CellFrame& frame) const {
+    if (!cursor_known_) return absolute_move(column, row);
+    if (cursor_column_ == column && cursor_row_ == row) return {0};
+    // Typing the unchanged cells in between again may be shorter still,
+    // when they need no colour change: priced only while it can win.
+    const CursorMove without = cheapest_move(cursor_column_, cursor_row_, column, row, kNoWay, kNoWay);
+    const int vertical = without.absolute ? 0 : without.cost - cheapest_across(cursor_column_, column).cost;
+    const int limit = without.cost - vertical;
+    const int retype =
+        column > cursor_column_ ? retype_cost(cursor_column_, column, row, frame, limit) : kNoWay;
+    const int from_margin =
+        column > 0 && column < limit ? retype_cost(0, column, row, frame, limit - 1) : kNoWay;
+    if (retype == kNoWay && from_margin == kNoWay) return without;
+    return cheapest_move(cursor_column_, cursor_row_, column, row, retype, from_margin);
 }
 
 void DiffWriter::move_cursor(int column, int row, const CellFrame& frame, std::string& out) {
-    const MovePlan plan = plan_move(column, row, frame);
-    switch (static_cast<Way>(plan.way)) {
-        case Way::stay:
-            return;
-        case Way::absolute:
-            append_absolute(out, column, row);
-            break;
-        case Way::relative:
-            append_vertical(out, row - cursor_row_);
-            append_horizontal(out, static_cast<Horizontal>(plan.horizontal), cursor_column_, column);
-            break;
-        case Way::retype:
-            for (int c = cursor_column_; c < column; ++c) {
-                append_utf8(out, frame.at(c, row).glyph);
-                shown_.at(c, row) = frame.at(c, row);
-            }
-            break;
+    const CursorMove move = plan_move(column, row, frame);
+    if (move.cost == 0) return;
+    append_move(out, move, cursor_column_, cursor_row_, column, row);
+    const bool retype = !move.absolute && (move.horizontal == CursorMove::Horizontal::retype ||
+                                           move.horizontal == CursorMove::Horizontal::return_then_retype);
+    if (retype) {
+        const int from = move.horizontal == CursorMove::Horizontal::retype ? cursor_column_ : 0;
+        for (int c = from; c < column; ++c) {
+            append_utf8(out, frame.at(c, row).glyph);
+            shown_.at(c, row) = frame.at(c, row);
+        }
     }
     cursor_known_ = true;
     cursor_column_ = column;

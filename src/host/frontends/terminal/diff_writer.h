@@ -1,15 +1,17 @@
 // Turns what the terminal shows into the next frame with as few bytes as it
-// can: only the cells that changed, the shortest cursor moves and colour
-// changes, all of a frame inside one synchronized-output bracket so the
-// terminal never shows half a frame. A frame that changes nothing costs
-// nothing.
+// can: only the cells that changed, the cheapest cursor move across each gap
+// between them and no colour change that keeps the colour, all of a frame
+// inside one synchronized-output bracket so the terminal never shows half a
+// frame. A frame that changes nothing costs nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/frontends/terminal/cell_frame.h"
+#include "host/frontends/terminal/cursor_move.h"
 #include "host/frontends/terminal/terminal_colours.h"
 
 namespace linetrail::host {
@@ -28,27 +30,52 @@ class DiffWriter {
     // Appends to `out` the bytes that make the terminal show `frame`; none
     // when it shows it already.
     void write(const CellFrame& frame, std::string& out);
+    // The same for a frame that differs from the last one written only in
+    // the cells of `spans`: only those are compared. Everything is when
+    // what the terminal shows is not known.
+    void write_cells(const CellFrame& frame, const std::vector<CellSpan>& spans, std::string& out);
 
   private:
-    // Writes the cells of changed_, one colour after another.
-    void write_by_colour(const CellFrame& frame, std::string& out);
-    // Writes the cells of pass_, all in one colour.
-    void write_pass(const CellFrame& frame, std::string& out);
-    // The cheapest way from the cursor to a cell: its cost in bytes and how.
-    struct MovePlan {
-        int cost = 0;
-        int way = 0;
-        int horizontal = 0;
-    };
-    MovePlan plan_move(int column, int row, const CellFrame& frame) const;
-    void move_cursor(int column, int row, const CellFrame& frame, std::string& out);
-    void put_cell(const TerminalCell& cell, int columns, std::string& out);
-    bool can_retype(const TerminalCell& cell) const;
-
     struct Place {
         int column;
         int row;
     };
+    // A run of changed cells side by side in one row: [begin, end).
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    struct Run {
+        int row;
+        int begin;
+        int end;
+        bool written = false;
+        std::size_t previous = kNone;  // in its chain
+        std::size_t next = kNone;
+        std::size_t chain = 0;  // a run of the same chain, up to the one that names it
+    };
+    struct Link {
+        int cost;
+        std::uint32_t from;
+        std::uint32_t to;
+    };
+
+    void write_changed(const CellFrame& frame, std::string& out);
+    void write_frame(const CellFrame& frame, const std::vector<CellSpan>* spans, std::string& out);
+    void find_changes(const CellFrame& frame, CellSpan span);
+    // Writes the cells of changed_, one colour after another.
+    void write_by_colour(const CellFrame& frame, std::string& out);
+    // Writes the cells of pass_, all in one colour, nearest run first.
+    void write_pass(const CellFrame& frame, std::string& out);
+    void link_runs(const CellFrame& frame);
+    std::size_t chain_of(std::size_t run);
+    std::size_t next_head(std::size_t first_left, const CellFrame& frame) const;
+    void write_run(Run& run, const CellFrame& frame, std::string& out);
+    CursorMove plan_move(int column, int row, const CellFrame& frame) const;
+    int retype_cost(int from, int to, int row, const CellFrame& frame, int limit) const;
+    void move_cursor(int column, int row, const CellFrame& frame, std::string& out);
+    void put_cell(const TerminalCell& cell, int columns, std::string& out);
+    bool can_retype(const TerminalCell& cell) const;
+    // What typing the cells [from, to) of `row` again would cost in the
+    // colours of the cell at `to`, for choosing the order to write in.
+    int planned_retype_cost(int from, int to, int row, const CellFrame& frame) const;
 
     ColourDepth depth_;
     bool valid_ = false;
@@ -60,6 +87,10 @@ class DiffWriter {
     int cursor_row_ = 0;
     std::vector<Place> changed_;
     std::vector<Place> pass_;
+    std::vector<Run> runs_;
+    std::vector<Link> links_;
+    std::vector<Link> sorted_links_;
+    std::vector<std::size_t> first_run_of_row_;  // runs_ of row r: [first_run_of_row_[r], [r + 1])
     std::vector<TerminalColour> colours_;
 };
 

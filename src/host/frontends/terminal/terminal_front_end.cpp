@@ -121,22 +121,32 @@ void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
 
     bool hint_below = false;
     if (fits_picture(size_)) {
-        // Only the cells over the rows that changed, when the image is of the last picture.
+        // Only the cells over the pixels that changed are encoded, composed
+        // and compared, when the terminal shows the last picture.
         if (relaid || !image_current_) {
             encode_braille(picture_.screen(), dots_, image_);
+            compose_picture(image_, size_, depth_, frame_);
+            hint_below_ = compose_hint_below(image_, size_, kHint, frame_);
+            whole_frame_ = true;
         } else {
             update_braille(picture_.screen(), dots_, picture_.changed_rows(), image_);
+            compose_picture_cells(image_, size_, depth_, image_.redone, frame_, frame_spans_);
+            whole_frame_ = false;
         }
         image_current_ = true;
-        compose_picture(image_, size_, depth_, frame_);
-        hint_below = compose_hint_below(image_, size_, kHint, frame_);
+        hint_below = hint_below_;
     } else {
+        whole_frame_ = true;
         image_current_ = false;
         compose_too_small(size_, frame_);
     }
     show_hint_in_status_area(!hint_below);
     output_.clear();
-    writer_.write(frame_, output_);
+    if (whole_frame_) {
+        writer_.write(frame_, output_);
+    } else {
+        writer_.write_cells(frame_, frame_spans_, output_);
+    }
     if (!output_.empty()) device_->write_all(output_);
 }
 

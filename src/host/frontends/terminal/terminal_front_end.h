@@ -62,6 +62,9 @@ class TerminalFrontEnd : public FrontEnd {
     bool image_current_ = false;  // image_ is of the picture last shown
     BrailleImage image_;
     CellFrame frame_;
+    bool hint_below_ = false;            // the hint is on the line under the picture in frame_
+    bool whole_frame_ = true;            // frame_ composed whole
+    std::vector<CellSpan> frame_spans_;  // else the cells of frame_ composed again
     std::string output_;
     std::vector<std::uint16_t> keys_;
     std::vector<std::string> messages_;  // for standard error once the terminal is given back

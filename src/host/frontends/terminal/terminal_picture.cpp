@@ -1,5 +1,7 @@
 #include "host/frontends/terminal/terminal_picture.h"
 
+#include <algorithm>
+
 namespace linetrail::host {
 namespace {
 
@@ -29,27 +31,52 @@ bool fits_picture(TerminalSize size) {
     return size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
 }
 
-void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame) {
-    frame.reset(size.columns, size.rows);
+namespace {
+
+// The cells [begin, end) of image row `row` into the terminal, with the
+// picture's background; where they are in the terminal.
+CellSpan compose_cells(const BrailleImage& image, TerminalSize size, CellSpan span, TerminalColour background,
+                       ColourCache& colour, CellFrame& frame) {
     const int left = (size.columns - image.columns) / 2;
     const int top = (size.rows - image.rows) / 2;
+    const int row = top + span.row;
+    if (row < 0 || row >= size.rows) return {row, 0, 0};
+    const int begin = std::max(span.begin, -left);
+    const int end = std::min(span.end, size.columns - left);
+    for (int column = begin; column < end; ++column) {
+        const BrailleCell& cell = image.at(column, span.row);
+        TerminalCell& out = frame.at(left + column, row);
+        out.background = background;
+        if (cell.dots == 0) {
+            out.glyph = U' ';
+            out.foreground = kDefaultColour;
+        } else {
+            out.glyph = braille_character(cell.dots);
+            out.foreground = colour(cell.colour);
+        }
+    }
+    return {row, left + begin, left + end};
+}
+
+}  // namespace
+
+void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame) {
+    frame.reset(size.columns, size.rows);
     ColourCache colour(depth);
     const TerminalColour background = colour(image.background);
-    for (int row = 0; row < image.rows; ++row) {
-        if (top + row < 0 || top + row >= size.rows) continue;
-        for (int column = 0; column < image.columns; ++column) {
-            if (left + column < 0 || left + column >= size.columns) continue;
-            const BrailleCell& cell = image.at(column, row);
-            TerminalCell& out = frame.at(left + column, top + row);
-            out.background = background;
-            if (cell.dots == 0) {
-                out.glyph = U' ';
-                out.foreground = kDefaultColour;
-            } else {
-                out.glyph = braille_character(cell.dots);
-                out.foreground = colour(cell.colour);
-            }
-        }
+    for (int row = 0; row < image.rows; ++row)
+        compose_cells(image, size, {row, 0, image.columns}, background, colour, frame);
+}
+
+void compose_picture_cells(const BrailleImage& image, TerminalSize size, ColourDepth depth,
+                           const std::vector<CellSpan>& spans, CellFrame& frame,
+                           std::vector<CellSpan>& frame_spans) {
+    frame_spans.clear();
+    ColourCache colour(depth);
+    const TerminalColour background = colour(image.background);
+    for (const CellSpan span : spans) {
+        const CellSpan placed = compose_cells(image, size, span, background, colour, frame);
+        if (placed.begin < placed.end) frame_spans.push_back(placed);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
@@ -19,6 +20,13 @@ bool fits_picture(TerminalSize size);
 // `image` centred in a terminal of `size`; the cells around it keep the
 // terminal's own colours.
 void compose_picture(const BrailleImage& image, TerminalSize size, ColourDepth depth, CellFrame& frame);
+
+// Composes again only the cells of `image` in `spans` into `frame`, which
+// compose_picture() made of the same size of image and terminal and the same
+// background; sets `frame_spans` to where they are in the terminal.
+void compose_picture_cells(const BrailleImage& image, TerminalSize size, ColourDepth depth,
+                           const std::vector<CellSpan>& spans, CellFrame& frame,
+                           std::vector<CellSpan>& frame_spans);
 
 // Puts `hint` on the line under `image` as compose_picture() placed it, when
 // there is a line there and the hint fits in it; whether it did.
