@@ -18,8 +18,8 @@
 
 #include "host/config/display_options.h"
 #include "host/frontends/front_end.h"
-#include "host/frontends/screensaver/x_error_trap.h"
-#include "host/frontends/screensaver/x_picture_buffer.h"
+#include "host/frontends/x_server/x_error_trap.h"
+#include "host/frontends/x_server/x_picture_buffer.h"
 #include "host/picture/monitor_picture.h"
 #include "host/picture/picture_drawer.h"
 #include "host/signals/broken_pipe_ignored.h"

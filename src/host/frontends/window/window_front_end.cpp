@@ -1,5 +1,6 @@
 #include "host/frontends/window/window_front_end.h"
 
+#include <SDL_syswm.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "host/frontends/window/sdl_key_map.h"
 #include "host/frontends/window/x_connection_watch.h"
 #include "host/frontends/window/x_input_check.h"
+#include "host/frontends/x_server/x_picture_buffer.h"
 #include "host/frontends/x_server/x_server_probe.h"
 #include "host/icon/icon_drawing.h"
 #include "host/picture/monitor_picture.h"
@@ -115,6 +117,25 @@ void set_own_icon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
+// The window's pixels held in memory the X server shares, when SDL's window
+// is on X and the server has it; else null, and SDL's surface does.
+std::unique_ptr<XPictureBuffer> shared_x_pixels(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    Display* const display = info.info.x11.display;
+    const Window x_window = info.info.x11.window;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, x_window, &attributes) == 0) return nullptr;
+    auto pixels = std::make_unique<XPictureBuffer>(display, x_window, attributes.visual, attributes.depth);
+    std::string problem;
+    if (!pixels->unsupported_layout().empty() ||
+        !pixels->resize(attributes.width, attributes.height, problem) || !pixels->shares_memory()) {
+        return nullptr;
+    }
+    return pixels;
+}
+
 WindowSize usable_desktop() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
@@ -155,8 +176,10 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     // Typing is read from physical keys; no input method in between.
     SDL_StopTextInput();
     watch_x_connection(window);
-    return std::unique_ptr<WindowFrontEnd>(
+    auto front_end = std::unique_ptr<WindowFrontEnd>(
         new WindowFrontEnd(window, options.scale, options.stretch, std::move(broken_pipe_ignored)));
+    front_end->x_pixels_ = shared_x_pixels(window);
+    return front_end;
 }
 
 WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
@@ -175,6 +198,7 @@ void WindowFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     if (converted_ != nullptr) SDL_FreeSurface(converted_);
+    x_pixels_.reset();
     if (x_connection_lost()) {
         // Taking the window down waits for the server to say it is gone,
         // which a lost server never does: the process leaves it to the end.
@@ -191,6 +215,9 @@ void WindowFrontEnd::close() {
 
 void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     if (!frame_due) return;
+    // Before SDL reads the connection, which would drop the server's word
+    // that the last frame's pixels are taken.
+    if (x_pixels_ != nullptr && !x_connection_lost()) x_pixels_->take_completions();
     handle_events(pc);
     // The display is gone as surely as on a hang-up.
     if (x_connection_lost()) pc.power_off(StopSignals::exit_status_for(SIGHUP));
@@ -281,28 +308,57 @@ SDL_Surface* WindowFrontEnd::drawing_surface(SDL_Surface* window_surface) {
 void WindowFrontEnd::present(const pc::VirtualPc& pc) {
     picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
     const pc::Screen& screen = picture_.screen();
-    SDL_Surface* const window_surface = SDL_GetWindowSurface(window_);
     // A frame not drawn leaves the rows it changed to be drawn: all of them, next time.
-    if (window_surface == nullptr || screen.width <= 0 || screen.height <= 0) {
+    if (screen.width <= 0 || screen.height <= 0) {
         needs_redraw_ = true;
         return;
     }
-    SDL_Surface* const surface = drawing_surface(window_surface);
+    if (x_pixels_ != nullptr) {
+        if (!x_connection_lost()) present_on_x();
+    } else {
+        present_on_surface();
+    }
+}
+
+const std::vector<PictureRect>& WindowFrontEnd::draw(const WindowPixels& pixels) {
+    const bool whole = needs_redraw_ || pixels.width != surface_width_ || pixels.height != surface_height_ ||
+                       picture_.size_changed();
+    const PictureRect place = picture_place({pixels.width, pixels.height}, scale_, stretch_);
+    const std::vector<PictureRect>& put = drawer_.draw(picture_, whole, place, pixels);
+    needs_redraw_ = false;
+    surface_width_ = pixels.width;
+    surface_height_ = pixels.height;
+    return put;
+}
+
+void WindowFrontEnd::present_on_x() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    std::string problem;
+    if (!x_pixels_->resize(width, height, problem) || x_pixels_->pixels() == nullptr) {
+        needs_redraw_ = true;
+        return;
+    }
+    x_pixels_->ready_to_draw();
+    const WindowPixels pixels{x_pixels_->pixels(), x_pixels_->width(), x_pixels_->height(),
+                              x_pixels_->pitch(), x_pixels_->extra_bits()};
+    for (const PictureRect& rect : draw(pixels)) x_pixels_->put(rect.x, rect.y, rect.width, rect.height);
+    x_pixels_->finish();
+}
+
+void WindowFrontEnd::present_on_surface() {
+    SDL_Surface* const window_surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* const surface = window_surface != nullptr ? drawing_surface(window_surface) : nullptr;
     if (surface == nullptr) {
         needs_redraw_ = true;
         return;
     }
-    const bool whole = needs_redraw_ || surface->w != surface_width_ || surface->h != surface_height_ ||
-                       picture_.size_changed();
-    const PictureRect place = picture_place({surface->w, surface->h}, scale_, stretch_);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const WindowPixels window{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+    const WindowPixels pixels{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                               surface->pitch / 4, surface->format->Amask};
-    const std::vector<PictureRect>& put = drawer_.draw(picture_, whole, place, window);
+    const std::vector<PictureRect>& put = draw(pixels);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    needs_redraw_ = false;
-    surface_width_ = surface->w;
-    surface_height_ = surface->h;
     if (put.empty()) return;
     changed_rects_.clear();
     for (const PictureRect& rect : put) changed_rects_.push_back({rect.x, rect.y, rect.width, rect.height});

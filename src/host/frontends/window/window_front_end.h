@@ -1,7 +1,8 @@
 // The virtual PC's monitor and keyboard in a window of the desktop. The
 // picture is scaled into the window's own pixels here, rows that changed
 // only: cheaper than a renderer on a desktop without graphics hardware, and
-// cheap enough on one with it.
+// cheap enough on one with it. On an X server that shares memory the pixels
+// are put by us, without the round trip SDL makes after every update.
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +21,8 @@
 #include "host/signals/broken_pipe_ignored.h"
 
 namespace linetrail::host {
+
+class XPictureBuffer;
 
 // Whether a window can be opened: a graphical display is named in the
 // environment and the video system starts on it.
@@ -43,6 +46,11 @@ class WindowFrontEnd : public FrontEnd {
 
     void handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
+    void present_on_x();
+    void present_on_surface();
+    // Draws what changed since the window's pixels last showed the picture
+    // (all of it when their size changed); the rectangles to put.
+    const std::vector<PictureRect>& draw(const WindowPixels& pixels);
     void toggle_fullscreen();
     // F12: saves the screen and says where in the title for a while.
     void take_screenshot(const pc::VirtualPc& pc);
@@ -57,6 +65,8 @@ class WindowFrontEnd : public FrontEnd {
     static constexpr int kFramesBetweenPumps = 6;
     int frames_since_pumped_ = 0;
     SDL_Surface* converted_ = nullptr;
+    // The window's pixels when they are put by us, else null.
+    std::unique_ptr<XPictureBuffer> x_pixels_;
     int scale_;
     bool stretch_;
     PictureDrawer drawer_;

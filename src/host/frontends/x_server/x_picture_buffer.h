@@ -1,5 +1,5 @@
-// The pixels of a window that is not ours, held on our side and put on
-// screen a rectangle at a time: through shared memory when the X server
+// A window's pixels, held on our side and put on screen a rectangle at a
+// time: through shared memory when the X server
 // offers it (no copy through the socket), else with plain XPutImage. A
 // frame's puts are sent without waiting for the server; the pixels are only
 // waited for when they are to change again, by which time the server has
@@ -36,6 +36,8 @@ class XPictureBuffer {
     int pitch() const;  // pixels a row
     int width() const { return width_; }
     int height() const { return height_; }
+    // Whether the pixels are shared with the server rather than sent to it.
+    bool shares_memory() const { return shared_memory_; }
     // Bits every pixel carries besides its colour: an opaque alpha on a
     // 32-bit visual, where the compositor would otherwise see through it.
     std::uint32_t extra_bits() const { return extra_bits_; }
@@ -50,6 +52,9 @@ class XPictureBuffer {
     // Whether `event` is the server's word that it has taken a frame's
     // pixels (noted, so drawing the next needs no wait).
     bool takes_event(const XEvent& event);
+    // Takes that word from the connection, leaving every other event where
+    // it is: for a connection whose events someone else reads.
+    void take_completions();
 
   private:
     void release();

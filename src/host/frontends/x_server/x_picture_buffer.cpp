@@ -1,4 +1,4 @@
-#include "host/frontends/screensaver/x_picture_buffer.h"
+#include "host/frontends/x_server/x_picture_buffer.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "host/frontends/screensaver/x_error_trap.h"
+#include "host/frontends/x_server/x_error_trap.h"
 
 namespace linetrail::host {
 namespace {
@@ -180,6 +180,12 @@ bool XPictureBuffer::takes_event(const XEvent& event) {
     const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
     if (awaiting_completion_ && completion.serial >= completion_serial_) awaiting_completion_ = false;
     return true;
+}
+
+void XPictureBuffer::take_completions() {
+    if (completion_event_ < 0) return;
+    XEvent event;
+    while (XCheckTypedEvent(display_, completion_event_, &event) == True) takes_event(event);
 }
 
 }  // namespace linetrail::host
