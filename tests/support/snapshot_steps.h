@@ -29,13 +29,10 @@ struct ShownStep {
 };
 
 // The first step from 1 to `last_step` of the headless run with `machine`
-// (its clock and such) whose --snapshot the picture at `picture_path` is,
-// drawn at its own size (see describe_scaled_difference).
-inline ShownStep step_shown(const std::string& picture_path, const std::vector<std::string>& machine,
-                            int last_step) {
+// (its clock and such) whose --snapshot `picture` is, drawn at its own size
+// (see describe_scaled_difference).
+inline ShownStep step_shown(const Picture& picture, const std::vector<std::string>& machine, int last_step) {
     std::string problem;
-    const auto picture = read_png(picture_path, &problem);
-    if (!picture) return {std::nullopt, "the picture cannot be read: " + problem};
     const ScratchDirectory folder;
     std::string closest;
     for (int step = 1; step <= last_step; ++step) {
@@ -48,12 +45,21 @@ inline ShownStep step_shown(const std::string& picture_path, const std::vector<s
             return {std::nullopt, "no snapshot of step " + std::to_string(step) + ": " + run.err};
         const auto screen = read_png(snapshot, &problem);
         if (!screen) return {std::nullopt, "the snapshot cannot be read: " + problem};
-        const std::string difference = describe_scaled_difference(*picture, *screen);
+        const std::string difference = describe_scaled_difference(picture, *screen);
         if (difference.empty()) return {step, ""};
         closest = "step " + std::to_string(step) + ": " + difference;
     }
     return {std::nullopt,
             "the snapshot of no step from 1 to " + std::to_string(last_step) + "; last tried " + closest};
+}
+
+// The same for the picture in the PNG file at `picture_path`.
+inline ShownStep step_shown(const std::string& picture_path, const std::vector<std::string>& machine,
+                            int last_step) {
+    std::string problem;
+    const auto picture = read_png(picture_path, &problem);
+    if (!picture) return {std::nullopt, "the picture cannot be read: " + problem};
+    return step_shown(*picture, machine, last_step);
 }
 
 }  // namespace linetrail::test_support

@@ -28,10 +28,10 @@ XServer::XServer(const XServerOptions& options) {
     const std::string screen =
         std::to_string(options.width).append("x").append(std::to_string(options.height)).append("x24");
     try {
-        server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
-                                     "-ac", "-br", "-noreset"},
-            files);
+        std::vector<std::string> command{"Xvfb",      "-displayfd", "3",   "-screen", "0",       screen,
+                                         "-nolisten", "tcp",        "-ac", "-br",     "-noreset"};
+        if (!options.shared_memory) command.insert(command.end(), {"-extension", "MIT-SHM"});
+        server_ = std::make_unique<ChildProcess>(command, files);
     } catch (const std::runtime_error& error) {
         problem_ = error.what();
         return;

@@ -28,6 +28,9 @@ struct XServerOptions {
     // or kill the server under the program go without: Xlib ends the process
     // whose server has gone away, and waits for ever on one that is stopped.
     bool connect = true;
+    // Whether the server offers shared memory (MIT-SHM) to put pictures
+    // through; without it everything goes through the socket.
+    bool shared_memory = true;
 };
 
 class XServer {

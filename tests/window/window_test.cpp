@@ -290,6 +290,86 @@ TEST_F(RealWindow, AutomaticDisplayOpensTheWindowWhenThereIsADesktop) {
     EXPECT_EQ(*status, 128 + SIGTERM);
 }
 
+// The window's pixels as the server holds them are, pixel for pixel, the
+// snapshot of one step of the same run at the window's scale: on a server
+// that shares memory, where the program puts them itself, and on one that
+// does not, where SDL sends them.
+template <typename Suite>
+class ExactWindow : public XDisplayTest<Suite> {
+  protected:
+    void expect_window_shows_a_step() {
+        const std::vector<std::string> machine{"--clock=00:00:37"};
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<std::string> arguments{"--display=window", "--scale=2", "--speed=1"};
+        arguments.insert(arguments.end(), machine.begin(), machine.end());
+        const auto program = this->start(arguments);
+        const std::string window = this->wait_for_drawn_window();
+        ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
+        // A step's picture, then a later one's, which only what changed
+        // since has been put for.
+        const std::optional<int> first = exact_step(window, machine, started);
+        ASSERT_TRUE(first) << problem_;
+        std::optional<int> later;
+        ASSERT_TRUE(
+            wait_until([&] { return (later = exact_step(window, machine, started)) > first; }, 60s, 100ms))
+            << "no later step shown exactly: " << problem_;
+        EXPECT_EQ(width_, 640);
+        EXPECT_EQ(height_, 480);
+        program->send_signal(SIGTERM);
+        const auto ended = program->wait_for(20s);
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_EQ(*ended, 128 + SIGTERM);
+    }
+
+  private:
+    // The step whose snapshot the window shows. A shot taken while a frame
+    // is being put may hold two steps; one of the next ones will not.
+    std::optional<int> exact_step(const std::string& window, const std::vector<std::string>& machine,
+                                  std::chrono::steady_clock::time_point started) {
+        ShownStep shown{std::nullopt, "no screenshot of the window"};
+        wait_until(
+            [&] {
+                const auto shot = this->screenshot(window);
+                if (!shot) return false;
+                Picture picture{shot->width, shot->height, 8, 2, {}};
+                for (const std::uint32_t pixel : shot->pixels) picture.pixels.push_back(pixel & 0xFFFFFF);
+                width_ = picture.width;
+                height_ = picture.height;
+                shown = step_shown(picture, machine, steps_by(started, 1));
+                return shown.step.has_value();
+            },
+            30s, 100ms);
+        problem_ = shown.problem;
+        return shown.step;
+    }
+
+    std::string problem_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+class SharedMemoryWindow : public ExactWindow<SharedMemoryWindow> {
+  public:
+    static XDisplayNeeds display_needs() { return {.server = kDesktop, .tools = {"xdotool", "xwd"}}; }
+};
+
+class SocketOnlyWindow : public ExactWindow<SocketOnlyWindow> {
+  public:
+    static XDisplayNeeds display_needs() {
+        XServerOptions server = kDesktop;
+        server.shared_memory = false;
+        return {.server = server, .tools = {"xdotool", "xwd"}};
+    }
+};
+
+TEST_F(SharedMemoryWindow, ShowsExactlyTheSnapshotOfAStep) {
+    expect_window_shows_a_step();
+}
+
+TEST_F(SocketOnlyWindow, ShowsExactlyTheSnapshotOfAStep) {
+    expect_window_shows_a_step();
+}
+
 // An X server of each test's own, which it may stop or kill, and the
 // program run on it with its standard error kept in a file.
 class OwnXServer : public XDisplayTest<OwnXServer> {

@@ -183,9 +183,10 @@ bool XPictureBuffer::takes_event(const XEvent& event) {
 }
 
 void XPictureBuffer::take_completions() {
-    if (completion_event_ < 0) return;
+    // Only a frame's last put asks for the word: one to take at most.
+    if (!awaiting_completion_) return;
     XEvent event;
-    while (XCheckTypedEvent(display_, completion_event_, &event) == True) takes_event(event);
+    if (XCheckTypedEvent(display_, completion_event_, &event) == True) takes_event(event);
 }
 
 }  // namespace linetrail::host

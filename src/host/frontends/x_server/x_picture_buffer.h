@@ -52,8 +52,9 @@ class XPictureBuffer {
     // Whether `event` is the server's word that it has taken a frame's
     // pixels (noted, so drawing the next needs no wait).
     bool takes_event(const XEvent& event);
-    // Takes that word from the connection, leaving every other event where
-    // it is: for a connection whose events someone else reads.
+    // Takes that word, when it is waited for, from the connection, leaving
+    // every other event where it is: for a connection whose events someone
+    // else reads.
     void take_completions();
 
   private:
