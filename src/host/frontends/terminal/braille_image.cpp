@@ -1,7 +1,8 @@
 #include "host/frontends/terminal/braille_image.h"
 
 #include <algorithm>
-#include <array>
+
+#include "host/frontends/terminal/colour_tally.h"
 
 namespace linetrail::host {
 namespace {
@@ -10,37 +11,6 @@ constexpr int kFullDotWidth = 320;
 constexpr int kFullDotHeight = 200;
 // Pixels compared at a time in finding what changed in a row.
 constexpr int kChunk = 16;
-
-// A few colours and how often each was seen, in the order first seen. The
-// monitor has 16 colours at most; any beyond that are not counted.
-class ColourTally {
-  public:
-    void add(std::uint32_t colour, int count = 1) {
-        for (int i = 0; i < size_; ++i) {
-            if (entries_[i].colour == colour) {
-                entries_[i].count += count;
-                return;
-            }
-        }
-        if (size_ < static_cast<int>(entries_.size())) entries_[size_++] = {colour, count};
-    }
-    std::uint32_t most_common() const {
-        int best = 0;
-        for (int i = 1; i < size_; ++i) {
-            if (entries_[i].count > entries_[best].count) best = i;
-        }
-        return size_ == 0 ? 0 : entries_[best].colour;
-    }
-    void clear() { size_ = 0; }
-
-  private:
-    struct Entry {
-        std::uint32_t colour;
-        int count;
-    };
-    std::array<Entry, 16> entries_{};
-    int size_ = 0;
-};
 
 std::uint32_t most_common_colour(const pc::Screen& screen) {
     ColourTally tally;
