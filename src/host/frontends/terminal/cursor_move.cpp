@@ -9,11 +9,10 @@ using Vertical = CursorMove::Vertical;
 using Horizontal = CursorMove::Horizontal;
 
 int digits(int value) {
-    int count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
+    if (value < 10) return 1;
+    if (value < 100) return 2;
+    int count = 3;
+    for (value /= 1000; value > 0; value /= 10) ++count;
     return count;
 }
 
@@ -101,6 +100,34 @@ CursorMove cheapest_move(int from_column, int from_row, int column, int row, int
     move.vertical = vertical.vertical;
     const CursorMove absolute = absolute_move(column, row);
     return absolute.cost < move.cost ? absolute : move;
+}
+
+int cheapest_move_cost(int from_column, int from_row, int column, int row, int retype,
+                       int retype_from_margin) {
+    // The same ways as cheapest_vertical() and across(), each priced alike.
+    const int down = row - from_row;
+    int vertical = 0;
+    if (down > 0) {
+        vertical = std::min({down, csi_cost(down), csi_cost(row + 1)});
+    } else if (down < 0) {
+        vertical = std::min({-2 * down, csi_cost(-down), csi_cost(row + 1)});
+    }
+    int horizontal = 0;
+    if (column != from_column) {
+        horizontal = csi_cost(column + 1);
+        if (column > from_column) {
+            horizontal = std::min({horizontal, csi_cost(column - from_column), retype});
+        } else {
+            horizontal = std::min({horizontal, from_column - column, csi_cost(from_column - column)});
+        }
+        if (column == 0) {
+            horizontal = std::min(horizontal, 1);
+        } else {
+            horizontal = std::min(horizontal, 1 + csi_cost(column));
+            if (retype_from_margin < kNoWay) horizontal = std::min(horizontal, 1 + retype_from_margin);
+        }
+    }
+    return std::min(vertical + horizontal, absolute_move(column, row).cost);
 }
 
 void append_move(std::string& out, const CursorMove& move, int from_column, int from_row, int column,

@@ -43,6 +43,11 @@ CursorMove cheapest_move(int from_column, int from_row, int column, int row, int
 // The cheapest way to (column, row) from anywhere.
 CursorMove absolute_move(int column, int row);
 
+// What cheapest_move() costs, worked out without saying how: what choosing
+// the order the cells are written in asks thousands of times a frame.
+int cheapest_move_cost(int from_column, int from_row, int column, int row, int retype,
+                       int retype_from_margin);
+
 // The cheapest move across on one row, and its cost, for the writer to bound
 // what typing again may cost.
 CursorMove cheapest_across(int from_column, int column);

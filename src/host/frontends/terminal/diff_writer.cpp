@@ -180,7 +180,7 @@ void DiffWriter::link_runs(const CellFrame& frame) {
             const int retype = next.begin > run.end && next.begin - run.end <= kMostLinkCost
                                    ? planned_retype_cost(run.end, next.begin, next.row, frame)
                                    : kNoWay;
-            const int cost = cheapest_move(run.end, run.row, next.begin, next.row, retype, kNoWay).cost;
+            const int cost = cheapest_move_cost(run.end, run.row, next.begin, next.row, retype, kNoWay);
             if (cost <= kMostLinkCost)
                 links_.push_back({cost, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to)});
         }

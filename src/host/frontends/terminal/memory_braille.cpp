@@ -14,6 +14,7 @@ constexpr std::size_t kRowBytes = 80;
 constexpr std::size_t kBankMask = pc::Cga::kOddBank - 1;
 // Bytes compared at a time: a step changes a few of a row's 80.
 constexpr std::size_t kWord = 8;
+constexpr std::uint8_t kClear[kWord] = {};
 
 bool four_colour_mode(const pc::VirtualPc& pc) {
     const std::uint8_t control = pc.cga().mode_control();
@@ -22,11 +23,6 @@ bool four_colour_mode(const pc::VirtualPc& pc) {
 }
 
 }  // namespace
-
-std::size_t MemoryBraille::row_start(int y) const {
-    return (static_cast<std::size_t>(start_address_) * 2 + static_cast<std::size_t>(y >> 1) * kRowBytes) &
-           kBankMask;
-}
 
 void MemoryBraille::remember(const pc::VirtualPc& pc, DotSize dots, const BrailleImage& image) {
     known_ = false;
@@ -51,10 +47,25 @@ void MemoryBraille::remember(const pc::VirtualPc& pc, DotSize dots, const Braill
         lit_in_byte_[byte] = static_cast<std::uint8_t>(value_lit_[byte >> 6] + value_lit_[(byte >> 4) & 3] +
                                                        value_lit_[(byte >> 2) & 3] + value_lit_[byte & 3]);
     }
+    for (unsigned pair = 0; pair < 16; ++pair) {
+        const unsigned left = pair >> 2;
+        const unsigned right = pair & 3;
+        for (int dot_row = 0; dot_row < 4; ++dot_row) {
+            dots_of_pair_[dot_row][pair] =
+                static_cast<std::uint8_t>((value_lit_[left] ? braille_dot_bit(0, dot_row) : 0) |
+                                          (value_lit_[right] ? braille_dot_bit(1, dot_row) : 0));
+        }
+        values_of_pair_[pair] =
+            (value_lit_[left] ? 1u << (8 * left) : 0) + (value_lit_[right] ? 1u << (8 * right) : 0);
+    }
     memory_ = cga.memory();
     mode_control_ = cga.mode_control();
     colour_select_ = cga.colour_select();
     start_address_ = cga.start_address();
+    for (std::size_t y = 0; y < row_line_.size(); ++y) {
+        row_line_[y] = static_cast<std::uint16_t>(
+            (static_cast<std::size_t>(start_address_) * 2 + (y >> 1) * kRowBytes) & kBankMask);
+    }
     known_ = true;
 }
 
@@ -76,7 +87,7 @@ bool MemoryBraille::update(const pc::VirtualPc& pc, DotSize dots, BrailleImage& 
     long lit = image.lit;
     for (int y = 0; y < kHeight; ++y) {
         const std::size_t bank = (y & 1) ? pc::Cga::kOddBank : 0;
-        const std::size_t line = row_start(y);
+        const std::size_t line = row_line_[static_cast<std::size_t>(y)];
         std::uint8_t* const cells =
             image.cell_changed.data() + static_cast<std::size_t>(y / 4) * image.columns;
         bool row_changed = false;
@@ -111,10 +122,14 @@ bool MemoryBraille::update(const pc::VirtualPc& pc, DotSize dots, BrailleImage& 
         if (image.row_changed[static_cast<std::size_t>(row)] == 0) continue;
         image.row_changed[static_cast<std::size_t>(row)] = 0;
         std::uint8_t* const cells = image.cell_changed.data() + static_cast<std::size_t>(row) * image.columns;
-        for (int column = 0; column < image.columns; ++column) {
-            if (cells[column] == 0) continue;
-            cells[column] = 0;
-            add_cell(image.redone, column, row);
+        // A row's flags are mostly clear: skipped eight at a time.
+        for (int column = 0; column < image.columns; column += static_cast<int>(kWord)) {
+            if (std::memcmp(cells + column, kClear, kWord) == 0) continue;
+            for (int i = column; i < column + static_cast<int>(kWord); ++i) {
+                if (cells[i] == 0) continue;
+                cells[i] = 0;
+                add_cell(image.redone, i, row);
+            }
         }
     }
     if (lit * 2 > static_cast<long>(kWidth) * kHeight) {
@@ -129,26 +144,36 @@ bool MemoryBraille::update(const pc::VirtualPc& pc, DotSize dots, BrailleImage& 
 
 void MemoryBraille::encode_cell(int column, int row, BrailleImage& image) const {
     BrailleCell& cell = image.cells[static_cast<std::size_t>(row) * image.columns + column];
-    cell = BrailleCell{};
-    ColourTally tally;
     const std::size_t byte_column = static_cast<std::size_t>(column) / 2;
     const int shift = column % 2 == 0 ? 4 : 0;
+    unsigned pairs[4];
+    std::uint8_t dots = 0;
+    std::uint32_t values = 0;
     for (int dot_row = 0; dot_row < 4; ++dot_row) {
-        const int y = row * 4 + dot_row;
-        const std::size_t bank = (y & 1) ? pc::Cga::kOddBank : 0;
-        const unsigned pair = memory_[bank + ((row_start(y) + byte_column) & kBankMask)] >> shift;
-        const unsigned left = (pair >> 2) & 3;
-        const unsigned right = pair & 3;
-        if (value_lit_[left]) {
-            cell.dots |= braille_dot_bit(0, dot_row);
-            tally.add(colour_of_value_[left]);
-        }
-        if (value_lit_[right]) {
-            cell.dots |= braille_dot_bit(1, dot_row);
-            tally.add(colour_of_value_[right]);
+        pairs[dot_row] = (memory_[at(row * 4 + dot_row, byte_column)] >> shift) & 0x0F;
+        dots |= dots_of_pair_[static_cast<std::size_t>(dot_row)][pairs[dot_row]];
+        values += values_of_pair_[pairs[dot_row]];
+    }
+    cell.dots = dots;
+    if (dots == 0) {
+        cell.colour = 0;
+        return;
+    }
+    // Mostly the lit pixels are all of one value, and so of its colour.
+    for (std::size_t value = 0; value < 4; ++value) {
+        if (values == (values & (0xFFu << (8 * value)))) {
+            cell.colour = colour_of_value_[value];
+            return;
         }
     }
-    cell.colour = cell.dots == 0 ? 0 : tally.most_common();
+    // Else the colour of most, the first seen on a tie, top row first.
+    ColourTally tally;
+    for (const unsigned pair : pairs) {
+        for (const unsigned value : {pair >> 2, pair & 3}) {
+            if (value_lit_[value]) tally.add(colour_of_value_[value]);
+        }
+    }
+    cell.colour = tally.most_common();
 }
 
 }  // namespace linetrail::host

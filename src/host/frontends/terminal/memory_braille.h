@@ -32,7 +32,10 @@ class MemoryBraille {
 
   private:
     void encode_cell(int column, int row, BrailleImage& image) const;
-    std::size_t row_start(int y) const;
+    std::size_t at(int y, std::size_t byte_column) const {
+        return (y & 1 ? pc::Cga::kOddBank : 0) +
+               ((row_line_[static_cast<std::size_t>(y)] + byte_column) & (pc::Cga::kOddBank - 1));
+    }
 
     bool known_ = false;
     std::array<std::uint8_t, pc::Cga::kMemoryBytes> memory_{};
@@ -43,6 +46,12 @@ class MemoryBraille {
     std::array<std::uint32_t, 4> colour_of_value_{};
     std::array<std::uint8_t, 4> value_lit_{};
     std::array<std::uint8_t, 256> lit_in_byte_{};  // pixels of a byte not the background
+    std::array<std::uint16_t, 200> row_line_{};    // where each row begins in its bank
+    // For the four bits of a cell's two pixels in one of its dot rows: the
+    // dots they light, and how many lit pixels of each value they hold (a
+    // byte a value).
+    std::array<std::array<std::uint8_t, 16>, 4> dots_of_pair_{};
+    std::array<std::uint32_t, 16> values_of_pair_{};
 };
 
 }  // namespace linetrail::host
