@@ -1,6 +1,8 @@
 #include "host/frontends/terminal/cursor_move.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace linetrail::host {
 namespace {
@@ -19,6 +21,18 @@ int digits(int value) {
 // CSI n X, with the n left out when it is 1 (the default of every sequence used here).
 int csi_cost(int n) {
     return 3 + (n == 1 ? 0 : digits(n));
+}
+
+// The same for the counts of a terminal's rows and columns, looked up.
+constexpr int kTabledCounts = 1024;
+const std::array<std::uint8_t, kTabledCounts> kCsiCost = [] {
+    std::array<std::uint8_t, kTabledCounts> costs{};
+    for (int n = 0; n < kTabledCounts; ++n)
+        costs[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(csi_cost(n));
+    return costs;
+}();
+int tabled_csi_cost(int n) {
+    return n >= 0 && n < kTabledCounts ? kCsiCost[static_cast<std::size_t>(n)] : csi_cost(n);
 }
 void append_csi(std::string& out, int n, char final_byte) {
     out += "\x1b[";
@@ -104,30 +118,35 @@ CursorMove cheapest_move(int from_column, int from_row, int column, int row, int
 
 int cheapest_move_cost(int from_column, int from_row, int column, int row, int retype,
                        int retype_from_margin) {
-    // The same ways as cheapest_vertical() and across(), each priced alike.
+    // The same ways as cheapest_vertical(), across() and absolute_move(), each priced alike.
     const int down = row - from_row;
+    const int to_row = tabled_csi_cost(row + 1);
     int vertical = 0;
     if (down > 0) {
-        vertical = std::min({down, csi_cost(down), csi_cost(row + 1)});
+        vertical = std::min({down, tabled_csi_cost(down), to_row});
     } else if (down < 0) {
-        vertical = std::min({-2 * down, csi_cost(-down), csi_cost(row + 1)});
+        vertical = std::min({-2 * down, tabled_csi_cost(-down), to_row});
     }
+    const int to_column = tabled_csi_cost(column + 1);
     int horizontal = 0;
     if (column != from_column) {
-        horizontal = csi_cost(column + 1);
+        horizontal = to_column;
         if (column > from_column) {
-            horizontal = std::min({horizontal, csi_cost(column - from_column), retype});
+            horizontal = std::min({horizontal, tabled_csi_cost(column - from_column), retype});
         } else {
-            horizontal = std::min({horizontal, from_column - column, csi_cost(from_column - column)});
+            horizontal = std::min({horizontal, from_column - column, tabled_csi_cost(from_column - column)});
         }
         if (column == 0) {
             horizontal = std::min(horizontal, 1);
         } else {
-            horizontal = std::min(horizontal, 1 + csi_cost(column));
+            horizontal = std::min(horizontal, 1 + tabled_csi_cost(column));
             if (retype_from_margin < kNoWay) horizontal = std::min(horizontal, 1 + retype_from_margin);
         }
     }
-    return std::min(vertical + horizontal, absolute_move(column, row).cost);
+    // ESC [ row ; column H, each left out at 1: the digits are a CSI's cost less three.
+    const int absolute =
+        column == 0 ? (row == 0 ? 3 : to_row) : 4 + (row == 0 ? 1 : to_row - 3) + (to_column - 3);
+    return std::min(vertical + horizontal, absolute);
 }
 
 void append_move(std::string& out, const CursorMove& move, int from_column, int from_row, int column,

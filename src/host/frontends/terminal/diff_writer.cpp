@@ -24,21 +24,28 @@ constexpr int kMostLinkCost = 6;
 
 void append_utf8(std::string& out, char32_t character) {
     const auto c = static_cast<std::uint32_t>(character);
+    char bytes[4];
+    std::size_t length;
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        bytes[0] = static_cast<char>(c);
+        length = 1;
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        bytes[0] = static_cast<char>(0xC0 | c >> 6);
+        bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        length = 2;
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        bytes[0] = static_cast<char>(0xE0 | c >> 12);
+        bytes[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        length = 3;
     } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        bytes[0] = static_cast<char>(0xF0 | c >> 18);
+        bytes[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+        length = 4;
     }
+    out.append(bytes, length);
 }
 
 void DiffWriter::write(const CellFrame& frame, std::string& out) {

@@ -1,8 +1,9 @@
 #include "host/frontends/terminal/memory_braille.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
-#include "host/frontends/terminal/colour_tally.h"
 #include "pc/screen_render.h"
 
 namespace linetrail::host {
@@ -42,6 +43,13 @@ void MemoryBraille::remember(const pc::VirtualPc& pc, DotSize dots, const Braill
     for (std::size_t value = 0; value < 4; ++value) {
         colour_of_value_[value] = values.pixels[value];
         value_lit_[value] = colour_of_value_[value] != background_ ? 1 : 0;
+        slot_of_value_[value] = static_cast<std::uint8_t>(value);
+        for (std::size_t same = 0; same < value; ++same) {
+            if (colour_of_value_[same] == colour_of_value_[value]) {
+                slot_of_value_[value] = static_cast<std::uint8_t>(same);
+                break;
+            }
+        }
     }
     for (unsigned byte = 0; byte < 256; ++byte) {
         lit_in_byte_[byte] = static_cast<std::uint8_t>(value_lit_[byte >> 6] + value_lit_[(byte >> 4) & 3] +
@@ -55,8 +63,8 @@ void MemoryBraille::remember(const pc::VirtualPc& pc, DotSize dots, const Braill
                 static_cast<std::uint8_t>((value_lit_[left] ? braille_dot_bit(0, dot_row) : 0) |
                                           (value_lit_[right] ? braille_dot_bit(1, dot_row) : 0));
         }
-        values_of_pair_[pair] =
-            (value_lit_[left] ? 1u << (8 * left) : 0) + (value_lit_[right] ? 1u << (8 * right) : 0);
+        values_of_pair_[pair] = (value_lit_[left] ? 1u << (8 * slot_of_value_[left]) : 0) +
+                                (value_lit_[right] ? 1u << (8 * slot_of_value_[right]) : 0);
     }
     memory_ = cga.memory();
     mode_control_ = cga.mode_control();
@@ -107,8 +115,22 @@ bool MemoryBraille::update(const pc::VirtualPc& pc, DotSize dots, BrailleImage& 
             const std::uint8_t* const a = now + bank + line;
             const std::uint8_t* const b = memory_.data() + bank + line;
             for (std::size_t column = 0; column < kRowBytes; column += kWord) {
-                if (std::memcmp(a + column, b + column, kWord) == 0) continue;
-                for (std::size_t i = column; i < column + kWord; ++i) take(i, bank + line + i);
+                std::uint64_t now_word;
+                std::uint64_t before_word;
+                std::memcpy(&now_word, a + column, kWord);
+                std::memcpy(&before_word, b + column, kWord);
+                std::uint64_t differ = now_word ^ before_word;
+                if (differ == 0) continue;
+                if constexpr (std::endian::native == std::endian::little) {
+                    // Only the bytes that differ: the lowest first.
+                    while (differ != 0) {
+                        const auto byte = static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+                        take(column + byte, bank + line + column + byte);
+                        differ &= ~(std::uint64_t{0xFF} << (8 * byte));
+                    }
+                } else {
+                    for (std::size_t i = column; i < column + kWord; ++i) take(i, bank + line + i);
+                }
             }
         } else {
             for (std::size_t column = 0; column < kRowBytes; ++column)
@@ -159,21 +181,18 @@ void MemoryBraille::encode_cell(int column, int row, BrailleImage& image) const 
         cell.colour = 0;
         return;
     }
-    // Mostly the lit pixels are all of one value, and so of its colour.
-    for (std::size_t value = 0; value < 4; ++value) {
-        if (values == (values & (0xFFu << (8 * value)))) {
-            cell.colour = colour_of_value_[value];
-            return;
-        }
-    }
-    // Else the colour of most, the first seen on a tie, top row first.
-    ColourTally tally;
+    // The colour of most lit pixels (values of one colour counted together),
+    // the first seen of those on a tie, top row first.
+    unsigned most = 0;
+    for (int slot = 0; slot < 4; ++slot) most = std::max(most, values >> (8 * slot) & 0xFF);
     for (const unsigned pair : pairs) {
         for (const unsigned value : {pair >> 2, pair & 3}) {
-            if (value_lit_[value]) tally.add(colour_of_value_[value]);
+            if (value_lit_[value] && (values >> (8 * slot_of_value_[value]) & 0xFF) == most) {
+                cell.colour = colour_of_value_[value];
+                return;
+            }
         }
     }
-    cell.colour = tally.most_common();
 }
 
 }  // namespace linetrail::host

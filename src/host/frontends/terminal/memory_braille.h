@@ -45,11 +45,12 @@ class MemoryBraille {
     std::uint32_t background_ = 0;
     std::array<std::uint32_t, 4> colour_of_value_{};
     std::array<std::uint8_t, 4> value_lit_{};
+    std::array<std::uint8_t, 4> slot_of_value_{};  // the first value of the same colour
     std::array<std::uint8_t, 256> lit_in_byte_{};  // pixels of a byte not the background
     std::array<std::uint16_t, 200> row_line_{};    // where each row begins in its bank
     // For the four bits of a cell's two pixels in one of its dot rows: the
-    // dots they light, and how many lit pixels of each value they hold (a
-    // byte a value).
+    // dots they light, and how many lit pixels of each colour they hold (a
+    // byte a colour, at the slot of its first value).
     std::array<std::array<std::uint8_t, 16>, 4> dots_of_pair_{};
     std::array<std::uint32_t, 16> values_of_pair_{};
 };
