@@ -123,29 +123,27 @@ int cheapest_move_cost(int from_column, int from_row, int column, int row, int r
     const int to_row = tabled_csi_cost(row + 1);
     int vertical = 0;
     if (down > 0) {
-        vertical = std::min({down, tabled_csi_cost(down), to_row});
+        vertical = std::min(std::min(down, tabled_csi_cost(down)), to_row);
     } else if (down < 0) {
-        vertical = std::min({-2 * down, tabled_csi_cost(-down), to_row});
+        vertical = std::min(std::min(-2 * down, tabled_csi_cost(-down)), to_row);
     }
     const int to_column = tabled_csi_cost(column + 1);
-    int horizontal = 0;
-    if (column != from_column) {
-        horizontal = to_column;
-        if (column > from_column) {
-            horizontal = std::min({horizontal, tabled_csi_cost(column - from_column), retype});
-        } else {
-            horizontal = std::min({horizontal, from_column - column, tabled_csi_cost(from_column - column)});
-        }
-        if (column == 0) {
-            horizontal = std::min(horizontal, 1);
-        } else {
-            horizontal = std::min(horizontal, 1 + tabled_csi_cost(column));
-            if (retype_from_margin < kNoWay) horizontal = std::min(horizontal, 1 + retype_from_margin);
-        }
-    }
     // ESC [ row ; column H, each left out at 1: the digits are a CSI's cost less three.
     const int absolute =
         column == 0 ? (row == 0 ? 3 : to_row) : 4 + (row == 0 ? 1 : to_row - 3) + (to_column - 3);
+    if (column == from_column) return std::min(vertical, absolute);
+    int horizontal;
+    if (column > from_column) {
+        horizontal = std::min(std::min(to_column, tabled_csi_cost(column - from_column)), retype);
+    } else {
+        const int back = from_column - column;
+        horizontal = std::min(std::min(to_column, back), tabled_csi_cost(back));
+    }
+    if (column == 0) {
+        horizontal = 1;  // a carriage return: nothing across is cheaper
+    } else {
+        horizontal = std::min(horizontal, 1 + std::min(tabled_csi_cost(column), retype_from_margin));
+    }
     return std::min(vertical + horizontal, absolute);
 }
 

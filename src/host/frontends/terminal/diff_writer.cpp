@@ -286,6 +286,8 @@ CursorMove DiffWriter::plan_move(int column, int row, const CellFrame& frame) co
 }
 
 void DiffWriter::move_cursor(int column, int row, const CellFrame& frame, std::string& out) {
+    // Mostly the cursor is there already: the cell before was just written.
+    if (cursor_known_ && cursor_column_ == column && cursor_row_ == row) return;
     const CursorMove move = plan_move(column, row, frame);
     if (move.cost == 0) return;
     append_move(out, move, cursor_column_, cursor_row_, column, row);
