@@ -77,13 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{30, 3, 1, 3, kNoWay, 1, "\r", 2}),
     [](const auto& info) { return move_name(info.param); });
 
-// The cost alone, worked out apart, is the cost of the move chosen, over
-// every kind of gap: near and far, up and down, either way across, at the
-// margins, with and without cells to type again.
+// The cost alone, worked out apart (and from the tables made for a
+// terminal's size), is the cost of the move chosen, over every kind of gap:
+// near and far, up and down, either way across, at the margins, with and
+// without cells to type again.
 TEST(CheapestMoves, TheCostAloneIsTheChosenMovesCost) {
     const int columns[] = {0, 1, 2, 3, 5, 8, 9, 10, 11, 40, 98, 99, 100, 101, 158, 159, 998, 999, 1000, 1001};
     const int rows[] = {0, 1, 2, 3, 4, 8, 9, 10, 11, 49, 99, 100, 998, 999, 1000};
     const int retypes[] = {1, 2, 4, 7, kNoWay};
+    MoveCosts tabled;
+    tabled.size_for(1002, 1001);
     int compared = 0;
     for (const int from_column : columns) {
         for (const int column : columns) {
@@ -98,6 +101,11 @@ TEST(CheapestMoves, TheCostAloneIsTheChosenMovesCost) {
                                 cost)
                                 << "from " << from_column << ", " << from_row << " to " << column << ", "
                                 << row << ", typing again " << retype << ", from the margin " << from_margin;
+                            if (from_margin == kNoWay) {
+                                ASSERT_EQ(tabled.cost(from_column, from_row, column, row, retype), cost)
+                                    << "tabled: from " << from_column << ", " << from_row << " to " << column
+                                    << ", " << row << ", typing again " << retype;
+                            }
                             ++compared;
                         }
                     }

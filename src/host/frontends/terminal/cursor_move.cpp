@@ -32,7 +32,8 @@ const std::array<std::uint8_t, kTabledCounts> kCsiCost = [] {
     return costs;
 }();
 int tabled_csi_cost(int n) {
-    return n >= 0 && n < kTabledCounts ? kCsiCost[static_cast<std::size_t>(n)] : csi_cost(n);
+    const auto at = static_cast<unsigned>(n);
+    return at < static_cast<unsigned>(kTabledCounts) ? kCsiCost[at] : csi_cost(n);
 }
 void append_csi(std::string& out, int n, char final_byte) {
     out += "\x1b[";
@@ -145,6 +146,22 @@ int cheapest_move_cost(int from_column, int from_row, int column, int row, int r
         horizontal = std::min(horizontal, 1 + std::min(tabled_csi_cost(column), retype_from_margin));
     }
     return std::min(vertical + horizontal, absolute);
+}
+
+void MoveCosts::size_for(int columns, int rows) {
+    const auto size = static_cast<std::size_t>(std::max(columns, rows) + 2);
+    if (csi_.size() == size) return;
+    csi_.resize(size);
+    digits_.resize(size);
+    across_to_.resize(size);
+    for (std::size_t n = 0; n < size; ++n) {
+        const int count = static_cast<int>(n);
+        csi_[n] = static_cast<std::uint8_t>(csi_cost(count));
+        digits_[n] = static_cast<std::uint8_t>(digits(count));
+        // To the column, or a carriage return and on from the margin.
+        across_to_[n] =
+            static_cast<std::uint8_t>(n == 0 ? 1 : std::min(csi_cost(count + 1), 1 + csi_cost(count)));
+    }
 }
 
 void append_move(std::string& out, const CursorMove& move, int from_column, int from_row, int column,

@@ -6,8 +6,10 @@
 // knows them; it is passed in.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace linetrail::host {
 
@@ -47,6 +49,46 @@ CursorMove absolute_move(int column, int row);
 // the order the cells are written in asks thousands of times a frame.
 int cheapest_move_cost(int from_column, int from_row, int column, int row, int retype,
                        int retype_from_margin);
+
+// cheapest_move_cost() from tables made once for a terminal's size, inline:
+// for pricing the links between runs of cells, thousands a frame. Only for
+// cells of a terminal of that size.
+class MoveCosts {
+  public:
+    void size_for(int columns, int rows);
+    int cost(int from_column, int from_row, int column, int row, int retype) const {
+        const int down = row - from_row;
+        const int to_row = csi_[static_cast<std::size_t>(row + 1)];
+        int vertical = 0;
+        if (down > 0) {
+            vertical =
+                std::min(std::min(down, static_cast<int>(csi_[static_cast<std::size_t>(down)])), to_row);
+        } else if (down < 0) {
+            vertical = std::min(std::min(-2 * down, static_cast<int>(csi_[static_cast<std::size_t>(-down)])),
+                                to_row);
+        }
+        const int absolute = column == 0 ? (row == 0 ? 3 : to_row)
+                                         : 4 + digits_[static_cast<std::size_t>(row + 1)] +
+                                               digits_[static_cast<std::size_t>(column + 1)];
+        if (column == from_column) return std::min(vertical, absolute);
+        int horizontal = across_to_[static_cast<std::size_t>(column)];
+        if (column > from_column) {
+            horizontal = std::min(
+                std::min(horizontal, static_cast<int>(csi_[static_cast<std::size_t>(column - from_column)])),
+                retype);
+        } else {
+            const int back = from_column - column;
+            horizontal =
+                std::min(std::min(horizontal, back), static_cast<int>(csi_[static_cast<std::size_t>(back)]));
+        }
+        return std::min(vertical + horizontal, absolute);
+    }
+
+  private:
+    std::vector<std::uint8_t> csi_;        // CSI n X for each n
+    std::vector<std::uint8_t> digits_;     // the digits of each n
+    std::vector<std::uint8_t> across_to_;  // the ways to a column from anywhere on its row
+};
 
 // The cheapest move across on one row, and its cost, for the writer to bound
 // what typing again may cost.

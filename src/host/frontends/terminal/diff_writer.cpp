@@ -172,6 +172,7 @@ void DiffWriter::link_runs(const CellFrame& frame) {
     // nearby rows are taken first, as long as each run follows one and leads
     // to one and no chain closes on itself.
     links_.clear();
+    move_costs_.size_for(frame.columns, frame.rows);
     for (std::size_t from = 0; from < runs_.size(); ++from) {
         const Run& run = runs_[from];
         if (run.end >= frame.columns) continue;  // the cursor is lost at the margin
@@ -187,7 +188,7 @@ void DiffWriter::link_runs(const CellFrame& frame) {
             const int retype = next.begin > run.end && next.begin - run.end <= kMostLinkCost
                                    ? planned_retype_cost(run.end, next.begin, next.row, frame)
                                    : kNoWay;
-            const int cost = cheapest_move_cost(run.end, run.row, next.begin, next.row, retype, kNoWay);
+            const int cost = move_costs_.cost(run.end, run.row, next.begin, next.row, retype);
             if (cost <= kMostLinkCost)
                 links_.push_back({cost, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to)});
         }

@@ -93,7 +93,10 @@ bool MemoryBraille::update(const pc::VirtualPc& pc, DotSize dots, BrailleImage& 
     image.row_changed.resize(static_cast<std::size_t>(image.rows));
     const std::uint8_t* const now = pc.cga().memory().data();
     long lit = image.lit;
-    for (int y = 0; y < kHeight; ++y) {
+    // A bank after the other, so each copy is read straight through: the
+    // memory has mostly left the caches since the last frame.
+    for (int i = 0; i < kHeight; ++i) {
+        const int y = i < kHeight / 2 ? 2 * i : 2 * (i - kHeight / 2) + 1;
         const std::size_t bank = (y & 1) ? pc::Cga::kOddBank : 0;
         const std::size_t line = row_line_[static_cast<std::size_t>(y)];
         std::uint8_t* const cells =
@@ -167,15 +170,21 @@ bool MemoryBraille::update(const pc::VirtualPc& pc, DotSize dots, BrailleImage& 
 void MemoryBraille::encode_cell(int column, int row, BrailleImage& image) const {
     BrailleCell& cell = image.cells[static_cast<std::size_t>(row) * image.columns + column];
     const std::size_t byte_column = static_cast<std::size_t>(column) / 2;
-    const int shift = column % 2 == 0 ? 4 : 0;
-    unsigned pairs[4];
-    std::uint8_t dots = 0;
-    std::uint32_t values = 0;
-    for (int dot_row = 0; dot_row < 4; ++dot_row) {
-        pairs[dot_row] = (memory_[at(row * 4 + dot_row, byte_column)] >> shift) & 0x0F;
-        dots |= dots_of_pair_[static_cast<std::size_t>(dot_row)][pairs[dot_row]];
-        values += values_of_pair_[pairs[dot_row]];
-    }
+    const unsigned shift = column % 2 == 0 ? 4 : 0;
+    // Rows 4r and 4r + 2 are in the even bank, 4r + 1 and 4r + 3 in the odd one.
+    const std::uint8_t* const even = memory_.data();
+    const std::uint8_t* const odd = memory_.data() + pc::Cga::kOddBank;
+    const auto y = static_cast<std::size_t>(row) * 4;
+    const unsigned pairs[4] = {
+        static_cast<unsigned>(even[(row_line_[y] + byte_column) & kBankMask] >> shift) & 0x0F,
+        static_cast<unsigned>(odd[(row_line_[y + 1] + byte_column) & kBankMask] >> shift) & 0x0F,
+        static_cast<unsigned>(even[(row_line_[y + 2] + byte_column) & kBankMask] >> shift) & 0x0F,
+        static_cast<unsigned>(odd[(row_line_[y + 3] + byte_column) & kBankMask] >> shift) & 0x0F,
+    };
+    const std::uint8_t dots = dots_of_pair_[0][pairs[0]] | dots_of_pair_[1][pairs[1]] |
+                              dots_of_pair_[2][pairs[2]] | dots_of_pair_[3][pairs[3]];
+    const std::uint32_t values = values_of_pair_[pairs[0]] + values_of_pair_[pairs[1]] +
+                                 values_of_pair_[pairs[2]] + values_of_pair_[pairs[3]];
     cell.dots = dots;
     if (dots == 0) {
         cell.colour = 0;

@@ -32,10 +32,6 @@ class MemoryBraille {
 
   private:
     void encode_cell(int column, int row, BrailleImage& image) const;
-    std::size_t at(int y, std::size_t byte_column) const {
-        return (y & 1 ? pc::Cga::kOddBank : 0) +
-               ((row_line_[static_cast<std::size_t>(y)] + byte_column) & (pc::Cga::kOddBank - 1));
-    }
 
     bool known_ = false;
     std::array<std::uint8_t, pc::Cga::kMemoryBytes> memory_{};
