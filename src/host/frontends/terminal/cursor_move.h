@@ -56,7 +56,7 @@ int cheapest_move_cost(int from_column, int from_row, int column, int row, int r
 class MoveCosts {
   public:
     void size_for(int columns, int rows);
-    int cost(int from_column, int from_row, int column, int row, int retype) const {
+    [[gnu::always_inline]] int cost(int from_column, int from_row, int column, int row, int retype) const {
         const int down = row - from_row;
         const int to_row = csi_[static_cast<std::size_t>(row + 1)];
         int vertical = 0;
