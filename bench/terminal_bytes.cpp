@@ -180,7 +180,8 @@ int main(int argc, char** argv) {
     const auto share = [&](std::uint64_t part) {
         return 100.0 * static_cast<double>(part) / static_cast<double>(bytes);
     };
-    std::printf("bytes' hash %016llx\n", static_cast<unsigned long long>(hash));
+    std::printf("%llu bytes, %llu at the floor, hash %016llx\n", static_cast<unsigned long long>(bytes),
+                static_cast<unsigned long long>(floor), static_cast<unsigned long long>(hash));
     std::printf("glyphs %.1f %%, moves %.1f %% (brackets included), colours %.1f %%\n",
                 share(spending.glyphs), share(spending.moves), share(spending.colours));
     if (std::getenv("MOVES") != nullptr) {

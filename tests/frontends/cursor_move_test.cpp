@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return move_name(info.param); });
 
 // The cost alone, worked out apart (and from the tables made for a
-// terminal's size), is the cost of the move chosen, over every kind of gap:
+// terminal's size), is the cost of the move chosen, and the bound is no
+// more than it, over every kind of gap:
 // near and far, up and down, either way across, at the margins, with and
 // without cells to type again.
 TEST(CheapestMoves, TheCostAloneIsTheChosenMovesCost) {
@@ -101,6 +102,10 @@ TEST(CheapestMoves, TheCostAloneIsTheChosenMovesCost) {
                                 cost)
                                 << "from " << from_column << ", " << from_row << " to " << column << ", "
                                 << row << ", typing again " << retype << ", from the margin " << from_margin;
+                            ASSERT_LE(tabled.lower_bound(from_column, from_row, column, row), cost)
+                                << "bound: from " << from_column << ", " << from_row << " to " << column
+                                << ", " << row << ", typing again " << retype << ", from the margin "
+                                << from_margin;
                             if (from_margin == kNoWay) {
                                 ASSERT_EQ(tabled.cost(from_column, from_row, column, row, retype), cost)
                                     << "tabled: from " << from_column << ", " << from_row << " to " << column

@@ -84,6 +84,25 @@ class MoveCosts {
         return std::min(vertical + horizontal, absolute);
     }
 
+    // No move there, typing again or not, costs less: the way up or down,
+    // and a byte across when the column differs, or the cursor position.
+    [[gnu::always_inline]] int lower_bound(int from_column, int from_row, int column, int row) const {
+        const int down = row - from_row;
+        const int to_row = csi_[static_cast<std::size_t>(row + 1)];
+        int vertical = 0;
+        if (down > 0) {
+            vertical =
+                std::min(std::min(down, static_cast<int>(csi_[static_cast<std::size_t>(down)])), to_row);
+        } else if (down < 0) {
+            vertical = std::min(std::min(-2 * down, static_cast<int>(csi_[static_cast<std::size_t>(-down)])),
+                                to_row);
+        }
+        const int absolute = column == 0 ? (row == 0 ? 3 : to_row)
+                                         : 4 + digits_[static_cast<std::size_t>(row + 1)] +
+                                               digits_[static_cast<std::size_t>(column + 1)];
+        return std::min(vertical + (column != from_column ? 1 : 0), absolute);
+    }
+
   private:
     std::vector<std::uint8_t> csi_;        // CSI n X for each n
     std::vector<std::uint8_t> digits_;     // the digits of each n

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace linetrail::host {
 namespace {
@@ -17,6 +18,10 @@ int utf8_encoded_length(char32_t character) {
 // How many rows above and below the cursor's the next run is looked for in:
 // the lines of a picture run on from row to row.
 constexpr int kNearRows = 2;
+// And how far along the row: a line goes on near where it was, and a run
+// further away is for a chain's end to reach (looking further made the
+// frames no smaller, and took most of the time).
+constexpr int kNearColumns = 16;
 // Links dearer than this are left for the chains' own ends to choose.
 constexpr int kMostLinkCost = 6;
 
@@ -185,6 +190,7 @@ void DiffWriter::link_runs(const CellFrame& frame) {
             // Typing a few cells between again, in the colours the pass
             // writes in, is priced too.
             const Run& next = runs_[to];
+            if (std::abs(next.begin - run.end) > kNearColumns) continue;
             const int retype = next.begin > run.end && next.begin - run.end <= kMostLinkCost
                                    ? planned_retype_cost(run.end, next.begin, next.row, frame)
                                    : kNoWay;
@@ -230,6 +236,8 @@ std::size_t DiffWriter::next_head(std::size_t first_left, const CellFrame& frame
     for (std::size_t i = first_left + 1; i < runs_.size() && best_cost > 1; ++i) {
         const Run& run = runs_[i];
         if (run.written || run.previous != kNone) continue;
+        // Far rows are given up on cheaply, before pricing every way there.
+        if (move_costs_.lower_bound(cursor_column_, cursor_row_, run.begin, run.row) >= best_cost) continue;
         const int cost = plan_move(run.begin, run.row, frame).cost;
         if (cost < best_cost) {
             best = i;
