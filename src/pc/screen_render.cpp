@@ -57,7 +57,9 @@ void four_colour_palette(const Cga& cga, std::uint32_t (&palette)[4]) {
     palette[3] = kCgaColours[third + bright];
 }
 
-void draw_cga_graphics_rows(const Cga& cga, Screen& screen, int first_row, int end_row) {
+// Rows [first_row, end_row), bytes [first_byte, end_byte) of each.
+void draw_cga_graphics_area(const Cga& cga, Screen& screen, int first_row, int end_row, int first_byte,
+                            int end_byte) {
     const auto& memory = cga.memory();
     const std::size_t start = static_cast<std::size_t>(cga.start_address()) * 2;
     const bool high_resolution = cga.mode_control() & Cga::kHighResolution;
@@ -68,11 +70,13 @@ void draw_cga_graphics_rows(const Cga& cga, Screen& screen, int first_row, int e
     } else {
         four_colour_palette(cga, palette);
     }
+    const int pixels_per_byte = high_resolution ? 8 : 4;
     for (int y = first_row; y < end_row; ++y) {
         const std::size_t bank = (y & 1) ? Cga::kOddBank : 0;
         const std::size_t line = start + static_cast<std::size_t>(y >> 1) * 80;
-        std::uint32_t* out = &screen.pixels[static_cast<std::size_t>(y) * screen.width];
-        for (std::size_t column = 0; column < 80; ++column) {
+        std::uint32_t* out =
+            &screen.pixels[static_cast<std::size_t>(y) * screen.width + first_byte * pixels_per_byte];
+        for (int column = first_byte; column < end_byte; ++column) {
             const std::uint8_t byte = memory[bank + ((line + column) & (Cga::kOddBank - 1))];
             if (high_resolution) {
                 for (int bit = 7; bit >= 0; --bit) *out++ = palette[(byte >> bit) & 1];
@@ -86,7 +90,7 @@ void draw_cga_graphics_rows(const Cga& cga, Screen& screen, int first_row, int e
 void render_cga_graphics(const Cga& cga, Screen& screen) {
     const bool high_resolution = cga.mode_control() & Cga::kHighResolution;
     resize(screen, high_resolution ? 640 : 320, 200);
-    draw_cga_graphics_rows(cga, screen, 0, 200);
+    draw_cga_graphics_area(cga, screen, 0, 200, 0, 80);
 }
 
 void render_cga_text(const Cga& cga, Screen& screen) {
@@ -145,7 +149,8 @@ void render_mda(const Mda& mda, Screen& screen) {
     }
 }
 
-bool render_cga_rows(const Cga& cga, Screen& screen, int first_row, int end_row) {
+bool render_cga_area(const Cga& cga, Screen& screen, int first_row, int end_row, int first_column,
+                     int end_column) {
     const std::uint8_t control = cga.mode_control();
     if ((control & Cga::kVideoOn) == 0 || (control & Cga::kGraphics) == 0) return false;
     const int width = control & Cga::kHighResolution ? 640 : 320;
@@ -153,8 +158,15 @@ bool render_cga_rows(const Cga& cga, Screen& screen, int first_row, int end_row)
         screen.pixels.size() != static_cast<std::size_t>(width) * 200) {
         return false;
     }
-    draw_cga_graphics_rows(cga, screen, std::max(first_row, 0), std::min(end_row, 200));
+    const int pixels_per_byte = width / 80;
+    const int first_byte = std::max(first_column, 0) / pixels_per_byte;
+    const int end_byte = (std::min(end_column, width) + pixels_per_byte - 1) / pixels_per_byte;
+    draw_cga_graphics_area(cga, screen, std::max(first_row, 0), std::min(end_row, 200), first_byte, end_byte);
     return true;
+}
+
+bool render_cga_rows(const Cga& cga, Screen& screen, int first_row, int end_row) {
+    return render_cga_area(cga, screen, first_row, end_row, 0, 640);
 }
 
 void render_cga(const Cga& cga, Screen& screen) {

@@ -16,6 +16,10 @@ void render_cga(const Cga& cga, Screen& screen);
 // is); false, with nothing drawn, when the adapter is not showing a
 // graphics mode or `screen` is not its size.
 bool render_cga_rows(const Cga& cga, Screen& screen, int first_row, int end_row);
+// As render_cga_rows(), only columns [first_column, end_column) of those
+// rows (in the picture's pixels; widened to whole bytes of video memory).
+bool render_cga_area(const Cga& cga, Screen& screen, int first_row, int end_row, int first_column,
+                     int end_column);
 // 720x350 on a green monochrome screen.
 void render_mda(const Mda& mda, Screen& screen);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,29 @@ void set_mode(pc::VirtualPc& machine, std::uint16_t mode) {
     platform::Registers registers;
     registers.ax = mode;
     machine.int10(registers);
+}
+
+// Where a pixel that changed lies in none of `areas`, or an area outside
+// the picture; empty when neither.
+std::string uncovered_change(const std::vector<PictureRect>& areas, const pc::Screen& before,
+                             const pc::Screen& after) {
+    for (const PictureRect& area : areas) {
+        if (area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0 ||
+            area.x + area.width > after.width || area.y + area.height > after.height) {
+            return "area " + std::to_string(area.x) + "," + std::to_string(area.y) + " outside the picture";
+        }
+    }
+    const bool resized = after.width != before.width || after.height != before.height;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) {
+            if (!resized && after.at(x, y) == before.at(x, y)) continue;
+            const bool covered = std::any_of(areas.begin(), areas.end(), [&](const PictureRect& area) {
+                return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+            });
+            if (!covered) return "pixel " + std::to_string(x) + "," + std::to_string(y) + " in no area";
+        }
+    }
+    return "";
 }
 
 struct UpdateCase {
@@ -41,6 +65,7 @@ TEST_P(MonitorPictureUpdates, KeepTheMonitorsPictureAndTellTheRowsThatChanged) {
     render_monitor(machine, false, before);
     EXPECT_EQ(picture.screen().pixels, before.pixels);
     ASSERT_EQ(picture.changed_rows(), (std::vector<RowSpan>{{0, before.height}}));
+    EXPECT_EQ(picture.changed_areas(), (std::vector<PictureRect>{{0, 0, before.width, before.height}}));
 
     for (int round = 0; round < 3; ++round) {
         c.change(machine);
@@ -61,6 +86,8 @@ TEST_P(MonitorPictureUpdates, KeepTheMonitorsPictureAndTellTheRowsThatChanged) {
             });
         }
         EXPECT_EQ(picture.changed_rows(), expected) << c.what << ", round " << round;
+        EXPECT_EQ(uncovered_change(picture.changed_areas(), before, after), "")
+            << c.what << ", round " << round;
         before = after;
     }
 }
@@ -81,6 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                        m.video_write(80 * 100 + 1,
                                      static_cast<std::uint8_t>(m.video_read(80 * 100 + 1) ^ 0x0F));
                    }},
+        UpdateCase{
+            "two far pieces of one row and a word's last byte", 4,
+            [](pc::VirtualPc& m) {
+                m.video_write(80 * 60 + 2, static_cast<std::uint8_t>(m.video_read(80 * 60 + 2) ^ 0x30));
+                m.video_write(80 * 60 + 77, static_cast<std::uint8_t>(m.video_read(80 * 60 + 77) ^ 0x03));
+                m.video_write(0x2000 + 80 * 60 + 15,
+                              static_cast<std::uint8_t>(m.video_read(0x2000 + 80 * 60 + 15) ^ 0xC0));
+            }},
         UpdateCase{"a byte written back as it was", 4,
                    [](pc::VirtualPc& m) { m.video_write(5, m.video_read(5)); }},
         UpdateCase{"the palette changes", 4,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "test_name.h"
@@ -97,6 +98,66 @@ TEST(Scaling, DrawsOnlyTheRowsAskedFor) {
         EXPECT_EQ(surface[static_cast<std::size_t>(y) * 960] != kUntouched, drawn_row) << y;
     }
 }
+
+struct AreaCase {
+    const char* what;
+    ScaleCase scaling;
+    PictureRect area;  // of the source picture
+};
+
+class AreaScaling : public testing::TestWithParam<AreaCase> {};
+
+// Only the window pixels that show the area change, each to its nearest
+// source pixel, and the rectangle said to be drawn is exactly theirs.
+TEST_P(AreaScaling, DrawsExactlyTheWindowPixelsThatShowTheArea) {
+    const AreaCase& c = GetParam();
+    const auto [source_width, source_height, window, place] = c.scaling;
+    const pc::Screen screen = numbered_screen(source_width, source_height);
+    const int width = window.width;
+    const int height = window.height;
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(width) * height, kUntouched);
+    const PictureRect drawn =
+        PictureScaler().draw_area(screen, c.area, place, surface.data(), width, 0xFF000000);
+    PictureRect expected{width, height, 0, 0};
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t got = surface[static_cast<std::size_t>(y) * width + x];
+            const bool in_place =
+                x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+            const int source_x = in_place ? (x - place.x) * source_width / place.width : -1;
+            const int source_y = in_place ? (y - place.y) * source_height / place.height : -1;
+            const bool shows_area = in_place && source_x >= c.area.x && source_x < c.area.x + c.area.width &&
+                                    source_y >= c.area.y && source_y < c.area.y + c.area.height;
+            if (!shows_area) {
+                ASSERT_EQ(got, kUntouched) << x << "," << y;
+                continue;
+            }
+            ASSERT_EQ(got, screen.at(source_x, source_y) | 0xFF000000) << x << "," << y;
+            expected.x = std::min(expected.x, x);
+            expected.y = std::min(expected.y, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    expected.width = right - expected.x;
+    expected.height = bottom - expected.y;
+    EXPECT_EQ(drawn, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, AreaScaling,
+    testing::Values(
+        AreaCase{
+            "a byte of a row, three times over", {320, 200, {960, 720}, {0, 0, 960, 720}}, {40, 17, 4, 1}},
+        AreaCase{"a block beside bars", {320, 200, {1003, 723}, {20, 0, 960, 720}}, {300, 190, 20, 10}},
+        AreaCase{"long pieces copied down", {320, 200, {1280, 960}, {0, 0, 1280, 960}}, {0, 5, 320, 3}},
+        AreaCase{"no whole multiple", {320, 200, {500, 400}, {0, 12, 500, 375}}, {17, 33, 9, 2}},
+        AreaCase{"wider picture than window", {640, 200, {500, 375}, {0, 0, 500, 375}}, {101, 0, 7, 1}},
+        AreaCase{"the first pixel", {320, 200, {960, 720}, {0, 0, 960, 720}}, {0, 0, 1, 1}},
+        AreaCase{"the last pixel", {320, 200, {963, 723}, {0, 0, 960, 720}}, {319, 199, 1, 1}}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
 
 }  // namespace
 }  // namespace linetrail::host

@@ -231,5 +231,52 @@ TEST(Monitor, ShowsTheAdapterLastProgrammed) {
     EXPECT_EQ(screen.height, 350);
 }
 
+// Rendering part of a graphics picture again changes exactly the pixels of
+// the bytes of video memory under that part (the columns widened to whole
+// bytes), and they become the whole picture's.
+TEST(GraphicsArea, RendersOnlyTheWholeBytesUnderTheAreaAsTheWholePictureShowsThem) {
+    struct Case {
+        std::uint8_t mode;
+        int first_row, end_row, first_column, end_column;
+        int first_shown, end_shown;  // the columns rendered: whole bytes
+    };
+    for (const Case c :
+         {Case{4, 10, 13, 5, 9, 4, 12}, Case{4, 0, 1, 0, 320, 0, 320}, Case{4, 199, 205, 318, 400, 316, 320},
+          Case{6, 50, 52, 9, 10, 8, 16}, Case{6, 7, 8, 632, 640, 632, 640}}) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", rows " + std::to_string(c.first_row) + ".." +
+                     std::to_string(c.end_row) + ", columns " + std::to_string(c.first_column) + ".." +
+                     std::to_string(c.end_column));
+        VirtualPc pc(frozen_config(c.mode));
+        Screen before;
+        pc.render(before);
+        for (std::uint16_t at = 0; at < 0x4000; ++at)
+            pc.video_write(at, static_cast<std::uint8_t>(at * 37 + 11));
+        Screen after;
+        pc.render(after);
+        Screen screen = before;
+        ASSERT_TRUE(render_cga_area(pc.cga(), screen, c.first_row, c.end_row, c.first_column, c.end_column));
+        for (int y = 0; y < screen.height; ++y) {
+            for (int x = 0; x < screen.width; ++x) {
+                const bool rendered =
+                    y >= c.first_row && y < c.end_row && x >= c.first_shown && x < c.end_shown;
+                ASSERT_EQ(screen.at(x, y), rendered ? after.at(x, y) : before.at(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(GraphicsArea, IsRefusedInTextOrAtTheWrongSize) {
+    VirtualPc text(frozen_config(3));
+    Screen screen;
+    text.render(screen);
+    EXPECT_FALSE(render_cga_area(text.cga(), screen, 0, 1, 0, 8));
+    VirtualPc graphics(frozen_config(4));
+    Screen wrong;
+    wrong.width = 640;
+    wrong.height = 200;
+    wrong.pixels.resize(640 * 200);
+    EXPECT_FALSE(render_cga_area(graphics.cga(), wrong, 0, 1, 0, 8));
+}
+
 }  // namespace
 }  // namespace linetrail::pc

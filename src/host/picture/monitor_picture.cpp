@@ -1,5 +1,7 @@
 #include "host/picture/monitor_picture.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -11,23 +13,114 @@ namespace {
 
 constexpr int kGraphicsRows = 200;
 constexpr std::size_t kRowBytes = 80;
+constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+static_assert(kRowBytes % kWordBytes == 0);
+// Changed bytes of a row closer than this are one piece: drawing a few
+// unchanged pixels again costs less than one more rectangle.
+constexpr int kJoinedGap = 4;
 
-// Whether the bytes of picture row `y` differ between two copies of video
-// memory, the picture starting at byte `start` of each bank.
-bool row_differs(const std::uint8_t* now, const std::uint8_t* before, std::size_t start, int y) {
+using RowBytes = std::array<std::uint8_t, kRowBytes>;
+
+// Picture row `y` in video memory, the picture starting at byte `start` of
+// each bank: in place, or gathered into `spare` where it wraps round the end
+// of its bank.
+const std::uint8_t* row_bytes(const std::uint8_t* memory, std::size_t start, int y, RowBytes& spare) {
     const std::size_t bank = (y & 1) ? pc::Cga::kOddBank : 0;
     const std::size_t mask = pc::Cga::kOddBank - 1;
     const std::size_t line = (start + static_cast<std::size_t>(y >> 1) * kRowBytes) & mask;
-    if (line + kRowBytes <= pc::Cga::kOddBank)
-        return std::memcmp(now + bank + line, before + bank + line, kRowBytes) != 0;
-    for (std::size_t column = 0; column < kRowBytes; ++column) {
-        const std::size_t at = bank + ((line + column) & mask);
-        if (now[at] != before[at]) return true;
+    if (line + kRowBytes <= pc::Cga::kOddBank) return memory + bank + line;
+    for (std::size_t column = 0; column < kRowBytes; ++column)
+        spare[column] = memory[bank + ((line + column) & mask)];
+    return spare.data();
+}
+
+// Bytes [begin, end) of picture row `y` from `from` into `to`, two copies
+// of video memory with the picture starting at byte `start` of each bank.
+void copy_row_piece(const std::uint8_t* from, std::uint8_t* to, std::size_t start, int y, int begin,
+                    int end) {
+    const std::size_t bank = (y & 1) ? pc::Cga::kOddBank : 0;
+    const std::size_t mask = pc::Cga::kOddBank - 1;
+    const std::size_t line = start + static_cast<std::size_t>(y >> 1) * kRowBytes;
+    for (int column = begin; column < end; ++column) {
+        const std::size_t at = bank + ((line + static_cast<std::size_t>(column)) & mask);
+        to[at] = from[at];
     }
-    return false;
+}
+
+// The first and the last byte, in memory order, of a word loaded from
+// memory in which two words differ (`difference`, their XOR, not 0).
+int first_differing_byte(std::uint64_t difference) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(difference) / 8;
+    } else {
+        return std::countl_zero(difference) / 8;
+    }
+}
+
+int last_differing_byte(std::uint64_t difference) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return 7 - std::countl_zero(difference) / 8;
+    } else {
+        return 7 - std::countr_zero(difference) / 8;
+    }
+}
+
+// Calls `piece(begin, end)` for each run of bytes [begin, end) in which two
+// rows of video memory differ, left to right, runs closer than kJoinedGap
+// joined.
+template <typename Piece>
+void for_each_differing_piece(const std::uint8_t* now, const std::uint8_t* before, Piece piece) {
+    int begin = 0;
+    int end = -1;  // no piece yet
+    for (std::size_t word = 0; word < kRowBytes; word += kWordBytes) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, now + word, kWordBytes);
+        std::memcpy(&b, before + word, kWordBytes);
+        const std::uint64_t difference = a ^ b;
+        if (difference == 0) continue;
+        const int first = static_cast<int>(word) + first_differing_byte(difference);
+        const int last = static_cast<int>(word) + last_differing_byte(difference);
+        if (end >= 0 && first - end < kJoinedGap) {
+            end = last + 1;
+            continue;
+        }
+        if (end >= 0) piece(begin, end);
+        begin = first;
+        end = last + 1;
+    }
+    if (end >= 0) piece(begin, end);
+}
+
+// The box of rows `rows` of two pictures of one size round every pixel in
+// which they differ (a text mode's cell or cursor: small, and rare).
+PictureRect differing_box(const pc::Screen& now, const pc::Screen& before, RowSpan rows) {
+    int left = now.width;
+    int right = 0;
+    for (int y = rows.begin; y < rows.end; ++y) {
+        const std::uint32_t* const a = now.pixels.data() + static_cast<std::size_t>(y) * now.width;
+        const std::uint32_t* const b = before.pixels.data() + static_cast<std::size_t>(y) * now.width;
+        int first = 0;
+        while (first < now.width && a[first] == b[first]) ++first;
+        if (first == now.width) continue;
+        int end = now.width;
+        while (a[end - 1] == b[end - 1]) --end;
+        left = std::min(left, first);
+        right = std::max(right, end);
+    }
+    return {left, rows.begin, right - left, rows.end - rows.begin};
 }
 
 }  // namespace
+
+void MonitorPicture::add_changed_piece(int row, int begin, int end) {
+    areas_.push_back({begin, row, end - begin, 1});
+    if (!changed_.empty() && changed_.back().end >= row) {
+        changed_.back().end = row + 1;
+    } else {
+        changed_.push_back({row, row + 1});
+    }
+}
 
 bool MonitorPicture::update_from_memory(const pc::VirtualPc& pc) {
     const pc::Cga& cga = pc.cga();
@@ -40,33 +133,46 @@ bool MonitorPicture::update_from_memory(const pc::VirtualPc& pc) {
     if (!graphics || !same_registers) return false;
     const std::uint8_t* now = cga.memory().data();
     const std::size_t start = static_cast<std::size_t>(cga.start_address()) * 2;
+    const int pixels_per_byte = (control & pc::Cga::kHighResolution) != 0 ? 8 : 4;
     size_changed_ = false;
+    RowBytes spare_now;
+    RowBytes spare_before;
     for (int y = 0; y < kGraphicsRows; ++y) {
-        if (!row_differs(now, memory_.data(), start, y)) continue;
-        if (!changed_.empty() && changed_.back().end == y) {
-            changed_.back().end = y + 1;
-        } else {
-            changed_.push_back({y, y + 1});
-        }
+        for_each_differing_piece(row_bytes(now, start, y, spare_now),
+                                 row_bytes(memory_.data(), start, y, spare_before), [&](int begin, int end) {
+                                     add_changed_piece(y, begin * pixels_per_byte, end * pixels_per_byte);
+                                 });
     }
-    for (const RowSpan& run : changed_) {
-        if (!pc::render_cga_rows(cga, screen_, run.begin, run.end)) return false;
+    for (const PictureRect& area : areas_) {
+        if (!pc::render_cga_area(cga, screen_, area.y, area.y + area.height, area.x, area.x + area.width))
+            return false;
     }
-    std::memcpy(memory_.data(), now, memory_.size());
+    // Only the bytes that differ need copying: 16 KiB written every frame
+    // would cost more than comparing them did.
+    for (const PictureRect& area : areas_) {
+        copy_row_piece(now, memory_.data(), start, area.y, area.x / pixels_per_byte,
+                       (area.x + area.width) / pixels_per_byte);
+    }
     return true;
 }
 
 void MonitorPicture::update(const pc::VirtualPc& pc, bool cursor_lit) {
     changed_.clear();
+    areas_.clear();
     if (update_from_memory(pc)) return;
     changed_.clear();
+    areas_.clear();
     render_monitor(pc, cursor_lit, rendered_);
     size_changed_ = rendered_.width != screen_.width || rendered_.height != screen_.height;
     if (size_changed_) {
-        if (rendered_.height > 0) changed_.push_back({0, rendered_.height});
+        if (rendered_.height > 0) {
+            changed_.push_back({0, rendered_.height});
+            areas_.push_back({0, 0, rendered_.width, rendered_.height});
+        }
     } else {
         for_each_changed_run(rendered_, screen_, [&](int begin, int end) {
             changed_.push_back({begin, end});
+            areas_.push_back(differing_box(rendered_, screen_, {begin, end}));
         });
     }
     std::swap(screen_, rendered_);

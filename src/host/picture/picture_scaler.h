@@ -46,11 +46,19 @@ class PictureScaler {
     // drawn `place.height` high (relative to place.y).
     static RowSpan window_rows_of(int row, int source_height, const PictureRect& place);
 
+    // The window columns that show source column `column` of a
+    // `source_width` picture drawn `place.width` wide (relative to place.x).
+    static RowSpan window_columns_of(int column, int source_width, const PictureRect& place);
+
     // Draws source rows [first_row, end_row) of `screen` into `place` of a
     // 32-bit surface (`pitch` pixels a row), each pixel ORed with
     // `extra_bits` (an alpha channel). Returns the window rows drawn.
     RowSpan draw_rows(const pc::Screen& screen, int first_row, int end_row, const PictureRect& place,
                       std::uint32_t* surface, int pitch, std::uint32_t extra_bits = 0);
+    // As draw_rows(), only the pixels of `area` (a rectangle of `screen`'s
+    // own pixels). Returns the surface's rectangle drawn, empty when none.
+    PictureRect draw_area(const pc::Screen& screen, const PictureRect& area, const PictureRect& place,
+                          std::uint32_t* surface, int pitch, std::uint32_t extra_bits = 0);
 
   private:
     std::vector<int> source_column_;  // for each window column of the picture

@@ -160,6 +160,7 @@ void ScreensaverFrontEnd::handle_events(pc::VirtualPc& pc) {
     while (!x_connection_was_lost() && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (buffer_->takes_event(event)) continue;
         switch (event.type) {
             case ConfigureNotify:
                 if (event.xconfigure.window == window_ &&
@@ -194,6 +195,7 @@ void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {
         needs_redraw_ = true;
         if (!buffer_->resize(window_width_, window_height_, problem)) return;
     }
+    buffer_->ready_to_draw();
     std::uint32_t* const pixels = buffer_->pixels();
     if (pixels == nullptr) {
         needs_redraw_ = true;
@@ -201,22 +203,10 @@ void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {
     }
     const bool whole = needs_redraw_ || picture_.size_changed();
     const PictureRect place = picture_place({buffer_->width(), buffer_->height()}, scale_, stretch_);
-    const int pitch = buffer_->pitch();
-    const std::uint32_t extra = buffer_->extra_bits();
-
-    if (whole) {
-        for (int y = 0; y < buffer_->height(); ++y) {
-            std::uint32_t* const row = pixels + static_cast<std::size_t>(y) * pitch;
-            std::fill(row, row + buffer_->width(), extra);
-        }
-        scaler_.draw_rows(screen, 0, screen.height, place, pixels, pitch, extra);
-        buffer_->put_rows(0, buffer_->height());
-    } else {
-        for (const RowSpan run : picture_.changed_rows()) {
-            const RowSpan drawn = scaler_.draw_rows(screen, run.begin, run.end, place, pixels, pitch, extra);
-            buffer_->put_rows(place.y + drawn.begin, place.y + drawn.end);
-        }
-    }
+    const WindowPixels window{pixels, buffer_->width(), buffer_->height(), buffer_->pitch(),
+                              buffer_->extra_bits()};
+    for (const PictureRect& rect : drawer_.draw(picture_, whole, place, window))
+        buffer_->put(rect.x, rect.y, rect.width, rect.height);
     needs_redraw_ = false;
 }
 

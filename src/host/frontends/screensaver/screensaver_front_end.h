@@ -21,7 +21,7 @@
 #include "host/frontends/screensaver/x_error_trap.h"
 #include "host/frontends/screensaver/x_picture_buffer.h"
 #include "host/picture/monitor_picture.h"
-#include "host/picture/picture_scaler.h"
+#include "host/picture/picture_drawer.h"
 #include "host/signals/broken_pipe_ignored.h"
 
 namespace linetrail::host {
@@ -55,7 +55,7 @@ class ScreensaverFrontEnd : public FrontEnd {
     bool stretch_;
     int window_width_;
     int window_height_;
-    PictureScaler scaler_;
+    PictureDrawer drawer_;
     bool needs_redraw_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     MonitorPicture picture_;

@@ -29,6 +29,7 @@ XPictureBuffer::XPictureBuffer(Display* display, Window window, Visual* visual, 
       gc_(XCreateGC(display, window, 0, nullptr)),
       try_shared_memory_(XShmQueryExtension(display) == True) {
     if (depth == 32) extra_bits_ = 0xFF000000;
+    if (try_shared_memory_) completion_event_ = XShmGetEventBase(display) + ShmCompletion;
 }
 
 XPictureBuffer::~XPictureBuffer() {
@@ -47,6 +48,8 @@ std::string XPictureBuffer::unsupported_layout() const {
 
 void XPictureBuffer::release() {
     if (image_ == nullptr) return;
+    put_waiting_ = false;
+    awaiting_completion_ = false;
     if (shared_memory_) {
         XShmDetach(display_, &shared_);
         XSync(display_, False);
@@ -132,25 +135,51 @@ int XPictureBuffer::pitch() const {
     return image_ == nullptr ? 0 : image_->bytes_per_line / 4;
 }
 
-void XPictureBuffer::put_rows(int first, int end) {
-    if (image_ == nullptr || end <= first) return;
-    const auto width = static_cast<unsigned>(width_);
-    const auto rows = static_cast<unsigned>(end - first);
-    if (shared_memory_) {
-        XShmPutImage(display_, window_, gc_, image_, 0, first, 0, first, width, rows, False);
-    } else {
-        XPutImage(display_, window_, gc_, image_, 0, first, 0, first, width, rows);
+void XPictureBuffer::ready_to_draw() {
+    if (!awaiting_completion_) return;
+    // Not said yet (a busy server, or a put that failed and never will):
+    // once the server has answered everything sent, it has taken them.
+    XSync(display_, False);
+    awaiting_completion_ = false;
+}
+
+void XPictureBuffer::put(int x, int y, int width, int height) {
+    if (image_ == nullptr || width <= 0 || height <= 0) return;
+    if (put_waiting_) send_put(false);
+    put_waiting_ = true;
+    put_x_ = x;
+    put_y_ = y;
+    put_width_ = width;
+    put_height_ = height;
+}
+
+void XPictureBuffer::send_put(bool tell_when_taken) {
+    put_waiting_ = false;
+    const auto width = static_cast<unsigned>(put_width_);
+    const auto height = static_cast<unsigned>(put_height_);
+    if (!shared_memory_) {
+        XPutImage(display_, window_, gc_, image_, put_x_, put_y_, put_x_, put_y_, width, height);
+        return;
     }
+    if (tell_when_taken) {
+        completion_serial_ = NextRequest(display_);
+        awaiting_completion_ = true;
+    }
+    XShmPutImage(display_, window_, gc_, image_, put_x_, put_y_, put_x_, put_y_, width, height,
+                 tell_when_taken ? True : False);
 }
 
 void XPictureBuffer::finish() {
-    // Shared pixels must not change under a server still reading them; the
-    // plain path only needs its requests on their way.
-    if (shared_memory_) {
-        XSync(display_, False);
-    } else {
-        XFlush(display_);
-    }
+    if (!put_waiting_) return;  // nothing changed, nothing to send
+    send_put(true);
+    XFlush(display_);
+}
+
+bool XPictureBuffer::takes_event(const XEvent& event) {
+    if (completion_event_ < 0 || event.type != completion_event_) return false;
+    const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
+    if (awaiting_completion_ && completion.serial >= completion_serial_) awaiting_completion_ = false;
+    return true;
 }
 
 }  // namespace linetrail::host

@@ -1,6 +1,9 @@
 // The pixels of a window that is not ours, held on our side and put on
-// screen a band of rows at a time: through shared memory when the X server
-// offers it (no copy through the socket), else with plain XPutImage.
+// screen a rectangle at a time: through shared memory when the X server
+// offers it (no copy through the socket), else with plain XPutImage. A
+// frame's puts are sent without waiting for the server; the pixels are only
+// waited for when they are to change again, by which time the server has
+// long said it is done with them.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -28,6 +31,7 @@ class XPictureBuffer {
     // memory for it could be had.
     bool resize(int width, int height, std::string& problem);
 
+    // The pixels, to draw in once ready_to_draw() has returned.
     std::uint32_t* pixels() const;
     int pitch() const;  // pixels a row
     int width() const { return width_; }
@@ -36,13 +40,20 @@ class XPictureBuffer {
     // 32-bit visual, where the compositor would otherwise see through it.
     std::uint32_t extra_bits() const { return extra_bits_; }
 
-    // Puts rows [first, end) of the whole width on the window.
-    void put_rows(int first, int end);
-    // Waits until the server has taken the pixels put, so they may change.
+    // Waits, if it has not said so yet, until the server has taken the
+    // pixels put last, so they may change.
+    void ready_to_draw();
+    // Puts that rectangle of the pixels on the window.
+    void put(int x, int y, int width, int height);
+    // Sends the frame's puts on their way.
     void finish();
+    // Whether `event` is the server's word that it has taken a frame's
+    // pixels (noted, so drawing the next needs no wait).
+    bool takes_event(const XEvent& event);
 
   private:
     void release();
+    void send_put(bool tell_when_taken);
     bool make_shared(int width, int height);
 
     Display* display_;
@@ -53,6 +64,17 @@ class XPictureBuffer {
     XImage* image_ = nullptr;
     XShmSegmentInfo shared_{};
     bool shared_memory_ = false;
+    int completion_event_ = -1;
+    // The put not sent yet: the frame's last asks the server to say when it
+    // has been taken.
+    bool put_waiting_ = false;
+    int put_x_ = 0;
+    int put_y_ = 0;
+    int put_width_ = 0;
+    int put_height_ = 0;
+    // The request whose completion the next drawing waits for, if any.
+    bool awaiting_completion_ = false;
+    unsigned long completion_serial_ = 0;
     bool try_shared_memory_;
     std::uint32_t extra_bits_ = 0;
     int width_ = 0;

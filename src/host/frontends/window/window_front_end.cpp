@@ -10,6 +10,7 @@
 #include "host/frontends/window/open_deadline.h"
 #include "host/frontends/window/sdl_key_map.h"
 #include "host/frontends/window/x_connection_watch.h"
+#include "host/frontends/window/x_input_check.h"
 #include "host/frontends/x_server/x_server_probe.h"
 #include "host/icon/icon_drawing.h"
 #include "host/picture/monitor_picture.h"
@@ -161,6 +162,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
 WindowFrontEnd::WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
                                std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored)
     : window_(window),
+      input_check_(window),
       scale_(scale),
       stretch_(stretch),
       broken_pipe_ignored_(std::move(broken_pipe_ignored)) {}
@@ -197,8 +199,14 @@ void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
 }
 
 void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
+    // SDL is asked to read the connection when something waits there, and
+    // now and then besides for what it times itself (focus changes).
+    if (++frames_since_pumped_ >= kFramesBetweenPumps || input_check_.input_waiting()) {
+        SDL_PumpEvents();
+        frames_since_pumped_ = 0;
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
             case SDL_QUIT:
                 pc.power_off(0);
@@ -287,30 +295,17 @@ void WindowFrontEnd::present(const pc::VirtualPc& pc) {
     const bool whole = needs_redraw_ || surface->w != surface_width_ || surface->h != surface_height_ ||
                        picture_.size_changed();
     const PictureRect place = picture_place({surface->w, surface->h}, scale_, stretch_);
-    const std::uint32_t alpha = surface->format->Amask;
-    auto* const pixels = static_cast<std::uint32_t*>(surface->pixels);
-    const int pitch = surface->pitch / 4;
-
-    changed_rects_.clear();
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    if (whole) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        scaler_.draw_rows(screen, 0, screen.height, place, pixels, pitch, alpha);
-        changed_rects_.push_back({0, 0, surface->w, surface->h});
-    } else {
-        for (const RowSpan run : picture_.changed_rows()) {
-            const RowSpan drawn = scaler_.draw_rows(screen, run.begin, run.end, place, pixels, pitch, alpha);
-            if (drawn.end > drawn.begin) {
-                changed_rects_.push_back(
-                    {place.x, place.y + drawn.begin, place.width, drawn.end - drawn.begin});
-            }
-        }
-    }
+    const WindowPixels window{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                              surface->pitch / 4, surface->format->Amask};
+    const std::vector<PictureRect>& put = drawer_.draw(picture_, whole, place, window);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     needs_redraw_ = false;
     surface_width_ = surface->w;
     surface_height_ = surface->h;
-    if (changed_rects_.empty()) return;
+    if (put.empty()) return;
+    changed_rects_.clear();
+    for (const PictureRect& rect : put) changed_rects_.push_back({rect.x, rect.y, rect.width, rect.height});
     if (surface != window_surface) {
         for (SDL_Rect rect : changed_rects_) SDL_BlitSurface(surface, &rect, window_surface, &rect);
     }

@@ -14,8 +14,9 @@
 
 #include "host/config/display_options.h"
 #include "host/frontends/front_end.h"
+#include "host/frontends/window/x_input_check.h"
 #include "host/picture/monitor_picture.h"
-#include "host/picture/picture_scaler.h"
+#include "host/picture/picture_drawer.h"
 #include "host/signals/broken_pipe_ignored.h"
 
 namespace linetrail::host {
@@ -51,10 +52,14 @@ class WindowFrontEnd : public FrontEnd {
     SDL_Surface* drawing_surface(SDL_Surface* window_surface);
 
     SDL_Window* window_;
+    XInputCheck input_check_;
+    // About a tenth of a second.
+    static constexpr int kFramesBetweenPumps = 6;
+    int frames_since_pumped_ = 0;
     SDL_Surface* converted_ = nullptr;
     int scale_;
     bool stretch_;
-    PictureScaler scaler_;
+    PictureDrawer drawer_;
     std::vector<SDL_Rect> changed_rects_;
     int surface_width_ = 0;
     int surface_height_ = 0;

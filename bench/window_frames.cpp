@@ -1,0 +1,58 @@
+// What a paced window's frames cost besides putting them: bringing the
+// monitor's picture up to date and drawing what changed into 960x720
+// pixels, a frame every five steps as at the default speed, over the
+// program's own run (its steps are a small part of it; BM_StepsAlone says
+// how small). bench/frontend-cpu measures the whole front ends.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "host/picture/monitor_picture.h"
+#include "host/picture/picture_drawer.h"
+#include "host/scripted_run/scripted_run.h"
+
+namespace {
+
+using namespace linetrail;
+
+constexpr std::uint32_t kSteps = 3000;
+constexpr std::uint32_t kStepsAFrame = 5;
+
+void run_frames(benchmark::State& state, bool draw) {
+    std::vector<std::uint32_t> pixels(960 * 720);
+    const host::WindowPixels window{pixels.data(), 960, 720, 960, 0};
+    const host::PictureRect place = host::picture_place({960, 720}, 0, false);
+    for (auto _ : state) {
+        pc::VirtualPc machine(pc::VirtualPc::Config{});
+        host::MonitorPicture picture;
+        host::PictureDrawer drawer;
+        bool first = true;
+        host::ScriptedRun run({}, kSteps);
+        run.at_status_check([&](pc::VirtualPc& m, std::uint32_t step) {
+            if (draw) {
+                picture.update(m, false);
+                benchmark::DoNotOptimize(drawer.draw(picture, first, place, window).size());
+                first = false;
+            }
+            return step + kStepsAFrame;
+        });
+        run.run(machine);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    // Frames a second, one core: 60 of them take 60 / this of it.
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * (kSteps / kStepsAFrame));
+}
+
+void BM_WindowFrames(benchmark::State& state) {
+    run_frames(state, true);
+}
+BENCHMARK(BM_WindowFrames)->Unit(benchmark::kMillisecond);
+
+void BM_StepsAlone(benchmark::State& state) {
+    run_frames(state, false);
+}
+BENCHMARK(BM_StepsAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
