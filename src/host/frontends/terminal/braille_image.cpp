@@ -1,6 +1,7 @@
 #include "host/frontends/terminal/braille_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/frontends/terminal/colour_tally.h"
 
@@ -179,6 +180,29 @@ void encode_cell(const pc::Screen& screen, int column, int row, BrailleImage& im
 
 }  // namespace
 
+void take_changed_cells(BrailleImage& image) {
+    constexpr int kAtATime = 8;
+    constexpr std::uint8_t kClear[kAtATime] = {};
+    image.redone.clear();
+    for (int row = 0; row < image.rows; ++row) {
+        if (image.row_changed[static_cast<std::size_t>(row)] == 0) continue;
+        image.row_changed[static_cast<std::size_t>(row)] = 0;
+        std::uint8_t* const cells = image.cell_changed.data() + static_cast<std::size_t>(row) * image.columns;
+        // A row's flags are mostly clear: passed over eight at a time.
+        int column = 0;
+        for (; column < image.columns; ++column) {
+            if (column % kAtATime == 0 && column + kAtATime <= image.columns &&
+                std::memcmp(cells + column, kClear, kAtATime) == 0) {
+                column += kAtATime - 1;
+                continue;
+            }
+            if (cells[column] == 0) continue;
+            cells[column] = 0;
+            add_cell(image.redone, column, row);
+        }
+    }
+}
+
 void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image) {
     image.columns = (dots.width + 1) / 2;
     image.rows = (dots.height + 3) / 4;
@@ -252,17 +276,7 @@ void update_braille(const pc::Screen& screen, DotSize dots, const std::vector<Ro
         }
     }
     image.lit = lit;
-    image.redone.clear();
-    for (int row = 0; row < image.rows; ++row) {
-        if (image.row_changed[static_cast<std::size_t>(row)] == 0) continue;
-        image.row_changed[static_cast<std::size_t>(row)] = 0;
-        std::uint8_t* const cells = image.cell_changed.data() + static_cast<std::size_t>(row) * image.columns;
-        for (int column = 0; column < image.columns; ++column) {
-            if (cells[column] == 0) continue;
-            cells[column] = 0;
-            add_cell(image.redone, column, row);
-        }
-    }
+    take_changed_cells(image);
     // More than half the pixels lit: the background may be another colour now.
     if (lit * 2 > static_cast<long>(screen.pixels.size())) {
         encode_braille(screen, dots, image);

@@ -57,29 +57,15 @@ class MoveCosts {
   public:
     void size_for(int columns, int rows);
     [[gnu::always_inline]] int cost(int from_column, int from_row, int column, int row, int retype) const {
-        const int down = row - from_row;
-        const int to_row = csi_[static_cast<std::size_t>(row + 1)];
-        int vertical = 0;
-        if (down > 0) {
-            vertical =
-                std::min(std::min(down, static_cast<int>(csi_[static_cast<std::size_t>(down)])), to_row);
-        } else if (down < 0) {
-            vertical = std::min(std::min(-2 * down, static_cast<int>(csi_[static_cast<std::size_t>(-down)])),
-                                to_row);
-        }
-        const int absolute = column == 0 ? (row == 0 ? 3 : to_row)
-                                         : 4 + digits_[static_cast<std::size_t>(row + 1)] +
-                                               digits_[static_cast<std::size_t>(column + 1)];
+        const int vertical = vertical_cost(from_row, row);
+        const int absolute = absolute_cost(column, row);
         if (column == from_column) return std::min(vertical, absolute);
         int horizontal = across_to_[static_cast<std::size_t>(column)];
         if (column > from_column) {
-            horizontal = std::min(
-                std::min(horizontal, static_cast<int>(csi_[static_cast<std::size_t>(column - from_column)])),
-                retype);
+            horizontal = std::min(std::min(horizontal, csi(column - from_column)), retype);
         } else {
             const int back = from_column - column;
-            horizontal =
-                std::min(std::min(horizontal, back), static_cast<int>(csi_[static_cast<std::size_t>(back)]));
+            horizontal = std::min(std::min(horizontal, back), csi(back));
         }
         return std::min(vertical + horizontal, absolute);
     }
@@ -87,23 +73,24 @@ class MoveCosts {
     // No move there, typing again or not, costs less: the way up or down,
     // and a byte across when the column differs, or the cursor position.
     [[gnu::always_inline]] int lower_bound(int from_column, int from_row, int column, int row) const {
-        const int down = row - from_row;
-        const int to_row = csi_[static_cast<std::size_t>(row + 1)];
-        int vertical = 0;
-        if (down > 0) {
-            vertical =
-                std::min(std::min(down, static_cast<int>(csi_[static_cast<std::size_t>(down)])), to_row);
-        } else if (down < 0) {
-            vertical = std::min(std::min(-2 * down, static_cast<int>(csi_[static_cast<std::size_t>(-down)])),
-                                to_row);
-        }
-        const int absolute = column == 0 ? (row == 0 ? 3 : to_row)
-                                         : 4 + digits_[static_cast<std::size_t>(row + 1)] +
-                                               digits_[static_cast<std::size_t>(column + 1)];
-        return std::min(vertical + (column != from_column ? 1 : 0), absolute);
+        return std::min(vertical_cost(from_row, row) + (column != from_column ? 1 : 0),
+                        absolute_cost(column, row));
     }
 
   private:
+    int csi(int n) const { return csi_[static_cast<std::size_t>(n)]; }
+    [[gnu::always_inline]] int vertical_cost(int from_row, int row) const {
+        const int down = row - from_row;
+        if (down > 0) return std::min(std::min(down, csi(down)), csi(row + 1));
+        if (down < 0) return std::min(std::min(-2 * down, csi(-down)), csi(row + 1));
+        return 0;
+    }
+    // ESC [ row ; column H, each left out at 1.
+    [[gnu::always_inline]] int absolute_cost(int column, int row) const {
+        if (column == 0) return row == 0 ? 3 : csi(row + 1);
+        return 4 + digits_[static_cast<std::size_t>(row + 1)] + digits_[static_cast<std::size_t>(column + 1)];
+    }
+
     std::vector<std::uint8_t> csi_;        // CSI n X for each n
     std::vector<std::uint8_t> digits_;     // the digits of each n
     std::vector<std::uint8_t> across_to_;  // the ways to a column from anywhere on its row

@@ -15,7 +15,6 @@ constexpr std::size_t kRowBytes = 80;
 constexpr std::size_t kBankMask = pc::Cga::kOddBank - 1;
 // Bytes compared at a time: a step changes a few of a row's 80.
 constexpr std::size_t kWord = 8;
-constexpr std::uint8_t kClear[kWord] = {};
 
 bool four_colour_mode(const pc::VirtualPc& pc) {
     const std::uint8_t control = pc.cga().mode_control();
@@ -142,21 +141,7 @@ bool MemoryBraille::update(const pc::VirtualPc& pc, DotSize dots, BrailleImage& 
         if (row_changed) image.row_changed[static_cast<std::size_t>(y / 4)] = 1;
     }
     image.lit = lit;
-    image.redone.clear();
-    for (int row = 0; row < image.rows; ++row) {
-        if (image.row_changed[static_cast<std::size_t>(row)] == 0) continue;
-        image.row_changed[static_cast<std::size_t>(row)] = 0;
-        std::uint8_t* const cells = image.cell_changed.data() + static_cast<std::size_t>(row) * image.columns;
-        // A row's flags are mostly clear: skipped eight at a time.
-        for (int column = 0; column < image.columns; column += static_cast<int>(kWord)) {
-            if (std::memcmp(cells + column, kClear, kWord) == 0) continue;
-            for (int i = column; i < column + static_cast<int>(kWord); ++i) {
-                if (cells[i] == 0) continue;
-                cells[i] = 0;
-                add_cell(image.redone, i, row);
-            }
-        }
-    }
+    take_changed_cells(image);
     if (lit * 2 > static_cast<long>(kWidth) * kHeight) {
         known_ = false;
         return false;
