@@ -8,8 +8,9 @@
 // and the synchronized-output brackets around it. Colour changes are left out
 // of the floor altogether, so it is lower than any real encoding.
 //
-// Also how long the writer takes a frame (comparing every cell, as it does
-// after a change of layout; the front end compares only the changed ones).
+// Also how long a frame takes to make as the front end makes it (the cells
+// over the bytes of video memory that changed made again, composed and
+// written), and of that the writer alone.
 //
 // Usage: terminal_bytes [SECONDS]; with MOVES=1 in the environment it also
 // lists the cursor moves of an average frame by kind.
@@ -18,11 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
 #include "host/frontends/terminal/diff_writer.h"
+#include "host/frontends/terminal/memory_braille.h"
 #include "host/frontends/terminal/terminal_picture.h"
 #include "pc/virtual_pc.h"
 
@@ -96,28 +99,47 @@ int main(int argc, char** argv) {
 
     host::DiffWriter writer(host::ColourDepth::direct);
     host::BrailleImage image;
+    host::MemoryBraille memory;
     host::CellFrame frame;
     host::CellFrame previous;
+    std::vector<host::CellSpan> frame_spans;
     pc::Screen screen;
     std::string out;
     std::uint64_t bytes = 0;
     std::uint64_t floor = 0;
     std::uint64_t frames = 0;
+    std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a of every byte written: the same bytes or not
     Spending spending;
+    std::chrono::steady_clock::duration frame_time{};
     std::chrono::steady_clock::duration write_time{};
     const host::DotSize dots = host::braille_dots_for_terminal(size.columns, size.rows);
 
     pc::VirtualPc::Hooks hooks;
     hooks.key_test_done = [&](pc::VirtualPc& pc, std::uint32_t step) {
         if (step % kStepsPerFrame == 0) {
-            pc.render(screen);
-            host::encode_braille(screen, dots, image);
-            host::compose_picture(image, size, host::ColourDepth::direct, frame);
             out.clear();
-            const auto writing = std::chrono::steady_clock::now();
-            writer.write(frame, out);
-            if (frames > 0) write_time += std::chrono::steady_clock::now() - writing;
+            const auto making = std::chrono::steady_clock::now();
+            std::chrono::steady_clock::time_point writing;
+            if (memory.follows(pc, dots, image) && memory.update(pc, dots, image)) {
+                host::compose_picture_cells(image, size, host::ColourDepth::direct, image.redone, frame,
+                                            frame_spans);
+                writing = std::chrono::steady_clock::now();
+                writer.write_cells(frame, frame_spans, out);
+            } else {
+                pc.render(screen);
+                host::encode_braille(screen, dots, image);
+                host::compose_picture(image, size, host::ColourDepth::direct, frame);
+                memory.remember(pc, dots, image);
+                writing = std::chrono::steady_clock::now();
+                writer.write(frame, out);
+            }
+            const auto done = std::chrono::steady_clock::now();
+            if (frames > 0) {
+                frame_time += done - making;
+                write_time += done - writing;
+            }
             // The first frame draws the whole screen; it is left out of both.
+            for (const char c : out) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
             if (frames > 0) {
                 bytes += out.size();
                 spending.add(out);
@@ -150,12 +172,16 @@ int main(int argc, char** argv) {
     std::printf("%llu frames over %d s: %.1f KB/s written, floor %.1f KB/s, %.3fx the floor\n",
                 static_cast<unsigned long long>(frames), seconds, kilobytes, floor_kilobytes,
                 kilobytes / floor_kilobytes);
-    std::printf(
-        "the writer: %.1f us a frame\n",
-        std::chrono::duration<double, std::micro>(write_time).count() / static_cast<double>(frames - 1));
+    const auto per_frame = [&](std::chrono::steady_clock::duration time) {
+        return std::chrono::duration<double, std::micro>(time).count() / static_cast<double>(frames - 1);
+    };
+    std::printf("a frame made: %.1f us, of which the writer %.1f us\n", per_frame(frame_time),
+                per_frame(write_time));
     const auto share = [&](std::uint64_t part) {
         return 100.0 * static_cast<double>(part) / static_cast<double>(bytes);
     };
+    std::printf("%llu bytes, %llu at the floor, hash %016llx\n", static_cast<unsigned long long>(bytes),
+                static_cast<unsigned long long>(floor), static_cast<unsigned long long>(hash));
     std::printf("glyphs %.1f %%, moves %.1f %% (brackets included), colours %.1f %%\n",
                 share(spending.glyphs), share(spending.moves), share(spending.colours));
     if (std::getenv("MOVES") != nullptr) {

@@ -77,6 +77,50 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{30, 3, 1, 3, kNoWay, 1, "\r", 2}),
     [](const auto& info) { return move_name(info.param); });
 
+// The cost alone, worked out apart (and from the tables made for a
+// terminal's size), is the cost of the move chosen, and the bound is no
+// more than it, over every kind of gap:
+// near and far, up and down, either way across, at the margins, with and
+// without cells to type again.
+TEST(CheapestMoves, TheCostAloneIsTheChosenMovesCost) {
+    const int columns[] = {0, 1, 2, 3, 5, 8, 9, 10, 11, 40, 98, 99, 100, 101, 158, 159, 998, 999, 1000, 1001};
+    const int rows[] = {0, 1, 2, 3, 4, 8, 9, 10, 11, 49, 99, 100, 998, 999, 1000};
+    const int retypes[] = {1, 2, 4, 7, kNoWay};
+    MoveCosts tabled;
+    tabled.size_for(1002, 1001);
+    int compared = 0;
+    for (const int from_column : columns) {
+        for (const int column : columns) {
+            for (const int from_row : rows) {
+                for (const int row : rows) {
+                    for (const int retype : retypes) {
+                        for (const int from_margin : retypes) {
+                            const int cost =
+                                cheapest_move(from_column, from_row, column, row, retype, from_margin).cost;
+                            ASSERT_EQ(
+                                cheapest_move_cost(from_column, from_row, column, row, retype, from_margin),
+                                cost)
+                                << "from " << from_column << ", " << from_row << " to " << column << ", "
+                                << row << ", typing again " << retype << ", from the margin " << from_margin;
+                            ASSERT_LE(tabled.lower_bound(from_column, from_row, column, row), cost)
+                                << "bound: from " << from_column << ", " << from_row << " to " << column
+                                << ", " << row << ", typing again " << retype << ", from the margin "
+                                << from_margin;
+                            if (from_margin == kNoWay) {
+                                ASSERT_EQ(tabled.cost(from_column, from_row, column, row, retype), cost)
+                                    << "tabled: from " << from_column << ", " << from_row << " to " << column
+                                    << ", " << row << ", typing again " << retype;
+                            }
+                            ++compared;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 20 * 20 * 15 * 15 * 5 * 5);
+}
+
 TEST(CheapestMoves, FromAnywhereIsTheCursorPosition) {
     std::string bytes;
     const CursorMove home = absolute_move(0, 0);

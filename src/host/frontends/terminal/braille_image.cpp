@@ -1,7 +1,9 @@
 #include "host/frontends/terminal/braille_image.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
+
+#include "host/frontends/terminal/colour_tally.h"
 
 namespace linetrail::host {
 namespace {
@@ -10,37 +12,6 @@ constexpr int kFullDotWidth = 320;
 constexpr int kFullDotHeight = 200;
 // Pixels compared at a time in finding what changed in a row.
 constexpr int kChunk = 16;
-
-// A few colours and how often each was seen, in the order first seen. The
-// monitor has 16 colours at most; any beyond that are not counted.
-class ColourTally {
-  public:
-    void add(std::uint32_t colour, int count = 1) {
-        for (int i = 0; i < size_; ++i) {
-            if (entries_[i].colour == colour) {
-                entries_[i].count += count;
-                return;
-            }
-        }
-        if (size_ < static_cast<int>(entries_.size())) entries_[size_++] = {colour, count};
-    }
-    std::uint32_t most_common() const {
-        int best = 0;
-        for (int i = 1; i < size_; ++i) {
-            if (entries_[i].count > entries_[best].count) best = i;
-        }
-        return size_ == 0 ? 0 : entries_[best].colour;
-    }
-    void clear() { size_ = 0; }
-
-  private:
-    struct Entry {
-        std::uint32_t colour;
-        int count;
-    };
-    std::array<Entry, 16> entries_{};
-    int size_ = 0;
-};
 
 std::uint32_t most_common_colour(const pc::Screen& screen) {
     ColourTally tally;
@@ -209,6 +180,29 @@ void encode_cell(const pc::Screen& screen, int column, int row, BrailleImage& im
 
 }  // namespace
 
+void take_changed_cells(BrailleImage& image) {
+    constexpr int kAtATime = 8;
+    constexpr std::uint8_t kClear[kAtATime] = {};
+    image.redone.clear();
+    for (int row = 0; row < image.rows; ++row) {
+        if (image.row_changed[static_cast<std::size_t>(row)] == 0) continue;
+        image.row_changed[static_cast<std::size_t>(row)] = 0;
+        std::uint8_t* const cells = image.cell_changed.data() + static_cast<std::size_t>(row) * image.columns;
+        // A row's flags are mostly clear: passed over eight at a time.
+        int column = 0;
+        for (; column < image.columns; ++column) {
+            if (column % kAtATime == 0 && column + kAtATime <= image.columns &&
+                std::memcmp(cells + column, kClear, kAtATime) == 0) {
+                column += kAtATime - 1;
+                continue;
+            }
+            if (cells[column] == 0) continue;
+            cells[column] = 0;
+            add_cell(image.redone, column, row);
+        }
+    }
+}
+
 void encode_braille(const pc::Screen& screen, DotSize dots, BrailleImage& image) {
     image.columns = (dots.width + 1) / 2;
     image.rows = (dots.height + 3) / 4;
@@ -282,17 +276,7 @@ void update_braille(const pc::Screen& screen, DotSize dots, const std::vector<Ro
         }
     }
     image.lit = lit;
-    image.redone.clear();
-    for (int row = 0; row < image.rows; ++row) {
-        if (image.row_changed[static_cast<std::size_t>(row)] == 0) continue;
-        image.row_changed[static_cast<std::size_t>(row)] = 0;
-        std::uint8_t* const cells = image.cell_changed.data() + static_cast<std::size_t>(row) * image.columns;
-        for (int column = 0; column < image.columns; ++column) {
-            if (cells[column] == 0) continue;
-            cells[column] = 0;
-            add_cell(image.redone, column, row);
-        }
-    }
+    take_changed_cells(image);
     // More than half the pixels lit: the background may be another colour now.
     if (lit * 2 > static_cast<long>(screen.pixels.size())) {
         encode_braille(screen, dots, image);

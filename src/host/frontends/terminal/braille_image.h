@@ -56,6 +56,10 @@ struct BrailleImage {
     }
 };
 
+// Lists in `image.redone` the cells flagged in `cell_changed` (of the rows
+// flagged in `row_changed`), in reading order, and clears the flags.
+void take_changed_cells(BrailleImage& image);
+
 // The bit of the dot in `column` (0..1) and `row` (0..3) of a cell. The
 // first three rows are numbered down each column before the bottom row.
 constexpr std::uint8_t braille_dot_bit(int column, int row) {

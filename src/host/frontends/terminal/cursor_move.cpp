@@ -1,6 +1,8 @@
 #include "host/frontends/terminal/cursor_move.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace linetrail::host {
 namespace {
@@ -9,17 +11,29 @@ using Vertical = CursorMove::Vertical;
 using Horizontal = CursorMove::Horizontal;
 
 int digits(int value) {
-    int count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
+    if (value < 10) return 1;
+    if (value < 100) return 2;
+    int count = 3;
+    for (value /= 1000; value > 0; value /= 10) ++count;
     return count;
 }
 
 // CSI n X, with the n left out when it is 1 (the default of every sequence used here).
 int csi_cost(int n) {
     return 3 + (n == 1 ? 0 : digits(n));
+}
+
+// The same for the counts of a terminal's rows and columns, looked up.
+constexpr int kTabledCounts = 1024;
+const std::array<std::uint8_t, kTabledCounts> kCsiCost = [] {
+    std::array<std::uint8_t, kTabledCounts> costs{};
+    for (int n = 0; n < kTabledCounts; ++n)
+        costs[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(csi_cost(n));
+    return costs;
+}();
+int tabled_csi_cost(int n) {
+    const auto at = static_cast<unsigned>(n);
+    return at < static_cast<unsigned>(kTabledCounts) ? kCsiCost[at] : csi_cost(n);
 }
 void append_csi(std::string& out, int n, char final_byte) {
     out += "\x1b[";
@@ -101,6 +115,53 @@ CursorMove cheapest_move(int from_column, int from_row, int column, int row, int
     move.vertical = vertical.vertical;
     const CursorMove absolute = absolute_move(column, row);
     return absolute.cost < move.cost ? absolute : move;
+}
+
+int cheapest_move_cost(int from_column, int from_row, int column, int row, int retype,
+                       int retype_from_margin) {
+    // The same ways as cheapest_vertical(), across() and absolute_move(), each priced alike.
+    const int down = row - from_row;
+    const int to_row = tabled_csi_cost(row + 1);
+    int vertical = 0;
+    if (down > 0) {
+        vertical = std::min(std::min(down, tabled_csi_cost(down)), to_row);
+    } else if (down < 0) {
+        vertical = std::min(std::min(-2 * down, tabled_csi_cost(-down)), to_row);
+    }
+    const int to_column = tabled_csi_cost(column + 1);
+    // ESC [ row ; column H, each left out at 1: the digits are a CSI's cost less three.
+    const int absolute =
+        column == 0 ? (row == 0 ? 3 : to_row) : 4 + (row == 0 ? 1 : to_row - 3) + (to_column - 3);
+    if (column == from_column) return std::min(vertical, absolute);
+    int horizontal;
+    if (column > from_column) {
+        horizontal = std::min(std::min(to_column, tabled_csi_cost(column - from_column)), retype);
+    } else {
+        const int back = from_column - column;
+        horizontal = std::min(std::min(to_column, back), tabled_csi_cost(back));
+    }
+    if (column == 0) {
+        horizontal = 1;  // a carriage return: nothing across is cheaper
+    } else {
+        horizontal = std::min(horizontal, 1 + std::min(tabled_csi_cost(column), retype_from_margin));
+    }
+    return std::min(vertical + horizontal, absolute);
+}
+
+void MoveCosts::size_for(int columns, int rows) {
+    const auto size = static_cast<std::size_t>(std::max(columns, rows) + 2);
+    if (csi_.size() == size) return;
+    csi_.resize(size);
+    digits_.resize(size);
+    across_to_.resize(size);
+    for (std::size_t n = 0; n < size; ++n) {
+        const int count = static_cast<int>(n);
+        csi_[n] = static_cast<std::uint8_t>(csi_cost(count));
+        digits_[n] = static_cast<std::uint8_t>(digits(count));
+        // To the column, or a carriage return and on from the margin.
+        across_to_[n] =
+            static_cast<std::uint8_t>(n == 0 ? 1 : std::min(csi_cost(count + 1), 1 + csi_cost(count)));
+    }
 }
 
 void append_move(std::string& out, const CursorMove& move, int from_column, int from_row, int column,

@@ -6,8 +6,10 @@
 // knows them; it is passed in.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace linetrail::host {
 
@@ -42,6 +44,57 @@ CursorMove cheapest_move(int from_column, int from_row, int column, int row, int
 
 // The cheapest way to (column, row) from anywhere.
 CursorMove absolute_move(int column, int row);
+
+// What cheapest_move() costs, worked out without saying how: what choosing
+// the order the cells are written in asks thousands of times a frame.
+int cheapest_move_cost(int from_column, int from_row, int column, int row, int retype,
+                       int retype_from_margin);
+
+// cheapest_move_cost() from tables made once for a terminal's size, inline:
+// for pricing the links between runs of cells, thousands a frame. Only for
+// cells of a terminal of that size.
+class MoveCosts {
+  public:
+    void size_for(int columns, int rows);
+    [[gnu::always_inline]] int cost(int from_column, int from_row, int column, int row, int retype) const {
+        const int vertical = vertical_cost(from_row, row);
+        const int absolute = absolute_cost(column, row);
+        if (column == from_column) return std::min(vertical, absolute);
+        int horizontal = across_to_[static_cast<std::size_t>(column)];
+        if (column > from_column) {
+            horizontal = std::min(std::min(horizontal, csi(column - from_column)), retype);
+        } else {
+            const int back = from_column - column;
+            horizontal = std::min(std::min(horizontal, back), csi(back));
+        }
+        return std::min(vertical + horizontal, absolute);
+    }
+
+    // No move there, typing again or not, costs less: the way up or down,
+    // and a byte across when the column differs, or the cursor position.
+    [[gnu::always_inline]] int lower_bound(int from_column, int from_row, int column, int row) const {
+        return std::min(vertical_cost(from_row, row) + (column != from_column ? 1 : 0),
+                        absolute_cost(column, row));
+    }
+
+  private:
+    int csi(int n) const { return csi_[static_cast<std::size_t>(n)]; }
+    [[gnu::always_inline]] int vertical_cost(int from_row, int row) const {
+        const int down = row - from_row;
+        if (down > 0) return std::min(std::min(down, csi(down)), csi(row + 1));
+        if (down < 0) return std::min(std::min(-2 * down, csi(-down)), csi(row + 1));
+        return 0;
+    }
+    // ESC [ row ; column H, each left out at 1.
+    [[gnu::always_inline]] int absolute_cost(int column, int row) const {
+        if (column == 0) return row == 0 ? 3 : csi(row + 1);
+        return 4 + digits_[static_cast<std::size_t>(row + 1)] + digits_[static_cast<std::size_t>(column + 1)];
+    }
+
+    std::vector<std::uint8_t> csi_;        // CSI n X for each n
+    std::vector<std::uint8_t> digits_;     // the digits of each n
+    std::vector<std::uint8_t> across_to_;  // the ways to a column from anywhere on its row
+};
 
 // The cheapest move across on one row, and its cost, for the writer to bound
 // what typing again may cost.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace linetrail::host {
 namespace {
@@ -17,6 +18,10 @@ int utf8_encoded_length(char32_t character) {
 // How many rows above and below the cursor's the next run is looked for in:
 // the lines of a picture run on from row to row.
 constexpr int kNearRows = 2;
+// And how far along the row: a line goes on near where it was, and a run
+// further away is for a chain's end to reach (looking further made the
+// frames no smaller, and took most of the time).
+constexpr int kNearColumns = 16;
 // Links dearer than this are left for the chains' own ends to choose.
 constexpr int kMostLinkCost = 6;
 
@@ -24,21 +29,28 @@ constexpr int kMostLinkCost = 6;
 
 void append_utf8(std::string& out, char32_t character) {
     const auto c = static_cast<std::uint32_t>(character);
+    char bytes[4];
+    std::size_t length;
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        bytes[0] = static_cast<char>(c);
+        length = 1;
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        bytes[0] = static_cast<char>(0xC0 | c >> 6);
+        bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        length = 2;
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        bytes[0] = static_cast<char>(0xE0 | c >> 12);
+        bytes[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        length = 3;
     } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        bytes[0] = static_cast<char>(0xF0 | c >> 18);
+        bytes[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+        length = 4;
     }
+    out.append(bytes, length);
 }
 
 void DiffWriter::write(const CellFrame& frame, std::string& out) {
@@ -165,6 +177,7 @@ void DiffWriter::link_runs(const CellFrame& frame) {
     // nearby rows are taken first, as long as each run follows one and leads
     // to one and no chain closes on itself.
     links_.clear();
+    move_costs_.size_for(frame.columns, frame.rows);
     for (std::size_t from = 0; from < runs_.size(); ++from) {
         const Run& run = runs_[from];
         if (run.end >= frame.columns) continue;  // the cursor is lost at the margin
@@ -177,10 +190,11 @@ void DiffWriter::link_runs(const CellFrame& frame) {
             // Typing a few cells between again, in the colours the pass
             // writes in, is priced too.
             const Run& next = runs_[to];
+            if (std::abs(next.begin - run.end) > kNearColumns) continue;
             const int retype = next.begin > run.end && next.begin - run.end <= kMostLinkCost
                                    ? planned_retype_cost(run.end, next.begin, next.row, frame)
                                    : kNoWay;
-            const int cost = cheapest_move(run.end, run.row, next.begin, next.row, retype, kNoWay).cost;
+            const int cost = move_costs_.cost(run.end, run.row, next.begin, next.row, retype);
             if (cost <= kMostLinkCost)
                 links_.push_back({cost, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to)});
         }
@@ -222,6 +236,8 @@ std::size_t DiffWriter::next_head(std::size_t first_left, const CellFrame& frame
     for (std::size_t i = first_left + 1; i < runs_.size() && best_cost > 1; ++i) {
         const Run& run = runs_[i];
         if (run.written || run.previous != kNone) continue;
+        // Far rows are given up on cheaply, before pricing every way there.
+        if (move_costs_.lower_bound(cursor_column_, cursor_row_, run.begin, run.row) >= best_cost) continue;
         const int cost = plan_move(run.begin, run.row, frame).cost;
         if (cost < best_cost) {
             best = i;
@@ -279,6 +295,8 @@ CursorMove DiffWriter::plan_move(int column, int row, const CellFrame& frame) co
 }
 
 void DiffWriter::move_cursor(int column, int row, const CellFrame& frame, std::string& out) {
+    // Mostly the cursor is there already: the cell before was just written.
+    if (cursor_known_ && cursor_column_ == column && cursor_row_ == row) return;
     const CursorMove move = plan_move(column, row, frame);
     if (move.cost == 0) return;
     append_move(out, move, cursor_column_, cursor_row_, column, row);

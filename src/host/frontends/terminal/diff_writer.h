@@ -89,6 +89,7 @@ class DiffWriter {
     std::vector<Place> pass_;
     std::vector<Run> runs_;
     std::vector<Link> links_;
+    MoveCosts move_costs_;
     std::vector<Link> sorted_links_;
     std::vector<std::size_t> first_run_of_row_;  // runs_ of row r: [first_run_of_row_[r], [r + 1])
     std::vector<TerminalColour> colours_;

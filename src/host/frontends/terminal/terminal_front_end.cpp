@@ -109,12 +109,29 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
 }
 
 void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
+    // Mostly the picture is the four-colour mode's, and the cells to make
+    // again come straight from the bytes of video memory that changed.
+    if (!layout_changed_ && image_current_ && fits_picture(size_) &&
+        memory_braille_.follows(pc, dots_, image_)) {
+        picture_behind_ = true;
+        if (memory_braille_.update(pc, dots_, image_)) {
+            if (image_.redone.empty()) return;  // the same picture as last time: nothing to send
+            compose_picture_cells(image_, size_, depth_, image_.redone, frame_, frame_spans_);
+            whole_frame_ = false;
+            send_frame();
+            return;
+        }
+    }
     picture_.update(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_));
+    // The picture was not kept up while the cells came from video memory:
+    // what it says changed is not what changed on the terminal.
+    if (picture_behind_) image_current_ = false;
+    picture_behind_ = false;
     const bool relaid = layout_changed_;
     if (layout_changed_) {
         dots_ = braille_dots_for_terminal(size_.columns, size_.rows);
         writer_.invalidate();
-    } else if (picture_.changed_rows().empty()) {
+    } else if (picture_.changed_rows().empty() && image_current_) {
         return;  // the same picture as last time: nothing to send
     }
     layout_changed_ = false;
@@ -133,6 +150,8 @@ void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
             compose_picture_cells(image_, size_, depth_, image_.redone, frame_, frame_spans_);
             whole_frame_ = false;
         }
+        // The next frame can start from video memory.
+        memory_braille_.remember(pc, dots_, image_);
         image_current_ = true;
         hint_below = hint_below_;
     } else {
@@ -141,6 +160,10 @@ void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
         compose_too_small(size_, frame_);
     }
     show_hint_in_status_area(!hint_below);
+    send_frame();
+}
+
+void TerminalFrontEnd::send_frame() {
     output_.clear();
     if (whole_frame_) {
         writer_.write(frame_, output_);

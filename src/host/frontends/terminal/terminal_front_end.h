@@ -13,6 +13,7 @@
 #include "host/frontends/terminal/cell_frame.h"
 #include "host/frontends/terminal/diff_writer.h"
 #include "host/frontends/terminal/input_decoder.h"
+#include "host/frontends/terminal/memory_braille.h"
 #include "host/frontends/terminal/terminal_colours.h"
 #include "host/frontends/terminal/terminal_device.h"
 #include "host/frontends/terminal/terminal_type.h"
@@ -40,6 +41,7 @@ class TerminalFrontEnd : public FrontEnd {
     void handle_signals();
     void type_keys(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
+    void send_frame();
     void take_again();
     // Shows how to quit in the status area, or takes it away from there.
     void show_hint_in_status_area(bool shown);
@@ -61,6 +63,8 @@ class TerminalFrontEnd : public FrontEnd {
     MonitorPicture picture_;
     bool image_current_ = false;  // image_ is of the picture last shown
     BrailleImage image_;
+    MemoryBraille memory_braille_;
+    bool picture_behind_ = false;  // image_ was last made from video memory, not from picture_
     CellFrame frame_;
     bool hint_below_ = false;            // the hint is on the line under the picture in frame_
     bool whole_frame_ = true;            // frame_ composed whole
