@@ -98,10 +98,6 @@ const char* kernel_file_system(const std::string& directory) {
 
 Destination find_destination(const std::string& path) {
     Destination destination;
-    if (path.empty()) {
-        destination.problem = "no file name given";
-        return destination;
-    }
     std::string current = path;
     for (int links = 0; links <= kMostLinksFollowed; ++links) {
         struct stat status {};

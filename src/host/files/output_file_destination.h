@@ -24,6 +24,8 @@ struct Destination {
 #endif
 };
 
+// Where a name given on the command line leads; each platform's own part,
+// given a name that is not empty.
 Destination find_destination(const std::string& path);
 
 // Why the destination cannot be written, or empty.

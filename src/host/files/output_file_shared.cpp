@@ -7,13 +7,23 @@
 #include "host/files/output_file_destination.h"
 
 namespace linetrail::host {
+namespace {
+
+Destination destination_of(const std::string& path) {
+    if (!path.empty()) return find_destination(path);
+    Destination nowhere;
+    nowhere.problem = "no file name given";
+    return nowhere;
+}
+
+}  // namespace
 
 std::string check_writable(const std::string& path) {
-    return check_destination(find_destination(path), path);
+    return check_destination(destination_of(path), path);
 }
 
 std::string replaced_file_identity(const std::string& path) {
-    const Destination destination = find_destination(path);
+    const Destination destination = destination_of(path);
     if (!destination.problem.empty() || destination.direct) return {};
     return identity_of(destination);
 }
@@ -24,7 +34,7 @@ OutputFile::~OutputFile() {
 
 std::string OutputFile::open(const std::string& path) {
     abandon();
-    const Destination destination = find_destination(path);
+    const Destination destination = destination_of(path);
     if (std::string problem = check_destination(destination, path); !problem.empty()) return problem;
     path_ = path;
     error_ = 0;

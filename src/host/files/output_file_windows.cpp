@@ -84,10 +84,6 @@ std::string final_path(const std::string& path, DWORD& error) {
 
 Destination find_destination(const std::string& path) {
     Destination destination;
-    if (path.empty()) {
-        destination.problem = "no file name given";
-        return destination;
-    }
     if (names_a_device(path)) {
         destination.direct = true;
         destination.exists = true;
