@@ -12,8 +12,8 @@
 // over the bytes of video memory that changed made again, composed and
 // written), and of that the writer alone.
 //
-// Usage: terminal_bytes [SECONDS]; with MOVES=1 in the environment it also
-// lists the cursor moves of an average frame by kind.
+// Usage: terminal_bytes [SECONDS [RUN]], RUN the clock's seconds (37 unless given); with MOVES=1 in the
+// environment it also lists the cursor moves of an average frame by kind.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +24,7 @@
 #include "app/program.h"
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
+#include "host/frontends/terminal/cursor_move.h"
 #include "host/frontends/terminal/diff_writer.h"
 #include "host/frontends/terminal/memory_braille.h"
 #include "host/frontends/terminal/terminal_picture.h"
@@ -83,17 +84,126 @@ int utf8_length(char32_t character) {
     return 4;
 }
 
+// The cheapest assignment of the hops between runs of changed cells: each
+// run's first cell reached from the end of one other run (a cursor move, or
+// typing the cells between again at their glyphs' bytes), each run left for
+// at most one other, one run begun from wherever the cursor was and one
+// left last. No order that writes each run in one go, whatever its colours,
+// costs less: its hops are such an assignment. Colour changes are left out.
+std::uint64_t order_floor_of(const linetrail::host::CellFrame& frame,
+                             const linetrail::host::CellFrame& previous) {
+    using namespace linetrail;
+    struct Run {
+        int row;
+        int begin;
+        int end;
+    };
+    std::vector<Run> runs;
+    std::uint64_t total = 0;
+    for (int row = 0; row < frame.rows; ++row) {
+        for (int column = 0; column < frame.columns; ++column) {
+            if (host::looks_the_same(frame.at(column, row), previous.at(column, row))) continue;
+            total += static_cast<std::uint64_t>(utf8_length(frame.at(column, row).glyph));
+            if (!runs.empty() && runs.back().row == row && runs.back().end == column) {
+                ++runs.back().end;
+            } else {
+                runs.push_back({row, column, column + 1});
+            }
+        }
+    }
+    if (runs.empty()) return 0;
+    // Rows 1..n are the runs left, columns 1..n the runs begun; index n + 1
+    // is the cursor before the frame and after it, which costs nothing.
+    const int n = static_cast<int>(runs.size()) + 1;
+    const auto typed = [&](int row, int from, int to) {
+        int bytes = 0;
+        for (int column = from; column < to; ++column) bytes += utf8_length(frame.at(column, row).glyph);
+        return bytes;
+    };
+    std::vector<int> cost(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1), 0);
+    const auto at = [&](int i, int j) -> int& {
+        return cost[static_cast<std::size_t>(i) * static_cast<std::size_t>(n + 1) +
+                    static_cast<std::size_t>(j)];
+    };
+    for (int i = 1; i < n; ++i) {
+        const Run& from = runs[static_cast<std::size_t>(i - 1)];
+        for (int j = 1; j < n; ++j) {
+            const Run& to = runs[static_cast<std::size_t>(j - 1)];
+            if (i == j) {
+                at(i, j) = host::kNoWay;
+                continue;
+            }
+            if (from.end >= frame.columns) {
+                at(i, j) = host::absolute_move(to.begin, to.row).cost;
+                continue;
+            }
+            const int retype = from.end < to.begin ? typed(to.row, from.end, to.begin) : host::kNoWay;
+            const int margin = to.begin > 0 ? typed(to.row, 0, to.begin) : host::kNoWay;
+            at(i, j) = host::cheapest_move_cost(from.end, from.row, to.begin, to.row, retype, margin);
+        }
+    }
+    at(n, n) = host::kNoWay;  // a frame with runs begins one
+    // The Hungarian method with potentials, rows added one at a time.
+    std::vector<long> u(static_cast<std::size_t>(n + 1)), v(static_cast<std::size_t>(n + 1));
+    std::vector<int> match(static_cast<std::size_t>(n + 1)), way(static_cast<std::size_t>(n + 1));
+    for (int i = 1; i <= n; ++i) {
+        match[0] = i;
+        int j0 = 0;
+        std::vector<long> least(static_cast<std::size_t>(n + 1), 1L << 40);
+        std::vector<bool> used(static_cast<std::size_t>(n + 1), false);
+        do {
+            used[static_cast<std::size_t>(j0)] = true;
+            const int i0 = match[static_cast<std::size_t>(j0)];
+            long delta = 1L << 40;
+            int j1 = 0;
+            for (int j = 1; j <= n; ++j) {
+                const auto sj = static_cast<std::size_t>(j);
+                if (used[sj]) continue;
+                const long reduced = at(i0, j) - u[static_cast<std::size_t>(i0)] - v[sj];
+                if (reduced < least[sj]) {
+                    least[sj] = reduced;
+                    way[sj] = j0;
+                }
+                if (least[sj] < delta) {
+                    delta = least[sj];
+                    j1 = j;
+                }
+            }
+            for (int j = 0; j <= n; ++j) {
+                const auto sj = static_cast<std::size_t>(j);
+                if (used[sj]) {
+                    u[static_cast<std::size_t>(match[sj])] += delta;
+                    v[sj] -= delta;
+                } else {
+                    least[sj] -= delta;
+                }
+            }
+            j0 = j1;
+        } while (match[static_cast<std::size_t>(j0)] != 0);
+        do {
+            const int j1 = way[static_cast<std::size_t>(j0)];
+            match[static_cast<std::size_t>(j0)] = match[static_cast<std::size_t>(j1)];
+            j0 = j1;
+        } while (j0 != 0);
+    }
+    for (int j = 1; j <= n; ++j)
+        total += static_cast<std::uint64_t>(at(match[static_cast<std::size_t>(j)], j));
+    return total + linetrail::host::kBeginSynchronizedFrame.size() +
+           linetrail::host::kEndSynchronizedFrame.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int run = argc > 2 ? std::atoi(argv[2]) : 37;
     constexpr int kStepsPerSecond = 300;
     constexpr int kStepsPerFrame = 5;
     const auto steps = static_cast<std::uint32_t>(seconds * kStepsPerSecond);
     const host::TerminalSize size{160, 50};
 
     pc::VirtualPc::Config config;
-    config.start_time = pc::TimeOfDay{12, 0, 37, 0};
+    config.start_time = pc::TimeOfDay{12, 0, static_cast<std::uint8_t>(run), 0};
     config.elapsed = [] { return std::chrono::nanoseconds(0); };
     pc::VirtualPc machine(config);
 
@@ -107,6 +217,7 @@ int main(int argc, char** argv) {
     std::string out;
     std::uint64_t bytes = 0;
     std::uint64_t floor = 0;
+    std::uint64_t order_floor = 0;
     std::uint64_t frames = 0;
     std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a of every byte written: the same bytes or not
     Spending spending;
@@ -158,6 +269,7 @@ int main(int argc, char** argv) {
                 if (frame_floor > 0)
                     frame_floor += host::kBeginSynchronizedFrame.size() + host::kEndSynchronizedFrame.size();
                 floor += frame_floor;
+                order_floor += order_floor_of(frame, previous);
             }
             previous = frame;
             ++frames;
@@ -175,6 +287,10 @@ int main(int argc, char** argv) {
     const auto per_frame = [&](std::chrono::steady_clock::duration time) {
         return std::chrono::duration<double, std::micro>(time).count() / static_cast<double>(frames - 1);
     };
+    std::printf("floor of any order %.1f KB/s: written %.3fx it, it %.3fx the floor\n",
+                static_cast<double>(order_floor) / 1000.0 / seconds,
+                static_cast<double>(bytes) / static_cast<double>(order_floor),
+                static_cast<double>(order_floor) / static_cast<double>(floor));
     std::printf("a frame made: %.1f us, of which the writer %.1f us\n", per_frame(frame_time),
                 per_frame(write_time));
     const auto share = [&](std::uint64_t part) {

@@ -149,6 +149,24 @@ TEST(DiffWriter, StartsWithTheColourTheTerminalIsAlreadySetTo) {
                                         std::string(kEndSynchronizedFrame));
 }
 
+TEST(DiffWriter, ASpaceGoesWithTheCellBesideItNotWithTheColourSetNow) {
+    DiffWriter writer(ColourDepth::direct);
+    CellFrame frame = black_frame(30, 3);
+    write(writer, frame);
+    frame.at(3, 1) = kBrownDots;
+    frame.at(10, 1) = kGreenDot;
+    write(writer, frame);          // leaves green set, and the cursor at (11, 1)
+    frame.at(3, 1) = kBlackSpace;  // the brown cell cleared ...
+    frame.at(4, 1) = kBrownDots;   // ... beside a new brown one
+    frame.at(12, 1) = kGreenDot;
+    // Green first, as it is set; the space then goes with the brown cell it
+    // touches, one run, instead of costing a hop of its own in green.
+    EXPECT_EQ(write(writer, frame), std::string(kBeginSynchronizedFrame) +
+                                        " \xe2\xa0\x81"  // across the unchanged space to green
+                                        "\x1b[4G \x1b[38;2;170;85;0m\xe2\xa3\xbf" +
+                                        std::string(kEndSynchronizedFrame));
+}
+
 TEST(DiffWriter, TheNextRowIsReachedByALineFeedAndABackspace) {
     DiffWriter writer(ColourDepth::direct);
     CellFrame frame = black_frame(30, 3);

@@ -62,6 +62,8 @@ class DiffWriter {
     void find_changes(const CellFrame& frame, CellSpan span);
     // Writes the cells of changed_, one colour after another.
     void write_by_colour(const CellFrame& frame, std::string& out);
+    // Chooses the pass of each cell of changed_, in pass_of_.
+    void choose_passes(const CellFrame& frame);
     // Writes the cells of pass_, all in one colour, nearest run first.
     void write_pass(const CellFrame& frame, std::string& out);
     void link_runs(const CellFrame& frame);
@@ -87,6 +89,7 @@ class DiffWriter {
     int cursor_row_ = 0;
     std::vector<Place> changed_;
     std::vector<Place> pass_;
+    std::vector<std::uint32_t> pass_of_;  // for each of changed_, the pass that writes it
     std::vector<Run> runs_;
     std::vector<Link> links_;
     MoveCosts move_costs_;
