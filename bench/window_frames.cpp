@@ -1,6 +1,6 @@
 // What a paced window's frames cost besides putting them: bringing the
 // monitor's picture up to date and drawing what changed into 960x720
-// pixels, a frame every five steps as at the default speed, over the
+// pixels (and into 1024x768), a frame every five steps as at the default speed, over the
 // program's own run (its steps are a small part of it; BM_StepsAlone says
 // how small). bench/frontend-cpu measures the whole front ends.
 #include <benchmark/benchmark.h>
@@ -18,10 +18,10 @@ using namespace linetrail;
 constexpr std::uint32_t kSteps = 3000;
 constexpr std::uint32_t kStepsAFrame = 5;
 
-void run_frames(benchmark::State& state, bool draw) {
-    std::vector<std::uint32_t> pixels(960 * 720);
-    const host::WindowPixels window{pixels.data(), 960, 720, 960, 0};
-    const host::PictureRect place = host::picture_place({960, 720}, 0, false);
+void run_frames(benchmark::State& state, bool draw, int width = 960, int height = 720) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const host::WindowPixels window{pixels.data(), width, height, width, 0};
+    const host::PictureRect place = host::picture_place({width, height}, 0, false);
     for (auto _ : state) {
         pc::VirtualPc machine(pc::VirtualPc::Config{});
         host::MonitorPicture picture;
@@ -47,6 +47,13 @@ void BM_WindowFrames(benchmark::State& state) {
     run_frames(state, true);
 }
 BENCHMARK(BM_WindowFrames)->Unit(benchmark::kMillisecond);
+
+// A screen of 1024x768, as the screensaver draws on one: 3.2 times over,
+// some pixels three window pixels wide and some four.
+void BM_WindowFramesNoWholeMultiple(benchmark::State& state) {
+    run_frames(state, true, 1024, 768);
+}
+BENCHMARK(BM_WindowFramesNoWholeMultiple)->Unit(benchmark::kMillisecond);
 
 void BM_StepsAlone(benchmark::State& state) {
     run_frames(state, false);
