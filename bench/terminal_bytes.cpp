@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "cheapest_assignment.h"
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
 #include "host/frontends/terminal/cursor_move.h"
@@ -112,7 +113,7 @@ std::uint64_t order_floor_of(const linetrail::host::CellFrame& frame,
         }
     }
     if (runs.empty()) return 0;
-    // Rows 1..n are the runs left, columns 1..n the runs begun; index n + 1
+    // Rows 1..n are the runs left, columns 1..n the runs begun; index n
     // is the cursor before the frame and after it, which costs nothing.
     const int n = static_cast<int>(runs.size()) + 1;
     const auto typed = [&](int row, int from, int to) {
@@ -120,10 +121,10 @@ std::uint64_t order_floor_of(const linetrail::host::CellFrame& frame,
         for (int column = from; column < to; ++column) bytes += utf8_length(frame.at(column, row).glyph);
         return bytes;
     };
-    std::vector<int> cost(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1), 0);
+    std::vector<int> cost(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
     const auto at = [&](int i, int j) -> int& {
-        return cost[static_cast<std::size_t>(i) * static_cast<std::size_t>(n + 1) +
-                    static_cast<std::size_t>(j)];
+        return cost[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(n) +
+                    static_cast<std::size_t>(j - 1)];
     };
     for (int i = 1; i < n; ++i) {
         const Run& from = runs[static_cast<std::size_t>(i - 1)];
@@ -143,51 +144,7 @@ std::uint64_t order_floor_of(const linetrail::host::CellFrame& frame,
         }
     }
     at(n, n) = host::kNoWay;  // a frame with runs begins one
-    // The Hungarian method with potentials, rows added one at a time.
-    std::vector<long> u(static_cast<std::size_t>(n + 1)), v(static_cast<std::size_t>(n + 1));
-    std::vector<int> match(static_cast<std::size_t>(n + 1)), way(static_cast<std::size_t>(n + 1));
-    for (int i = 1; i <= n; ++i) {
-        match[0] = i;
-        int j0 = 0;
-        std::vector<long> least(static_cast<std::size_t>(n + 1), 1L << 40);
-        std::vector<bool> used(static_cast<std::size_t>(n + 1), false);
-        do {
-            used[static_cast<std::size_t>(j0)] = true;
-            const int i0 = match[static_cast<std::size_t>(j0)];
-            long delta = 1L << 40;
-            int j1 = 0;
-            for (int j = 1; j <= n; ++j) {
-                const auto sj = static_cast<std::size_t>(j);
-                if (used[sj]) continue;
-                const long reduced = at(i0, j) - u[static_cast<std::size_t>(i0)] - v[sj];
-                if (reduced < least[sj]) {
-                    least[sj] = reduced;
-                    way[sj] = j0;
-                }
-                if (least[sj] < delta) {
-                    delta = least[sj];
-                    j1 = j;
-                }
-            }
-            for (int j = 0; j <= n; ++j) {
-                const auto sj = static_cast<std::size_t>(j);
-                if (used[sj]) {
-                    u[static_cast<std::size_t>(match[sj])] += delta;
-                    v[sj] -= delta;
-                } else {
-                    least[sj] -= delta;
-                }
-            }
-            j0 = j1;
-        } while (match[static_cast<std::size_t>(j0)] != 0);
-        do {
-            const int j1 = way[static_cast<std::size_t>(j0)];
-            match[static_cast<std::size_t>(j0)] = match[static_cast<std::size_t>(j1)];
-            j0 = j1;
-        } while (j0 != 0);
-    }
-    for (int j = 1; j <= n; ++j)
-        total += static_cast<std::uint64_t>(at(match[static_cast<std::size_t>(j)], j));
+    total += static_cast<std::uint64_t>(bench::cheapest_assignment(cost, n));
     return total + linetrail::host::kBeginSynchronizedFrame.size() +
            linetrail::host::kEndSynchronizedFrame.size();
 }
