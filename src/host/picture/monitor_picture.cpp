@@ -1,10 +1,10 @@
 #include "host/picture/monitor_picture.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
 
+#include "host/picture/eight_at_a_time.h"
 #include "host/picture/render_monitor.h"
 #include "pc/screen_render.h"
 
@@ -47,24 +47,6 @@ void copy_row_piece(const std::uint8_t* from, std::uint8_t* to, std::size_t star
     }
 }
 
-// The first and the last byte, in memory order, of a word loaded from
-// memory in which two words differ (`difference`, their XOR, not 0).
-int first_differing_byte(std::uint64_t difference) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return std::countr_zero(difference) / 8;
-    } else {
-        return std::countl_zero(difference) / 8;
-    }
-}
-
-int last_differing_byte(std::uint64_t difference) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return 7 - std::countl_zero(difference) / 8;
-    } else {
-        return 7 - std::countr_zero(difference) / 8;
-    }
-}
-
 // Calls `piece(begin, end)` for each run of bytes [begin, end) in which two
 // rows of video memory differ, left to right, runs closer than kJoinedGap
 // joined.
@@ -73,14 +55,10 @@ void for_each_differing_piece(const std::uint8_t* now, const std::uint8_t* befor
     int begin = 0;
     int end = -1;  // no piece yet
     for (std::size_t word = 0; word < kRowBytes; word += kWordBytes) {
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, now + word, kWordBytes);
-        std::memcpy(&b, before + word, kWordBytes);
-        const std::uint64_t difference = a ^ b;
+        const std::uint64_t difference = load_eight(now + word) ^ load_eight(before + word);
         if (difference == 0) continue;
-        const int first = static_cast<int>(word) + first_differing_byte(difference);
-        const int last = static_cast<int>(word) + last_differing_byte(difference);
+        const int first = static_cast<int>(word) + first_marked_byte(difference);
+        const int last = static_cast<int>(word) + last_marked_byte(difference);
         if (end >= 0 && first - end < kJoinedGap) {
             end = last + 1;
             continue;

@@ -28,8 +28,8 @@ void read_changed(const std::uint8_t* now, const std::uint8_t* before, std::size
     const std::uint64_t transparent8 = transparent * kEveryByte;
     std::size_t x = 0;
     for (; x + 8 <= count; x += 8) {
-        const std::uint64_t a = eight_bytes(now + x);
-        const std::uint64_t b = eight_bytes(before + x);
+        const std::uint64_t a = load_eight(now + x);
+        const std::uint64_t b = load_eight(before + x);
         // 0xFF in each byte that is the same in both, 0 in the others.
         const std::uint64_t same = ~((nonzero_bytes(a ^ b) >> 7) * 0xFF);
         const std::uint64_t read = (a & ~same) | (transparent8 & same);
@@ -46,9 +46,9 @@ std::size_t leading_unchanged(const std::uint8_t* reading, const std::uint8_t* o
     const std::uint64_t colour8 = colour * kEveryByte;
     std::size_t length = 0;
     for (; length + 8 <= most; length += 8) {
-        const std::uint64_t off = nonzero_bytes(eight_bytes(reading + length) ^ transparent8) |
-                                  nonzero_bytes(eight_bytes(own + length) ^ colour8);
-        if (off != 0) return length + first_byte(off);
+        const std::uint64_t off =
+            (load_eight(reading + length) ^ transparent8) | (load_eight(own + length) ^ colour8);
+        if (off != 0) return length + static_cast<std::size_t>(first_marked_byte(off));
     }
     while (length < most && reading[length] == transparent && own[length] == colour) ++length;
     return length;
@@ -145,17 +145,15 @@ GifAnimation::Rectangle GifAnimation::changed_rectangle(std::span<const std::uin
         // Eight pixels at a time, each changed one found from the bytes that differ.
         std::size_t x = 0;
         for (; x + 8 <= width; x += 8) {
-            std::uint64_t a;
-            std::uint64_t b;
-            std::memcpy(&a, now + x, 8);
-            std::memcpy(&b, before + x, 8);
-            const std::uint64_t differ = a ^ b;
+            std::uint64_t differ = load_eight(now + x) ^ load_eight(before + x);
             if (differ == 0) continue;
-            std::uint64_t bytes = nonzero_bytes(differ);
-            left = std::min(left, x + static_cast<std::size_t>(std::countr_zero(bytes)) / 8);
-            right = std::max(right, x + static_cast<std::size_t>(63 - std::countl_zero(bytes)) / 8);
-            for (; bytes != 0; bytes &= bytes - 1)
-                taken[now[x + static_cast<std::size_t>(std::countr_zero(bytes)) / 8]] = true;
+            left = std::min(left, x + static_cast<std::size_t>(first_marked_byte(differ)));
+            right = std::max(right, x + static_cast<std::size_t>(last_marked_byte(differ)));
+            for (; differ != 0;) {
+                const int byte = first_marked_byte(differ);
+                taken[now[x + static_cast<std::size_t>(byte)]] = true;
+                differ = without_byte(differ, byte);
+            }
         }
         for (; x < width; ++x) {
             if (now[x] == before[x]) continue;

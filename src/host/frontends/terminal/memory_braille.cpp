@@ -1,9 +1,8 @@
 #include "host/frontends/terminal/memory_braille.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
+#include "host/picture/eight_at_a_time.h"
 #include "pc/screen_render.h"
 
 namespace linetrail::host {
@@ -117,21 +116,12 @@ bool MemoryBraille::update(const pc::VirtualPc& pc, DotSize dots, BrailleImage& 
             const std::uint8_t* const a = now + bank + line;
             const std::uint8_t* const b = memory_.data() + bank + line;
             for (std::size_t column = 0; column < kRowBytes; column += kWord) {
-                std::uint64_t now_word;
-                std::uint64_t before_word;
-                std::memcpy(&now_word, a + column, kWord);
-                std::memcpy(&before_word, b + column, kWord);
-                std::uint64_t differ = now_word ^ before_word;
-                if (differ == 0) continue;
-                if constexpr (std::endian::native == std::endian::little) {
-                    // Only the bytes that differ: the lowest first.
-                    while (differ != 0) {
-                        const auto byte = static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-                        take(column + byte, bank + line + column + byte);
-                        differ &= ~(std::uint64_t{0xFF} << (8 * byte));
-                    }
-                } else {
-                    for (std::size_t i = column; i < column + kWord; ++i) take(i, bank + line + i);
+                // Only the bytes that differ, first to last.
+                for (std::uint64_t differ = load_eight(a + column) ^ load_eight(b + column); differ != 0;) {
+                    const int byte = first_marked_byte(differ);
+                    const auto at = column + static_cast<std::size_t>(byte);
+                    take(at, bank + line + at);
+                    differ = without_byte(differ, byte);
                 }
             }
         } else {
