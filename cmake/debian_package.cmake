@@ -7,6 +7,8 @@ set(CPACK_PACKAGE_CONTACT "linetrail maintainers <maintainers@users.noreply.c-se
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line trail bouncing across a four-colour PC screen")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip_package_programs.cmake)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Where Debian keeps screensaver programs; "games" would ask for the binary

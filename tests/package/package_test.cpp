@@ -144,7 +144,7 @@ TEST_F(DebianPackage, TheUnpackedProgramRunsThroughTheDaemonsLinkAndDrawsTheKnow
     EXPECT_EQ(describe_difference(*made, *known), "") << "the packaged program drew another screen";
 }
 
-TEST_F(DebianPackage, LintianFindsNoErrorNoWarningAndNoMissingHardening) {
+TEST_F(DebianPackage, LintianFindsNoErrorNoWarningNoInformationAndNoMissingHardening) {
     if (!tool_exists("lintian")) GTEST_SKIP() << "needs lintian";
     // Its exit status says only whether it found errors: the report says which.
     const RunResult report =
@@ -152,9 +152,10 @@ TEST_F(DebianPackage, LintianFindsNoErrorNoWarningAndNoMissingHardening) {
     ASSERT_TRUE(report.finished);
     std::string found;
     for (const std::string& line : lines_of(report.out)) {
-        const bool error_or_warning = line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0;
+        // Information too: the compiler's note of itself left in the program, say.
+        const bool said = line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0 || line.rfind("I: ", 0) == 0;
         const bool hardening = line.find(": hardening-") != std::string::npos;
-        if (error_or_warning || hardening) found.append(line).append("\n");
+        if (said || hardening) found.append(line).append("\n");
     }
     EXPECT_EQ(found, "") << "lintian said:\n" << report.out << report.err;
 }
