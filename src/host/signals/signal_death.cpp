@@ -59,7 +59,10 @@ bool is_fault(int signal_number) {
 void die_removing_temporaries(int signal_number, siginfo_t* info, void*) {
     if (is_fault(signal_number) && info != nullptr && info->si_code > 0) {
         // A fault raised by the processor comes again when the instruction
-        // is retried, and then ends the process with its core dump.
+        // is retried, and then ends the process with its core dump, taken
+        // where it happened. The terminal and the words come first all the
+        // same: a crash should not leave the user's terminal broken either.
+        give_back_before_death();
         remove_noted_temporaries();
         struct sigaction default_action {};
         default_action.sa_handler = SIG_DFL;
