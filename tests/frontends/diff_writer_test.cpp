@@ -167,6 +167,27 @@ TEST(DiffWriter, ASpaceGoesWithTheCellBesideItNotWithTheColourSetNow) {
                                         std::string(kEndSynchronizedFrame));
 }
 
+TEST(DiffWriter, ASpaceAmongUnchangedCellsGoesWithTheNearestChangedCell) {
+    DiffWriter writer(ColourDepth::direct);
+    CellFrame frame = black_frame(30, 3);
+    write(writer, frame);
+    frame.at(2, 1) = kBrownDots;
+    frame.at(10, 1) = kGreenDot;
+    frame.at(25, 1) = kBrownDots;
+    write(writer, frame);  // brown, then green: leaves green set, and the cursor at (11, 1)
+    frame.at(12, 1) = kGreenDot;
+    frame.at(23, 1) = kBrownDots;
+    frame.at(25, 1) = kBlackSpace;  // 2 cells after the new brown one, 13 after the green one
+    // The space is written just after the brown cell, in its pass, instead
+    // of being a hop of its own in the green pass (which would then go back
+    // for the brown cell).
+    EXPECT_EQ(write(writer, frame), std::string(kBeginSynchronizedFrame) +
+                                        " \xe2\xa0\x81"  // green, across the unchanged space
+                                        "\x1b[10C\x1b[38;2;170;85;0m\xe2\xa3\xbf"  // brown
+                                        "  " +                                     // on to the space, and it
+                                        std::string(kEndSynchronizedFrame));
+}
+
 TEST(DiffWriter, TheNextRowIsReachedByALineFeedAndABackspace) {
     DiffWriter writer(ColourDepth::direct);
     CellFrame frame = black_frame(30, 3);
