@@ -102,7 +102,7 @@ void DiffWriter::write_by_colour(const CellFrame& frame, std::string& out) {
     // The changed cells are written one colour at a time, the colour the
     // terminal is set to first: a colour change costs more bytes than the
     // cursor moves it saves (also when the colours take turns row by row).
-    // Spaces show no foreground and go with the first colour.
+    // Spaces show no foreground: ColourPasses puts each in a pass.
     colours_.clear();
     bool current_needed = false;
     for (const Place& place : changed_) {
@@ -118,76 +118,13 @@ void DiffWriter::write_by_colour(const CellFrame& frame, std::string& out) {
         colours_.insert(colours_.begin(), foreground_);
     }
     if (colours_.empty()) colours_.push_back(foreground_);
-    choose_passes(frame);
+    const std::vector<std::uint32_t>& pass_of = passes_.choose(changed_, frame, colours_);
     for (std::size_t pass = 0; pass < colours_.size(); ++pass) {
         pass_.clear();
         for (std::size_t i = 0; i < changed_.size(); ++i) {
-            if (pass_of_[i] == pass) pass_.push_back(changed_[i]);
+            if (pass_of[i] == pass) pass_.push_back(changed_[i]);
         }
         write_pass(frame, out);
-    }
-}
-
-void DiffWriter::choose_passes(const CellFrame& frame) {
-    // A cell of a colour is written in that colour's pass. A space shows no
-    // foreground and could go in any: it goes with a cell beside it, in the
-    // pass that comes first of the two, so it needs no hop of its own; or,
-    // among spaces alone, with the nearest cell in reading order, as it lies
-    // on the same line of the picture most likely.
-    constexpr std::uint32_t kSpace = 0xFFFFFFFF;
-    const std::size_t count = changed_.size();
-    pass_of_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const TerminalCell& cell = frame.at(changed_[i].column, changed_[i].row);
-        pass_of_[i] = kSpace;
-        if (cell.glyph == U' ') continue;
-        pass_of_[i] = static_cast<std::uint32_t>(
-            std::find(colours_.begin(), colours_.end(), cell.foreground) - colours_.begin());
-    }
-    const auto beside = [&](std::size_t left, std::size_t right) {
-        return changed_[left].row == changed_[right].row &&
-               changed_[left].column + 1 == changed_[right].column;
-    };
-    const auto reading_distance = [&](std::size_t a, std::size_t b) {
-        return std::abs((changed_[a].row - changed_[b].row) * frame.columns + changed_[a].column -
-                        changed_[b].column);
-    };
-    std::size_t last_coloured = kNone;  // before the spaces at hand
-    for (std::size_t begin = 0; begin < count;) {
-        if (pass_of_[begin] != kSpace) {
-            last_coloured = begin++;
-            continue;
-        }
-        std::size_t end = begin + 1;  // the spaces [begin, end)
-        while (end < count && pass_of_[end] == kSpace) ++end;
-        std::size_t next_coloured = end < count ? end : kNone;
-        std::uint32_t pass = kSpace;
-        const bool left = last_coloured != kNone && beside(begin - 1, begin) && last_coloured == begin - 1;
-        const bool right = next_coloured != kNone && beside(end - 1, end);
-        if (left) pass = pass_of_[begin - 1];
-        if (right) pass = std::min(pass, pass_of_[end]);
-        if (!left && !right) {
-            // Each run of spaces by itself, with the cell nearest it.
-            for (std::size_t run = begin; run < end;) {
-                std::size_t run_end = run + 1;
-                while (run_end < end && beside(run_end - 1, run_end)) ++run_end;
-                const bool has_left = last_coloured != kNone;
-                const bool has_right = next_coloured != kNone;
-                std::uint32_t nearest = 0;
-                if (has_left && (!has_right || reading_distance(last_coloured, run) <=
-                                                   reading_distance(run_end - 1, next_coloured)))
-                    nearest = pass_of_[last_coloured];
-                else if (has_right)
-                    nearest = pass_of_[next_coloured];
-                std::fill(pass_of_.begin() + static_cast<std::ptrdiff_t>(run),
-                          pass_of_.begin() + static_cast<std::ptrdiff_t>(run_end), nearest);
-                run = run_end;
-            }
-        } else {
-            std::fill(pass_of_.begin() + static_cast<std::ptrdiff_t>(begin),
-                      pass_of_.begin() + static_cast<std::ptrdiff_t>(end), pass);
-        }
-        begin = end;
     }
 }
 

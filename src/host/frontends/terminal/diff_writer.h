@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/frontends/terminal/cell_frame.h"
+#include "host/frontends/terminal/colour_passes.h"
 #include "host/frontends/terminal/cursor_move.h"
 #include "host/frontends/terminal/terminal_colours.h"
 
@@ -36,10 +37,7 @@ class DiffWriter {
     void write_cells(const CellFrame& frame, const std::vector<CellSpan>& spans, std::string& out);
 
   private:
-    struct Place {
-        int column;
-        int row;
-    };
+    using Place = CellPlace;
     // A run of changed cells side by side in one row: [begin, end).
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     struct Run {
@@ -62,8 +60,6 @@ class DiffWriter {
     void find_changes(const CellFrame& frame, CellSpan span);
     // Writes the cells of changed_, one colour after another.
     void write_by_colour(const CellFrame& frame, std::string& out);
-    // Chooses the pass of each cell of changed_, in pass_of_.
-    void choose_passes(const CellFrame& frame);
     // Writes the cells of pass_, all in one colour, nearest run first.
     void write_pass(const CellFrame& frame, std::string& out);
     void link_runs(const CellFrame& frame);
@@ -89,7 +85,7 @@ class DiffWriter {
     int cursor_row_ = 0;
     std::vector<Place> changed_;
     std::vector<Place> pass_;
-    std::vector<std::uint32_t> pass_of_;  // for each of changed_, the pass that writes it
+    ColourPasses passes_;
     std::vector<Run> runs_;
     std::vector<Link> links_;
     MoveCosts move_costs_;
