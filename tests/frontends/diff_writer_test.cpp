@@ -149,44 +149,51 @@ TEST(DiffWriter, StartsWithTheColourTheTerminalIsAlreadySetTo) {
                                         std::string(kEndSynchronizedFrame));
 }
 
-TEST(DiffWriter, ASpaceGoesWithTheCellBesideItNotWithTheColourSetNow) {
+// A changed space goes in the pass of a cell of a colour: the one beside it,
+// or the nearest. Each case writes `before` on row 1 (brown, then green, so
+// green is left set and the cursor just after the green cell), then
+// `after`, and checks the bytes of that second frame.
+struct SpaceCase {
+    const char* what;
+    std::vector<std::pair<int, TerminalCell>> before;  // columns of row 1 and their cells
+    std::vector<std::pair<int, TerminalCell>> after;
+    std::string bytes;  // between the brackets
+};
+
+class SpacesInPasses : public testing::TestWithParam<SpaceCase> {};
+
+TEST_P(SpacesInPasses, CostNoHopOfTheirOwn) {
+    const SpaceCase& c = GetParam();
     DiffWriter writer(ColourDepth::direct);
     CellFrame frame = black_frame(30, 3);
     write(writer, frame);
-    frame.at(3, 1) = kBrownDots;
-    frame.at(10, 1) = kGreenDot;
-    write(writer, frame);          // leaves green set, and the cursor at (11, 1)
-    frame.at(3, 1) = kBlackSpace;  // the brown cell cleared ...
-    frame.at(4, 1) = kBrownDots;   // ... beside a new brown one
-    frame.at(12, 1) = kGreenDot;
-    // Green first, as it is set; the space then goes with the brown cell it
-    // touches, one run, instead of costing a hop of its own in green.
-    EXPECT_EQ(write(writer, frame), std::string(kBeginSynchronizedFrame) +
-                                        " \xe2\xa0\x81"  // across the unchanged space to green
-                                        "\x1b[4G \x1b[38;2;170;85;0m\xe2\xa3\xbf" +
-                                        std::string(kEndSynchronizedFrame));
+    for (const auto& [column, changed] : c.before) frame.at(column, 1) = changed;
+    write(writer, frame);
+    for (const auto& [column, changed] : c.after) frame.at(column, 1) = changed;
+    EXPECT_EQ(write(writer, frame),
+              std::string(kBeginSynchronizedFrame) + c.bytes + std::string(kEndSynchronizedFrame))
+        << c.what;
 }
 
-TEST(DiffWriter, ASpaceAmongUnchangedCellsGoesWithTheNearestChangedCell) {
-    DiffWriter writer(ColourDepth::direct);
-    CellFrame frame = black_frame(30, 3);
-    write(writer, frame);
-    frame.at(2, 1) = kBrownDots;
-    frame.at(10, 1) = kGreenDot;
-    frame.at(25, 1) = kBrownDots;
-    write(writer, frame);  // brown, then green: leaves green set, and the cursor at (11, 1)
-    frame.at(12, 1) = kGreenDot;
-    frame.at(23, 1) = kBrownDots;
-    frame.at(25, 1) = kBlackSpace;  // 2 cells after the new brown one, 13 after the green one
-    // The space is written just after the brown cell, in its pass, instead
-    // of being a hop of its own in the green pass (which would then go back
-    // for the brown cell).
-    EXPECT_EQ(write(writer, frame), std::string(kBeginSynchronizedFrame) +
-                                        " \xe2\xa0\x81"  // green, across the unchanged space
-                                        "\x1b[10C\x1b[38;2;170;85;0m\xe2\xa3\xbf"  // brown
-                                        "  " +                                     // on to the space, and it
-                                        std::string(kEndSynchronizedFrame));
-}
+INSTANTIATE_TEST_SUITE_P(Frames, SpacesInPasses,
+                         testing::Values(
+                             // Green first, as it is set; the cleared cell then goes with the
+                             // brown one it touches, one run, not a hop of its own in green.
+                             SpaceCase{"a space goes with the cell beside it, not with the colour set now",
+                                       {{3, kBrownDots}, {10, kGreenDot}},
+                                       {{3, kBlackSpace}, {4, kBrownDots}, {12, kGreenDot}},
+                                       " \xe2\xa0\x81"  // across the unchanged space to green
+                                       "\x1b[4G \x1b[38;2;170;85;0m\xe2\xa3\xbf"},
+                             // The space (2 cells after the new brown one, 13 after the green
+                             // one) is written just after the brown cell, instead of in green
+                             // with a hop back for the brown cell after it.
+                             SpaceCase{"a space among unchanged cells goes with the nearest changed cell",
+                                       {{2, kBrownDots}, {10, kGreenDot}, {25, kBrownDots}},
+                                       {{12, kGreenDot}, {23, kBrownDots}, {25, kBlackSpace}},
+                                       " \xe2\xa0\x81"  // green, across the unchanged space
+                                       "\x1b[10C\x1b[38;2;170;85;0m\xe2\xa3\xbf"  // brown
+                                       "  "}),                                    // on to the space, and it
+                         [](const auto& info) { return test_support::test_name(info.param.what); });
 
 TEST(DiffWriter, TheNextRowIsReachedByALineFeedAndABackspace) {
     DiffWriter writer(ColourDepth::direct);
