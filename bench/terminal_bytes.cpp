@@ -140,7 +140,7 @@ std::uint64_t order_floor_of(const linetrail::host::CellFrame& frame,
             }
             const int retype = from.end < to.begin ? typed(to.row, from.end, to.begin) : host::kNoWay;
             const int margin = to.begin > 0 ? typed(to.row, 0, to.begin) : host::kNoWay;
-            at(i, j) = host::cheapest_move_cost(from.end, from.row, to.begin, to.row, retype, margin);
+            at(i, j) = host::cheapest_move(from.end, from.row, to.begin, to.row, retype, margin).cost;
         }
     }
     at(n, n) = host::kNoWay;  // a frame with runs begins one

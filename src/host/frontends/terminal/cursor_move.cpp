@@ -1,7 +1,6 @@
 #include "host/frontends/terminal/cursor_move.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace linetrail::host {
@@ -23,18 +22,6 @@ int csi_cost(int n) {
     return 3 + (n == 1 ? 0 : digits(n));
 }
 
-// The same for the counts of a terminal's rows and columns, looked up.
-constexpr int kTabledCounts = 1024;
-const std::array<std::uint8_t, kTabledCounts> kCsiCost = [] {
-    std::array<std::uint8_t, kTabledCounts> costs{};
-    for (int n = 0; n < kTabledCounts; ++n)
-        costs[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(csi_cost(n));
-    return costs;
-}();
-int tabled_csi_cost(int n) {
-    const auto at = static_cast<unsigned>(n);
-    return at < static_cast<unsigned>(kTabledCounts) ? kCsiCost[at] : csi_cost(n);
-}
 void append_csi(std::string& out, int n, char final_byte) {
     out += "\x1b[";
     if (n != 1) out += std::to_string(n);
@@ -115,37 +102,6 @@ CursorMove cheapest_move(int from_column, int from_row, int column, int row, int
     move.vertical = vertical.vertical;
     const CursorMove absolute = absolute_move(column, row);
     return absolute.cost < move.cost ? absolute : move;
-}
-
-int cheapest_move_cost(int from_column, int from_row, int column, int row, int retype,
-                       int retype_from_margin) {
-    // The same ways as cheapest_vertical(), across() and absolute_move(), each priced alike.
-    const int down = row - from_row;
-    const int to_row = tabled_csi_cost(row + 1);
-    int vertical = 0;
-    if (down > 0) {
-        vertical = std::min(std::min(down, tabled_csi_cost(down)), to_row);
-    } else if (down < 0) {
-        vertical = std::min(std::min(-2 * down, tabled_csi_cost(-down)), to_row);
-    }
-    const int to_column = tabled_csi_cost(column + 1);
-    // ESC [ row ; column H, each left out at 1: the digits are a CSI's cost less three.
-    const int absolute =
-        column == 0 ? (row == 0 ? 3 : to_row) : 4 + (row == 0 ? 1 : to_row - 3) + (to_column - 3);
-    if (column == from_column) return std::min(vertical, absolute);
-    int horizontal;
-    if (column > from_column) {
-        horizontal = std::min(std::min(to_column, tabled_csi_cost(column - from_column)), retype);
-    } else {
-        const int back = from_column - column;
-        horizontal = std::min(std::min(to_column, back), tabled_csi_cost(back));
-    }
-    if (column == 0) {
-        horizontal = 1;  // a carriage return: nothing across is cheaper
-    } else {
-        horizontal = std::min(horizontal, 1 + std::min(tabled_csi_cost(column), retype_from_margin));
-    }
-    return std::min(vertical + horizontal, absolute);
 }
 
 void MoveCosts::size_for(int columns, int rows) {

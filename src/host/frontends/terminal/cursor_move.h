@@ -45,12 +45,7 @@ CursorMove cheapest_move(int from_column, int from_row, int column, int row, int
 // The cheapest way to (column, row) from anywhere.
 CursorMove absolute_move(int column, int row);
 
-// What cheapest_move() costs, worked out without saying how: what choosing
-// the order the cells are written in asks thousands of times a frame.
-int cheapest_move_cost(int from_column, int from_row, int column, int row, int retype,
-                       int retype_from_margin);
-
-// cheapest_move_cost() from tables made once for a terminal's size, inline:
+// What cheapest_move() costs, from tables made once for a terminal's size, inline:
 // for pricing the links between runs of cells, thousands a frame. Only for
 // cells of a terminal of that size.
 class MoveCosts {
