@@ -78,13 +78,6 @@ struct Spending {
     }
 };
 
-int utf8_length(char32_t character) {
-    if (character < 0x80) return 1;
-    if (character < 0x800) return 2;
-    if (character < 0x10000) return 3;
-    return 4;
-}
-
 // The cheapest assignment of the hops between runs of changed cells: each
 // run's first cell reached from the end of one other run (a cursor move, or
 // typing the cells between again at their glyphs' bytes), each run left for
@@ -104,7 +97,7 @@ std::uint64_t order_floor_of(const linetrail::host::CellFrame& frame,
     for (int row = 0; row < frame.rows; ++row) {
         for (int column = 0; column < frame.columns; ++column) {
             if (host::looks_the_same(frame.at(column, row), previous.at(column, row))) continue;
-            total += static_cast<std::uint64_t>(utf8_length(frame.at(column, row).glyph));
+            total += static_cast<std::uint64_t>(host::utf8_length(frame.at(column, row).glyph));
             if (!runs.empty() && runs.back().row == row && runs.back().end == column) {
                 ++runs.back().end;
             } else {
@@ -118,7 +111,8 @@ std::uint64_t order_floor_of(const linetrail::host::CellFrame& frame,
     const int n = static_cast<int>(runs.size()) + 1;
     const auto typed = [&](int row, int from, int to) {
         int bytes = 0;
-        for (int column = from; column < to; ++column) bytes += utf8_length(frame.at(column, row).glyph);
+        for (int column = from; column < to; ++column)
+            bytes += host::utf8_length(frame.at(column, row).glyph);
         return bytes;
     };
     std::vector<int> cost(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
@@ -220,7 +214,7 @@ int main(int argc, char** argv) {
                         const int at = row * frame.columns + column;
                         if (at != last_changed + 1) ++frame_floor;  // a jump
                         last_changed = at;
-                        frame_floor += static_cast<std::uint64_t>(utf8_length(cell.glyph));
+                        frame_floor += static_cast<std::uint64_t>(host::utf8_length(cell.glyph));
                     }
                 }
                 if (frame_floor > 0)

@@ -7,14 +7,6 @@
 namespace linetrail::host {
 namespace {
 
-// The bytes `character` takes in UTF-8.
-int utf8_encoded_length(char32_t character) {
-    if (character < 0x80) return 1;
-    if (character < 0x800) return 2;
-    if (character < 0x10000) return 3;
-    return 4;
-}
-
 // How many rows above and below the cursor's the next run is looked for in:
 // the lines of a picture run on from row to row.
 constexpr int kNearRows = 2;
@@ -254,7 +246,7 @@ int DiffWriter::planned_retype_cost(int from, int to, int row, const CellFrame& 
         if (cell.background != first.background ||
             (cell.glyph != U' ' && cell.foreground != first.foreground))
             return kNoWay;
-        cost += utf8_encoded_length(cell.glyph);
+        cost += utf8_length(cell.glyph);
     }
     return cost;
 }
@@ -271,7 +263,7 @@ int DiffWriter::retype_cost(int from, int to, int row, const CellFrame& frame, i
     for (int column = from; column < to; ++column) {
         const TerminalCell& cell = frame.at(column, row);
         if (!can_retype(cell)) return kNoWay;
-        cost += utf8_encoded_length(cell.glyph);
+        cost += utf8_length(cell.glyph);
         if (cost >= limit) return kNoWay;
     }
     return cost;

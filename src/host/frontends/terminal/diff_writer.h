@@ -94,6 +94,14 @@ class DiffWriter {
     std::vector<TerminalColour> colours_;
 };
 
+// The bytes `character` takes in UTF-8.
+inline int utf8_length(char32_t character) {
+    if (character < 0x80) return 1;
+    if (character < 0x800) return 2;
+    if (character < 0x10000) return 3;
+    return 4;
+}
+
 // Appends `character` in UTF-8.
 void append_utf8(std::string& out, char32_t character);
 
