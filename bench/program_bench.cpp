@@ -26,7 +26,7 @@
 
 #include "app/program.h"
 #include "display/display_services.h"
-#include "host/scripted_run/scripted_run.h"
+#include "host/program_run/program_run.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail {
@@ -47,11 +47,11 @@ pc::VirtualPc::Config frozen_clock(std::uint8_t seconds) {
 
 using Vram = std::array<std::uint8_t, 0x4000>;
 
-// The whole program for kSteps steps; the machine calls the host only at the
-// last key test, as a headless run with --stop-after does.
+// The whole program for kSteps steps in one batch, as a headless run with
+// --stop-after runs them.
 Vram run_whole_program() {
     pc::VirtualPc machine(frozen_clock(37));
-    host::ScriptedRun({}, kSteps).run(machine);
+    host::ProgramRun(machine, {}, kSteps).run_to_end();
     return machine.cga().memory();
 }
 
@@ -61,15 +61,13 @@ const std::vector<StepLine>& recorded_lines() {
     static const std::vector<StepLine> lines = [] {
         std::vector<StepLine> recorded;
         pc::VirtualPc machine(frozen_clock(37));
-        host::ScriptedRun run({}, kSteps);
-        run.at_key_test_done([&recorded](pc::VirtualPc&, std::uint32_t step) {
+        host::ProgramRun run(machine, {}, kSteps);
+        for (std::uint32_t step = 1; run.run_to(step); ++step) {
             const AnimationState& s = animation_state();
             const TrailRing& r = s.ring;
             recorded.push_back(
                 {r.hist_x1[s.slot], r.hist_y1[s.slot], r.hist_x2[s.slot], r.hist_y2[s.slot], s.colour});
-            return step + 1;
-        });
-        run.run(machine);
+        }
         return recorded;
     }();
     return lines;

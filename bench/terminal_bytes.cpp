@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "cheapest_assignment.h"
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
@@ -29,16 +28,12 @@
 #include "host/frontends/terminal/diff_writer.h"
 #include "host/frontends/terminal/memory_braille.h"
 #include "host/frontends/terminal/terminal_picture.h"
+#include "host/program_run/program_run.h"
 #include "pc/virtual_pc.h"
 
 namespace {
 
 using namespace linetrail;
-
-void enter_program() {
-    load_program();
-    program_entry();
-}
 
 // What the bytes written are spent on.
 struct Spending {
@@ -176,9 +171,10 @@ int main(int argc, char** argv) {
     std::chrono::steady_clock::duration write_time{};
     const host::DotSize dots = host::braille_dots_for_terminal(size.columns, size.rows);
 
-    pc::VirtualPc::Hooks hooks;
-    hooks.key_test_done = [&](pc::VirtualPc& pc, std::uint32_t step) {
-        if (step % kStepsPerFrame == 0) {
+    host::ProgramRun program_run(machine, {}, steps);
+    pc::VirtualPc& pc = machine;
+    for (std::uint32_t step = kStepsPerFrame; program_run.run_to(step); step += kStepsPerFrame) {
+        {
             out.clear();
             const auto making = std::chrono::steady_clock::now();
             std::chrono::steady_clock::time_point writing;
@@ -225,11 +221,7 @@ int main(int argc, char** argv) {
             previous = frame;
             ++frames;
         }
-        if (step >= steps) pc.power_off(0);
-    };
-    machine.set_hooks(std::move(hooks));
-    machine.call_key_test_done_from(1);
-    machine.run(&enter_program);
+    }
     const double kilobytes = static_cast<double>(bytes) / 1000.0 / seconds;
     const double floor_kilobytes = static_cast<double>(floor) / 1000.0 / seconds;
     std::printf("%llu frames over %d s: %.1f KB/s written, floor %.1f KB/s, %.3fx the floor\n",

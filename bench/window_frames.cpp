@@ -9,7 +9,7 @@
 
 #include "host/picture/monitor_picture.h"
 #include "host/picture/picture_drawer.h"
-#include "host/scripted_run/scripted_run.h"
+#include "host/program_run/program_run.h"
 
 namespace {
 
@@ -27,16 +27,14 @@ void run_frames(benchmark::State& state, bool draw, int width = 960, int height 
         host::MonitorPicture picture;
         host::PictureDrawer drawer;
         bool first = true;
-        host::ScriptedRun run({}, kSteps);
-        run.at_status_check([&](pc::VirtualPc& m, std::uint32_t step) {
+        host::ProgramRun run(machine, {}, kSteps);
+        for (std::uint32_t step = 1; run.run_to(step); step += kStepsAFrame) {
             if (draw) {
-                picture.update(m, false);
+                picture.update(machine, false);
                 benchmark::DoNotOptimize(drawer.draw(picture, first, place, window).size());
                 first = false;
             }
-            return step + kStepsAFrame;
-        });
-        run.run(machine);
+        }
         benchmark::DoNotOptimize(pixels.data());
     }
     // Frames a second, one core: 60 of them take 60 / this of it.

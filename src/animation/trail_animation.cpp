@@ -16,7 +16,7 @@ void draw_new_velocities(AnimationState& s, RandomSource& random) {
     s.dy2 = velocity(random);
 }
 
-void start(AnimationState& s, RandomSource& random) {
+void start_values(AnimationState& s, RandomSource& random) {
     s.x1 = static_cast<std::int16_t>(random_integer(random, 320) - 1);
     s.y1 = static_cast<std::int16_t>(random_integer(random, 200) - 1);
     s.dx1 = velocity(random);
@@ -61,14 +61,24 @@ bool animation_step(AnimationState& s, DisplayServices& services) {
     return escape_key_pressed(s, services);
 }
 
-void run_animation(AnimationState& s, RandomSource& random, DisplayServices& services) {
-    start(s, random);
-    for (;;) {
+void start_animation(AnimationState& s, RandomSource& random) {
+    start_values(s, random);
+}
+
+bool next_animation_step(AnimationState& s, RandomSource& random, DisplayServices& services) {
+    // A phase runs while steps are left in it. The first phase has no phase
+    // before it to end: no step has filled a ring slot yet.
+    if (s.steps_left <= 0) {
+        if (s.filled != 0) end_phase(s, random);
         s.steps_left = random_integer(random, PHASE_MAX_STEPS);
-        do {
-            if (animation_step(s, services)) shut_down(services);
-        } while (s.steps_left > 0);
-        end_phase(s, random);
+    }
+    return animation_step(s, services);
+}
+
+void run_animation(AnimationState& s, RandomSource& random, DisplayServices& services) {
+    start_animation(s, random);
+    for (;;) {
+        if (next_animation_step(s, random, services)) shut_down(services);
     }
 }
 

@@ -18,6 +18,17 @@ constexpr std::int16_t kEraseColour = 0;
 // step reads the escape key; then shuts down. Never returns.
 [[noreturn]] void run_animation(AnimationState& state, RandomSource& random, DisplayServices& services);
 
+// The same animation a step at a time, for a host that drives the run and
+// gets control back between steps; run_animation is made of these two.
+// The start values: both endpoints and velocities, the first colour, an
+// empty ring.
+void start_animation(AnimationState& state, RandomSource& random);
+// The next step, starting a phase first when the last one has run out (the
+// new velocities and colour, then the phase's length), so every state
+// between two steps is one run_animation passes through. True when the
+// step's key test read the escape key: shut_down is then due.
+bool next_animation_step(AnimationState& state, RandomSource& random, DisplayServices& services);
+
 // One step: draw, erase the oldest line once the ring is full, record, move.
 // Ends with the key test; true when it read the escape key.
 bool animation_step(AnimationState& state, DisplayServices& services);

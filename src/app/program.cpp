@@ -2,6 +2,7 @@
 // which everything happens until the animation takes over.
 #include "app/program.h"
 
+#include "animation/key_test.h"
 #include "animation/trail_animation.h"
 #include "display/colour_adapter.h"
 
@@ -12,15 +13,8 @@ AnimationState the_state;
 RandomSource the_random;
 DisplayServices the_services;
 
-}  // namespace
-
-void load_program() {
-    the_state = AnimationState{};
-    the_random = RandomSource{};
-    the_services = DisplayServices{};
-}
-
-void program_entry() {
+// Steps 1 to 8 of the run sequence: everything before the animation.
+void run_set_up() {
     the_services.start_up();
     the_services.clear_screen();
     select_colour_adapter(the_state, the_services);
@@ -30,7 +24,36 @@ void program_entry() {
     the_state.palette = 0;
     the_services.set_screen_mode(1, 0);
     the_services.set_colours(the_state.background, the_state.palette);
+}
+
+}  // namespace
+
+void load_program() {
+    the_state = AnimationState{};
+    the_random = RandomSource{};
+    the_services = DisplayServices{};
+}
+
+void program_entry() {
+    run_set_up();
     run_animation(the_state, the_random, the_services);
+}
+
+void program_start() {
+    run_set_up();
+    start_animation(the_state, the_random);
+}
+
+bool program_step() {
+    return next_animation_step(the_state, the_random, the_services);
+}
+
+void program_shut_down() {
+    shut_down(the_services);
+}
+
+ProgramStorage program_storage() {
+    return ProgramStorage{the_state, the_random, the_services};
 }
 
 const AnimationState& animation_state() {

@@ -16,6 +16,24 @@ void load_program();
 // leaves through INT 21h function 4Ch.
 [[noreturn]] void program_entry();
 
+// The same run for a host that drives it a step at a time and gets control
+// back between steps; program_entry is made of the same pieces. A host calls
+// program_start once, then program_step for each step; once a step's key
+// test has read the escape key, program_shut_down ends the program.
+void program_start();
+// True when the step's key test read the escape key.
+bool program_step();
+[[noreturn]] void program_shut_down();
+
+// The program's whole storage, which between two steps is all of its state:
+// a host that saves a run copies it out and later puts it back.
+struct ProgramStorage {
+    AnimationState& state;
+    RandomSource& random;
+    DisplayServices& services;
+};
+ProgramStorage program_storage();
+
 // Read-only views of the program's state, for tests and tools that look at
 // a machine after it has been powered off.
 const AnimationState& animation_state();

@@ -46,14 +46,15 @@ VirtualPc::VirtualPc(Config config) : config_(std::move(config)), keyboard_(bda_
 
 VirtualPc::~VirtualPc() = default;
 
-VirtualPc::RunResult VirtualPc::run(void (*entry)()) {
+VirtualPc::RunResult VirtualPc::run(void (*body)(void*), void* context) {
     const Binding binding(this, cga_.memory().data());
     running_ = true;
     exited_ = false;
     RunResult result;
     try {
-        entry();
+        body(context);
     } catch (const PowerOff& off) {
+        result.ended = true;
         result.exited = exited_;
         result.exit_code = off.exit_code;
     } catch (...) {
@@ -64,15 +65,17 @@ VirtualPc::RunResult VirtualPc::run(void (*entry)()) {
     return result;
 }
 
+VirtualPc::RunResult VirtualPc::run(void (*entry)()) {
+    RunResult result = run([](void* context) { (*static_cast<void (**)()>(context))(); }, &entry);
+    // A program that returns has nowhere to go: its run is over.
+    result.ended = true;
+    return result;
+}
+
 void VirtualPc::power_off(int exit_code) {
     throw PowerOff{exit_code};
 }
 
-void VirtualPc::set_hooks(Hooks hooks) {
-    hooks_ = std::move(hooks);
-    status_check_due_ = 0;
-    key_test_done_due_ = 0;
-}
 void VirtualPc::set_trace(std::ostream* trace) {
     trace_ = trace;
 }
@@ -89,8 +92,6 @@ void VirtualPc::begin_platform_access(bool is_key_read) {
 void VirtualPc::finish_key_test() {
     key_test_open_ = false;
     completed_key_tests_ += 1;
-    if (completed_key_tests_ >= key_test_done_due_ && hooks_.key_test_done) [[unlikely]]
-        hooks_.key_test_done(*this, completed_key_tests_);
 }
 
 void VirtualPc::trace_line(const char* what, const char* args) {
@@ -187,15 +188,12 @@ void VirtualPc::int16(Registers& registers) {
     const std::uint8_t function = static_cast<std::uint8_t>(registers.ax >> 8);
     if (function == 0x01) {
         if (key_test_open_) finish_key_test();
-        const std::uint32_t number = completed_key_tests_ + 1;
-        if (number >= status_check_due_ && hooks_.status_check) [[unlikely]]
-            hooks_.status_check(*this, number);
         const auto key = keyboard_.peek();
         registers.zero_flag = !key.has_value();
         if (key) registers.ax = *key;
         key_test_open_ = true;
-        // A host that stops at key_test_done must see the program's answer
-        // to the key test, and nothing of the next step. The program's
+        // A host that stops after a step must see the program's answer to
+        // its key test, and nothing of the next step. The program's
         // drawing reaches video memory without the machine seeing it, so the
         // key test ends as soon as its answer is settled: here when there is
         // no key to read or a noted Ctrl-Break comes first (the program then

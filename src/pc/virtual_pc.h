@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "pc/bios_data_area.h"
@@ -80,24 +81,9 @@ class VirtualPc {
     };
 
     struct RunResult {
+        bool ended = false;   // false: the body returned and the machine is still on
         bool exited = false;  // true: the program ended through INT 21h/4Ch
         int exit_code = 0;    // the program's code, or the one power_off() got
-    };
-
-    // Host callbacks. Both run on the program's thread, inside a BIOS call.
-    // Each runs only from a chosen key test on (by default from the first);
-    // a host that needs none until a later one moves it on with
-    // call_status_check_from() and call_key_test_done_from(), so a step that
-    // concerns no host costs a comparison, not a call.
-    struct Hooks {
-        // Just before INT 16h function 01h answers: the key test `number`
-        // (1 for the first) is being made. The host types keys, paces and
-        // presents frames here.
-        std::function<void(VirtualPc&, std::uint32_t number)> status_check;
-        // Key test `number` has finished: its answer is settled and the
-        // program has drawn nothing since. A host that stops after N steps
-        // powers off here.
-        std::function<void(VirtualPc&, std::uint32_t number)> key_test_done;
     };
 
     explicit VirtualPc(Config config);
@@ -106,17 +92,17 @@ class VirtualPc {
     ~VirtualPc();
 
     // --- running a program ---------------------------------------------
-    // Binds the platform calls to this machine and calls `entry`. Returns when
-    // the program exits to DOS or the host powers the machine off.
+    // Binds the platform calls to this machine and calls `body(context)`: a
+    // piece of a program's run (its start, some steps, its end). Returns when
+    // the body returns, the program exits to DOS or the machine is powered
+    // off: the host gets control back between pieces, and never sits inside
+    // one.
+    RunResult run(void (*body)(void*), void* context);
+    // A whole program, which ends only by exiting or by powering off.
     RunResult run(void (*entry)());
-    // Ends the run at once (from a hook, or from a BIOS call the program made).
+    // Ends the run at once (from a BIOS call the program made).
     [[noreturn]] void power_off(int exit_code);
 
-    // Installs the hooks, each due again from the first key test to come.
-    void set_hooks(Hooks hooks);
-    // The next key test at which each hook runs; later ones run it too.
-    void call_status_check_from(std::uint32_t number) { status_check_due_ = number; }
-    void call_key_test_done_from(std::uint32_t number) { key_test_done_due_ = number; }
     // One line per platform call, as `STEP WHAT ARGS` (see trace format in
     // the README). nullptr turns tracing off.
     void set_trace(std::ostream* trace);
@@ -162,6 +148,17 @@ class VirtualPc {
     const BiosDataArea& bios_data() const { return bda_; }
     const VectorTable& vectors() const { return vectors_; }
 
+    // --- the machine as data -------------------------------------------
+    // Everything a run leaves in the machine between two of its pieces:
+    // memory, registers, the keyboard buffer, the Ctrl-Break flag, the clock
+    // and the key-test count, in a fixed little-endian layout of
+    // kStateBytes. Tracing and Config::elapsed are the host's, not saved.
+    static const std::size_t kStateBytes;
+    void save_state(std::vector<std::uint8_t>& out) const;
+    // Puts a saved state back; false, changing nothing, when `bytes` is not
+    // kStateBytes long or holds a value no machine can be in.
+    bool restore_state(std::span<const std::uint8_t> bytes);
+
   private:
     // A routine of the machine's own, standing at a far address that vectors
     // can point to (the program has no machine code to run).
@@ -189,7 +186,6 @@ class VirtualPc {
     void video_get_mode(Registers& registers);
 
     Config config_;
-    Hooks hooks_;
     std::ostream* trace_ = nullptr;
     BiosDataArea bda_;
     VectorTable vectors_;
@@ -198,8 +194,6 @@ class VirtualPc {
     KeyboardBuffer keyboard_;
     Adapter monitor_ = Adapter::colour;
     std::uint32_t completed_key_tests_ = 0;
-    std::uint32_t status_check_due_ = 0;
-    std::uint32_t key_test_done_due_ = 0;
     bool key_test_open_ = false;
     bool running_ = false;
     bool exited_ = false;  // set by exit_to_dos() on its way out of run()

@@ -11,8 +11,8 @@
 #include <set>
 #include <utility>
 
-#include "app/program.h"
 #include "host/picture/render_monitor.h"
+#include "host/program_run/program_run.h"
 #include "test_name.h"
 
 namespace linetrail::host {
@@ -161,11 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"graphics to text", 4, [](pc::VirtualPc& m) { set_mode(m, 1); }, false, false}),
     [](const auto& info) { return test_support::test_name(info.param.what); });
 
-void enter_program() {
-    load_program();
-    program_entry();
-}
-
 TEST(MemoryBraille, FollowsTheProgramsRunFrameByFrame) {
     pc::VirtualPc::Config config;
     config.start_time = pc::TimeOfDay{12, 0, 37, 0};
@@ -175,23 +170,18 @@ TEST(MemoryBraille, FollowsTheProgramsRunFrameByFrame) {
     MemoryBraille memory;
     bool started = false;
     int followed = 0;
-    pc::VirtualPc::Hooks hooks;
-    hooks.key_test_done = [&](pc::VirtualPc& pc, std::uint32_t step) {
-        if (step % 5 == 0) {
-            if (!started) {
-                image = encoded(pc, 0);
-                memory.remember(pc, kDots, image);
-                started = true;
-            } else {
-                update_and_check(pc, memory, image, true, "step " + std::to_string(step));
-                ++followed;
-            }
+    ProgramRun run(machine, {}, 1500);
+    for (std::uint32_t step = 5; step <= 1500 && run.run_to(step) && !testing::Test::HasFatalFailure();
+         step += 5) {
+        if (!started) {
+            image = encoded(machine, 0);
+            memory.remember(machine, kDots, image);
+            started = true;
+        } else {
+            update_and_check(machine, memory, image, true, "step " + std::to_string(step));
+            ++followed;
         }
-        if (step >= 1500 || testing::Test::HasFatalFailure()) pc.power_off(0);
-    };
-    machine.set_hooks(std::move(hooks));
-    machine.call_key_test_done_from(1);
-    machine.run(&enter_program);
+    }
     EXPECT_EQ(followed, 299);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/picture/monitor_picture.h"
-#include "host/scripted_run/scripted_run.h"
+#include "host/program_run/program_run.h"
 #include "test_name.h"
 
 namespace linetrail::host {
@@ -50,10 +50,12 @@ TEST_P(DrawnFromChanges, IsThePictureDrawnWholeAfterEveryFrameAndPutsEveryChange
     PictureDrawer whole_drawer;
     int frames = 0;
     int frames_with_few_puts = 0;
-    ScriptedRun run({}, 400);
+    ProgramRun run(machine, {}, 400);
+    const pc::VirtualPc& m = machine;
     // Five steps a frame, as at the default speed; the first frames draw
     // the mode's change from text to graphics.
-    run.at_status_check([&](pc::VirtualPc& m, std::uint32_t step) {
+    bool failed = false;
+    for (std::uint32_t step = 1; step <= 400 && !failed && run.run_to(step); step += 5) {
         picture.update(m, false);
         const std::vector<PictureRect>& put = drawer.draw(picture, frames == 0, place, window);
         for (const PictureRect& rect : put) {
@@ -70,23 +72,23 @@ TEST_P(DrawnFromChanges, IsThePictureDrawnWholeAfterEveryFrameAndPutsEveryChange
         MonitorPicture fresh;
         fresh.update(m, false);
         whole_drawer.draw(fresh, true, place, whole_window);
-        for (int y = 0; y < c.window.height; ++y) {
+        for (int y = 0; y < c.window.height && !failed; ++y) {
             for (int x = 0; x < c.window.width; ++x) {
                 const std::size_t at = static_cast<std::size_t>(y) * c.window.width + x;
                 if (pixels[at] != whole[at]) {
                     ADD_FAILURE() << "step " << step << ": drawn " << std::hex << pixels[at] << ", whole "
                                   << whole[at] << " at " << where(x, y);
-                    return ScriptedRun::kNever;
+                    failed = true;
+                    break;
                 }
                 if (shown[at] != whole[at]) {
                     ADD_FAILURE() << "step " << step << ": changed but not put at " << where(x, y);
-                    return ScriptedRun::kNever;
+                    failed = true;
+                    break;
                 }
             }
         }
-        return step + 5;
-    });
-    run.run(machine);
+    }
     EXPECT_EQ(frames, 80);
     // A frame changes ten lines' worth of pixels: a few rectangles put it.
     EXPECT_GE(frames_with_few_puts, frames * 9 / 10);

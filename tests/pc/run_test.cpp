@@ -11,11 +11,17 @@ namespace {
 
 using testing::frozen_config;
 
-// What the fake programs and the hooks saw, in order.
+// What the fake programs saw, in order.
 std::vector<std::string> events;
+// The machine the fake programs run on, for noting its key-test count.
+const VirtualPc* watched = nullptr;
 
 void note(const std::string& what) {
     events.push_back(what);
+}
+
+void note_count(const std::string& what) {
+    note(what + " " + std::to_string(watched->completed_key_tests()));
 }
 
 bool status_check() {
@@ -32,32 +38,17 @@ std::uint16_t read_key() {
     return r.ax;
 }
 
-// Each step draws one byte, then makes the key test the animation makes:
+// One step: draws one byte, then makes the key test the animation makes:
 // a status check and, when a key waits, a read. Esc exits with code 7.
-void stepping_program() {
-    for (std::uint16_t step = 0;; ++step) {
-        platform::video_write(step, 0xFF);
-        note("draw");
-        if (status_check()) {
-            const std::uint16_t key = read_key();
-            note("read " + std::to_string(key));
-            if ((key & 0xFF) == 0x1B) platform::exit_to_dos(7);
-        }
+void fake_step(void*) {
+    platform::video_write(static_cast<std::uint16_t>(watched->completed_key_tests()), 0xFF);
+    note_count("draw");
+    if (status_check()) {
+        note_count("key waiting");
+        const std::uint16_t key = read_key();
+        note_count("read " + std::to_string(key));
+        if ((key & 0xFF) == 0x1B) platform::exit_to_dos(7);
     }
-}
-
-VirtualPc::Hooks recording_hooks(std::uint32_t stop_after) {
-    VirtualPc::Hooks hooks;
-    hooks.status_check = [](VirtualPc& pc, std::uint32_t n) {
-        note("status_check " + std::to_string(n));
-        if (n == 2) pc.type_key(0x1E61);
-        if (n == 4) pc.type_key(0x011B);
-    };
-    hooks.key_test_done = [stop_after](VirtualPc& pc, std::uint32_t n) {
-        note("key_test_done " + std::to_string(n));
-        if (n == stop_after) pc.power_off(42);
-    };
-    return hooks;
 }
 
 class RunTest : public ::testing::Test {
@@ -65,33 +56,52 @@ class RunTest : public ::testing::Test {
     void SetUp() override { events.clear(); }
 };
 
-TEST_F(RunTest, KeyTestsCountAndHooksComeInOrder) {
+TEST_F(RunTest, APieceOfARunReturnsWithTheMachineStillOn) {
     VirtualPc pc(frozen_config());
-    pc.set_hooks(recording_hooks(3));
-    const VirtualPc::RunResult result = pc.run(&stepping_program);
-    EXPECT_FALSE(result.exited);
-    EXPECT_EQ(result.exit_code, 42);
-    EXPECT_EQ(pc.completed_key_tests(), 3u);
+    watched = &pc;
+    for (std::uint32_t step = 1; step <= 3; ++step) {
+        if (step == 2) pc.type_key(0x1E61);
+        const VirtualPc::RunResult result = pc.run(&fake_step, nullptr);
+        EXPECT_FALSE(result.ended) << "step " << step;
+        EXPECT_EQ(pc.completed_key_tests(), step);
+    }
     // A key test ends as soon as its answer is settled: at the status check
     // when no key waits, else when the key is read, before the program goes
     // on to draw.
-    const std::vector<std::string> expected = {
-        "draw", "status_check 1", "key_test_done 1", "draw", "status_check 2", "key_test_done 2", "read 7777",
-        "draw", "status_check 3", "key_test_done 3",
-    };
+    const std::vector<std::string> expected = {"draw 0", "draw 1", "key waiting 1", "read 7777 2", "draw 2"};
     EXPECT_EQ(events, expected);
 }
 
 TEST_F(RunTest, ExitThroughDosEndsTheRunAsExited) {
     VirtualPc pc(frozen_config());
-    pc.set_hooks(recording_hooks(0));
-    const VirtualPc::RunResult result = pc.run(&stepping_program);
+    watched = &pc;
+    VirtualPc::RunResult result;
+    for (std::uint32_t step = 1; step <= 4; ++step) {
+        if (step == 4) pc.type_key(0x011B);
+        result = pc.run(&fake_step, nullptr);
+    }
+    EXPECT_TRUE(result.ended);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exit_code, 7);
     // Key test 4 read the Esc, which ended it; then the program exited.
     EXPECT_EQ(pc.completed_key_tests(), 4u);
-    EXPECT_EQ(events.back(), "read 283");
-    EXPECT_EQ(events[events.size() - 2], "key_test_done 4");
+    EXPECT_EQ(events.back(), "read 283 4");
+}
+
+void stepping_until_the_third_key_test(void*) {
+    for (;;) {
+        fake_step(nullptr);
+        if (watched->completed_key_tests() == 3) platform::exit_to_dos(5);
+    }
+}
+
+TEST_F(RunTest, AWholeProgramEndsOnlyWhenItExits) {
+    VirtualPc pc(frozen_config());
+    watched = &pc;
+    const VirtualPc::RunResult result = pc.run(&stepping_until_the_third_key_test, nullptr);
+    EXPECT_TRUE(result.ended);
+    EXPECT_EQ(result.exit_code, 5);
+    EXPECT_EQ(pc.completed_key_tests(), 3u);
 }
 
 void program_exiting_through_int21() {
@@ -116,6 +126,7 @@ void program_that_returns() {
 TEST_F(RunTest, ProgramThatReturnsEndsTheRunNotExited) {
     VirtualPc pc(frozen_config());
     const VirtualPc::RunResult result = pc.run(&program_that_returns);
+    EXPECT_TRUE(result.ended);
     EXPECT_FALSE(result.exited);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(events, std::vector<std::string>{"ran"});
@@ -215,9 +226,9 @@ AccessCase current_access{};
 
 void program_with_one_access() {
     status_check();
-    note("access");
+    note_count("access");
     current_access.access();
-    note("after");
+    note_count("after");
     platform::exit_to_dos(0);
 }
 
@@ -227,17 +238,16 @@ TEST_P(ClosingAccessTest, FinishesTheOpenKeyTestFirst) {
     events.clear();
     current_access = GetParam();
     VirtualPc pc(frozen_config());
-    VirtualPc::Hooks hooks;
-    hooks.status_check = [](VirtualPc& machine, std::uint32_t n) {
-        if (n == 1) machine.type_key(0x1E61);
-    };
-    hooks.key_test_done = [](VirtualPc&, std::uint32_t n) { note("done " + std::to_string(n)); };
-    pc.set_hooks(hooks);
+    watched = &pc;
+    // A key waits, so the status check leaves key test 1 open.
+    pc.type_key(0x1E61);
     EXPECT_TRUE(pc.run(&program_with_one_access).exited);
-    std::vector<std::string> expected = {"access", "done 1", "after"};
-    if (!GetParam().closes) expected = {"access", "after", "done 1"};  // closed by the exit
-    if (std::string(GetParam().name) == "status_check") expected.push_back("done 2");
+    std::vector<std::string> expected = {"access 0", "after 1"};
+    if (!GetParam().closes) expected = {"access 0", "after 0"};  // closed only by the exit
     EXPECT_EQ(events, expected);
+    // A second status check is a key test of its own, closed at once.
+    const std::uint32_t closed_by_exit = std::string(GetParam().name) == "status_check" ? 2 : 1;
+    EXPECT_EQ(pc.completed_key_tests(), closed_by_exit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Accesses, ClosingAccessTest,

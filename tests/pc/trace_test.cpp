@@ -40,7 +40,8 @@ void read_key() {
     platform::int16(r);
 }
 
-// Touches every traced call once, and the untraced ones in between.
+// Touches every traced call once, and the untraced ones in between, in two
+// pieces of a run.
 void every_call() {
     call_int10(0x0F00, 0, 0, 0);
     call_int10(0x0600, 0x0700, 0x0000, 0x184F);
@@ -52,24 +53,25 @@ void every_call() {
     platform::video_write(0, 0xFF);
     platform::video_read(0);
     key_waiting();  // no key: key test 1
+}
+
+// The run's second piece, once the host has typed Esc.
+void every_call_after_a_key() {
     platform::Registers clock;
     clock.ax = 0x2C00;
     platform::int21(clock);
-    if (key_waiting()) read_key();  // the hook typed Esc: key test 2
+    if (key_waiting()) read_key();  // the host typed Esc: key test 2
     platform::set_vector(0x1B, FarPointer{0xF000, 0xFF53});
     platform::exit_to_dos(0);
 }
 
 TEST(Trace, EveryCallHasItsLineWithTheCompletedKeyTests) {
     VirtualPc pc(frozen_config(3));
-    VirtualPc::Hooks hooks;
-    hooks.status_check = [](VirtualPc& machine, std::uint32_t n) {
-        if (n == 2) machine.type_key(0x011B);
-    };
-    pc.set_hooks(hooks);
     std::ostringstream trace;
     pc.set_trace(&trace);
-    const VirtualPc::RunResult result = pc.run(&every_call);
+    EXPECT_FALSE(pc.run([](void*) { every_call(); }, nullptr).ended);
+    pc.type_key(0x011B);
+    const VirtualPc::RunResult result = pc.run(&every_call_after_a_key);
     EXPECT_TRUE(result.exited);
     const std::vector<std::string> expected = {
         "0 int10 0F00 0000 0000 0000",
@@ -135,8 +137,8 @@ TEST(Trace, NumbersAreFourOrTwoUpperCaseHexDigits) {
     EXPECT_EQ(lines_of(trace.str()), expected);
 }
 
-void twelve_steps_then_keys() {
-    for (;;) {
+void steps(int count) {
+    for (int step = 1; step <= count; ++step) {
         platform::video_write(0, 1);
         if (key_waiting()) read_key();
     }
@@ -144,17 +146,12 @@ void twelve_steps_then_keys() {
 
 TEST(Trace, StepCountsAreDecimalAndTracingCanBeTurnedOff) {
     VirtualPc pc(frozen_config());
-    VirtualPc::Hooks hooks;
-    hooks.status_check = [](VirtualPc& machine, std::uint32_t n) {
-        if (n == 13) machine.type_key(0x011B);
-    };
-    hooks.key_test_done = [](VirtualPc& machine, std::uint32_t n) {
-        if (n == 13) machine.power_off(0);
-    };
-    pc.set_hooks(hooks);
     std::ostringstream trace;
     pc.set_trace(&trace);
-    pc.run(&twelve_steps_then_keys);
+    pc.run([](void*) { steps(12); }, nullptr);
+    // Typed after twelve steps, Esc is read by the thirteenth's key test.
+    pc.type_key(0x011B);
+    pc.run([](void*) { steps(1); }, nullptr);
     EXPECT_EQ(lines_of(trace.str()), std::vector<std::string>{"12 int16 00 011B"});
     pc.set_trace(nullptr);
     Registers r = testing::regs(0x0F00);

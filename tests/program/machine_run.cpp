@@ -1,6 +1,6 @@
 #include "machine_run.h"
 
-#include "host/scripted_run/scripted_run.h"
+#include "host/program_run/program_run.h"
 
 namespace linetrail::test_support {
 
@@ -23,10 +23,10 @@ MachineRun run_machine(const MachineSetup& setup) {
     for (const auto& [step, typed] : setup.keys) {
         for (const TypedKey& k : typed) keys.push_back({step, {k.word, k.ctrl_break}});
     }
-    host::ScriptedRun scripted(std::move(keys), setup.stop_after);
+    host::ProgramRun program_run(*run.pc, std::move(keys), setup.stop_after);
     std::ostringstream trace;
     if (setup.trace) run.pc->set_trace(&trace);
-    run.result = scripted.run(*run.pc);
+    run.result = program_run.run_to_end();
     run.pc->set_trace(nullptr);
     run.trace = trace.str();
     return run;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "host/scripted_run/scripted_run.h"
+#include "host/program_run/program_run.h"
 #include "machine_run.h"
 
 namespace {
@@ -59,22 +59,14 @@ TEST(NoAllocationTest, TenThousandStepsAllocateNothing) {
     pc::VirtualPc::Config config;
     config.elapsed = [] { return std::chrono::nanoseconds(0); };
     pc::VirtualPc machine(config);
-    long at_first_step = -1;
-    long at_last_step = -1;
-    host::ScriptedRun run({}, 10000);
-    run.at_status_check([&](pc::VirtualPc&, std::uint32_t) {
-        at_first_step = g_allocations.load();
-        return host::ScriptedRun::kNever;
-    });
-    run.at_key_test_done(
-        [&](pc::VirtualPc&, std::uint32_t) {
-            at_last_step = g_allocations.load();
-            return host::ScriptedRun::kNever;
-        },
-        10000);
-    const auto result = run.run(machine);
+    host::ProgramRun run(machine, {}, 10000);
+    // From the first step's end to the last's, the run in batches included.
+    ASSERT_TRUE(run.run_to(1));
+    const long at_first_step = g_allocations.load();
+    ASSERT_TRUE(run.run_to(10000));
+    const long at_last_step = g_allocations.load();
+    const auto result = run.run_to_end();
     EXPECT_FALSE(result.exited);
-    ASSERT_GE(at_first_step, 0);
     EXPECT_EQ(at_last_step - at_first_step, 0);
     EXPECT_EQ(animation_state().filled, 150);
 }

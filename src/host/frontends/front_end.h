@@ -3,6 +3,8 @@
 // the stop signals and asks the front end only how a stopped run ends.
 #pragma once
 
+#include <optional>
+
 #include "host/signals/stop_signals.h"
 #include "pc/virtual_pc.h"
 
@@ -11,11 +13,11 @@ namespace linetrail::host {
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
-    // Called at every control point (each key test's status check), on the
-    // program's thread. Reads pending input and types it into `pc`, and
-    // shows the monitor when `frame_due`. To power the machine off (window
-    // closed, signal) it calls pc.power_off(code), which does not return.
-    virtual void service(pc::VirtualPc& pc, bool frame_due) = 0;
+    // Called between the run's batches of steps, at least once a frame.
+    // Reads pending input and types it into `pc`, and shows the monitor when
+    // `frame_due`. When the person or the display has ended the run here (the
+    // window closed, the server gone), the status the run ends with.
+    virtual std::optional<int> service(pc::VirtualPc& pc, bool frame_due) = 0;
     // Called once after the run ended, however it ended, before the process
     // exits: give the terminal or the window back.
     virtual void close() {}

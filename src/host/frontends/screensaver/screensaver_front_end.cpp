@@ -141,22 +141,23 @@ int ScreensaverFrontEnd::status_after_stop_signal(int) const {
     return kQuietEnd;
 }
 
-void ScreensaverFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
-    if (!frame_due) return;
-    handle_events(pc);
+std::optional<int> ScreensaverFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
+    if (!frame_due) return std::nullopt;
+    if (!handle_events()) return kQuietEnd;
     if (!x_connection_was_lost()) {
         present(pc);
         buffer_->finish();
     }
     // A window destroyed before its DestroyNotify was read shows up as an
     // error on the drawing instead; either way it is gone.
-    if (XErrorTrap::take_noted() != 0) pc.power_off(kQuietEnd);
+    if (XErrorTrap::take_noted() != 0) return kQuietEnd;
     // The X server gone takes the window with it: the same quiet end, with
     // the files written as for any other.
-    if (x_connection_was_lost()) pc.power_off(kQuietEnd);
+    if (x_connection_was_lost()) return kQuietEnd;
+    return std::nullopt;
 }
 
-void ScreensaverFrontEnd::handle_events(pc::VirtualPc& pc) {
+bool ScreensaverFrontEnd::handle_events() {
     while (!x_connection_was_lost() && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -174,12 +175,13 @@ void ScreensaverFrontEnd::handle_events(pc::VirtualPc& pc) {
                 needs_redraw_ = true;
                 break;
             case DestroyNotify:
-                if (event.xdestroywindow.window == window_) pc.power_off(kQuietEnd);
+                if (event.xdestroywindow.window == window_) return false;
                 break;
             default:
                 break;
         }
     }
+    return true;
 }
 
 void ScreensaverFrontEnd::present(const pc::VirtualPc& pc) {

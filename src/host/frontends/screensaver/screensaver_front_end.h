@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/config/display_options.h"
@@ -33,7 +34,7 @@ class ScreensaverFrontEnd : public FrontEnd {
     static std::unique_ptr<ScreensaverFrontEnd> open(const FrontEndOptions& options, std::string& error);
     ~ScreensaverFrontEnd() override;
 
-    void service(pc::VirtualPc& pc, bool frame_due) override;
+    std::optional<int> service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
     // The daemon ends a screensaver with a signal: that is how it is meant
     // to end, not a failure.
@@ -43,7 +44,8 @@ class ScreensaverFrontEnd : public FrontEnd {
     ScreensaverFrontEnd(Display* display, Window window, const XWindowAttributes& attributes, int scale,
                         bool stretch, std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
-    void handle_events(pc::VirtualPc& pc);
+    // False once the window is gone.
+    bool handle_events();
     void present(const pc::VirtualPc& pc);
 
     Display* display_;

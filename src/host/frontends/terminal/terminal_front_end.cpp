@@ -67,11 +67,12 @@ void TerminalFrontEnd::close() {
     messages_.clear();
 }
 
-void TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
+std::optional<int> TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     handle_signals();
-    if (!frame_due) return;
+    if (!frame_due) return std::nullopt;
     type_keys(pc);
     present(pc);
+    return std::nullopt;
 }
 
 void TerminalFrontEnd::handle_signals() {

@@ -32,7 +32,7 @@ class TerminalFrontEnd : public FrontEnd {
     static std::unique_ptr<TerminalFrontEnd> open(std::string& error);
     ~TerminalFrontEnd() override;
 
-    void service(pc::VirtualPc& pc, bool frame_due) override;
+    std::optional<int> service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
 
   private:

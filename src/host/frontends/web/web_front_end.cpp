@@ -13,9 +13,8 @@
 namespace linetrail::host {
 namespace {
 
-// A run looks at the page's clock this often, and gives the browser its
-// thread back once the frame's steps are done or its work budget is spent,
-// whichever comes first.
+// An unpaced run looks at the page's clock this often, and gives the
+// browser its thread back once its work budget is spent.
 constexpr std::uint32_t kStepsBetweenClockReads = 512;
 // The budget starts modest and learns the frame: it grows while the browser
 // keeps its frame rate and shrinks as soon as a frame is missed, and always
@@ -34,19 +33,17 @@ constexpr double kMissedFrameRatio = 1.5;
 // lets a screen with a lower rate (a window moved) be learned again.
 constexpr int kFramesToLearnTheRate = 240;
 constexpr double kFirstFrameMs = 1000.0 / 60;
-// When the page falls this far behind (a hidden tab gets no frames), the pace
-// starts over from now rather than racing to make up the lost time.
-constexpr double kLargestLagMs = 250.0;
-constexpr std::uint32_t kLastStep = 0xFFFFFFFF;
-
-std::uint32_t saturated_sum(std::uint32_t a, std::uint32_t b) {
-    return a > kLastStep - b ? kLastStep : a + b;
-}
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(std::uint32_t steps_per_second)
-    : steps_per_second_(steps_per_second),
+PacerClock::time_point PageClock::now() {
+    const std::chrono::duration<double, std::milli> since_load(page::now_ms());
+    return time_point(std::chrono::duration_cast<time_point::duration>(since_load));
+}
+
+WebFrontEnd::WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second)
+    : run_(run),
+      pacer_(steps_per_second, clock_),
       work_budget_ms_(kFirstWorkBudgetMs),
       shortest_frame_ms_(kFirstFrameMs) {
     std::string codes;
@@ -56,58 +53,54 @@ WebFrontEnd::WebFrontEnd(std::uint32_t steps_per_second)
         codes += key.dom_code;
     }
     page::claim_keys(codes);
-    page::report_speed(steps_per_second_);
+    page::report_speed(steps_per_second);
 }
 
-void WebFrontEnd::service(pc::VirtualPc& pc, std::uint32_t step) {
-    if (step <= frame_last_step_ && page::now_ms() < frame_deadline_ms_) {
-        next_service_ =
-            std::min(saturated_sum(frame_last_step_, 1), saturated_sum(step, kStepsBetweenClockReads));
-        return;
-    }
-    present(pc);
-    wait_for_next_frame(pc, step);
-}
-
-void WebFrontEnd::wait_for_next_frame(pc::VirtualPc& pc, std::uint32_t step) {
-    const std::uint32_t finished = step - 1;
-    for (;;) {
-        const double frame_ms = page::wait_for_frame();
-        type_page_keys(pc, step);
+void WebFrontEnd::frame(double frame_ms) {
+    if (!run_.ended()) {
+        type_page_keys(run_.machine(), run_.steps_done() + 1);
         follow_page_speed();
         adapt_work_budget(frame_ms);
         // The budget counts from the frame's start: whatever the browser did
         // before handing over is part of the frame too.
-        frame_deadline_ms_ = std::max(frame_ms + work_budget_ms_, page::now_ms() + 1.0);
-        if (steps_per_second_ == 0) {
-            frame_last_step_ = kLastStep;
+        run_due_steps(std::max(frame_ms + work_budget_ms_, page::now_ms() + 1.0));
+        page::report_steps(run_.steps_done());
+    }
+    if (run_.ended() && !reported_end_) {
+        reported_end_ = true;
+        page::report_state(run_.result().exited ? "ended" : "held", run_.steps_done());
+    }
+    present(run_.machine());
+}
+
+void WebFrontEnd::run_due_steps(double deadline_ms) {
+    if (pacer_.steps_per_second() == 0) {
+        while (run_.run_to(run_.steps_done() + kStepsBetweenClockReads) && page::now_ms() < deadline_ms) {
+        }
+        return;
+    }
+    // Paced: each step once the pacer says its time has come, and no more
+    // than the budget holds.
+    std::uint32_t since_clock_read = 0;
+    while (!run_.ended() && pacer_.may_run(run_.steps_done() + 1)) {
+        if (!run_.run_to(run_.steps_done() + 1)) break;
+        if (run_.at_stop()) {
+            run_.run_to_end();
             break;
         }
-        if (!paced_from_origin_ ||
-            frame_ms - origin_ms_ > kLargestLagMs + 1000.0 * (finished - origin_steps_) / steps_per_second_) {
-            paced_from_origin_ = true;
-            origin_ms_ = frame_ms;
-            origin_steps_ = finished;
-        }
-        const double due = std::min(
-            static_cast<double>(kLastStep),
-            origin_steps_ + (frame_ms - origin_ms_) * static_cast<double>(steps_per_second_) / 1000.0);
-        if (due >= step) {
-            // Steps `step` to `due` belong to this frame, as far as its budget goes.
-            frame_last_step_ = static_cast<std::uint32_t>(due);
-            break;
+        if (++since_clock_read == kStepsBetweenClockReads) {
+            since_clock_read = 0;
+            if (page::now_ms() >= deadline_ms) break;
         }
     }
-    next_service_ =
-        std::min(saturated_sum(frame_last_step_, 1), saturated_sum(step, kStepsBetweenClockReads));
+    if (run_.at_stop()) run_.run_to_end();
 }
 
 void WebFrontEnd::follow_page_speed() {
     const std::uint32_t asked = page::asked_speed();
-    if (asked == steps_per_second_) return;
-    steps_per_second_ = asked;
-    paced_from_origin_ = false;
-    page::report_speed(steps_per_second_);
+    if (asked == pacer_.steps_per_second()) return;
+    pacer_.change_speed(asked);
+    page::report_speed(asked);
 }
 
 void WebFrontEnd::adapt_work_budget(double frame_ms) {
@@ -178,14 +171,6 @@ void WebFrontEnd::present(const pc::VirtualPc& pc) {
     std::swap(shown_, rgba_);
     shown_width_ = screen_.width;
     shown_height_ = screen_.height;
-}
-
-void WebFrontEnd::keep_showing(const pc::VirtualPc& pc) {
-    const auto half_blink = std::chrono::duration_cast<std::chrono::milliseconds>(kCursorBlinkPeriod / 2);
-    for (;;) {
-        present(pc);
-        emscripten_sleep(static_cast<unsigned>(half_blink.count()));
-    }
 }
 
 }  // namespace linetrail::host

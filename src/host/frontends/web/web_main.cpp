@@ -1,14 +1,17 @@
 // The web page's run: the address's parameters in place of the command line,
-// the page in place of the window, otherwise the session's run.
-#include <chrono>
+// the page in place of the window, otherwise the session's run. main sets the
+// run up and returns; from then on the browser calls in once an animation
+// frame.
+#include <emscripten/html5.h>
+
+#include <optional>
 #include <variant>
 
-#include "host/config/clock_text.h"
 #include "host/config/page_parameters.h"
 #include "host/frontends/web/web_front_end.h"
 #include "host/frontends/web/web_page.h"
-#include "host/scripted_run/machine_config.h"
-#include "host/scripted_run/scripted_run.h"
+#include "host/program_run/machine_config.h"
+#include "host/program_run/program_run.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
@@ -21,22 +24,31 @@ int run_of(const pc::TimeOfDay& start) {
     return (start.second + (start.hundredths >= 50 ? 1 : 0)) % 60;
 }
 
-[[noreturn]] void run_page(const Options& options) {
-    static const pc::VirtualPc::Config config = machine_config(options);
-    static pc::VirtualPc pc(config);
-    static ScriptedRun run(options.keys, options.stop_after.value_or(0));
-    static WebFrontEnd front_end(steps_per_second(options, DisplayKind::window));
-    // Only the key tests that type a key or end a frame call back here.
-    run.at_status_check([](pc::VirtualPc& machine, std::uint32_t step) {
-        if (step >= front_end.next_service()) front_end.service(machine, step);
-        return front_end.next_service();
-    });
+// The page's one run, for as long as the page is open.
+struct PageRun {
+    explicit PageRun(const Options& options)
+        : config(machine_config(options)),
+          machine(config),
+          run(machine, options.keys, options.stop_after.value_or(0)),
+          front_end(run, steps_per_second(options, DisplayKind::window)) {}
+    pc::VirtualPc::Config config;
+    pc::VirtualPc machine;
+    ProgramRun run;
+    WebFrontEnd front_end;
+};
 
-    page::report_run(run_of(config.start_time));
+std::optional<PageRun> the_run;
+
+EM_BOOL animation_frame(double frame_ms, void*) {
+    the_run->front_end.frame(frame_ms);
+    return EM_TRUE;
+}
+
+void start_page(const Options& options) {
+    the_run.emplace(options);
+    page::report_run(run_of(the_run->config.start_time));
     page::report_state("running", 0);
-    const pc::VirtualPc::RunResult result = run.run(pc);
-    page::report_state(result.exited ? "ended" : "held", pc.completed_key_tests());
-    front_end.keep_showing(pc);
+    emscripten_request_animation_frame_loop(&animation_frame, nullptr);
 }
 
 }  // namespace
@@ -50,5 +62,6 @@ int main() {
         page::report_state("refused", 0);
         return 2;
     }
-    run_page(std::get<Options>(read));
+    start_page(std::get<Options>(read));
+    return 0;
 }

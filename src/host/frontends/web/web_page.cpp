@@ -17,8 +17,6 @@ EM_JS(int, page_parameter_text, (int index, int part, char* buffer, int size), {
 EM_JS(void, page_show_message, (const char* line), { linetrailPage.showMessage(UTF8ToString(line)); });
 EM_JS(void, page_show_picture, (const std::uint8_t* rgba, int width, int height),
       { linetrailPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
-EM_ASYNC_JS(double, page_wait_for_frame, (),
-            { return await new Promise(resolve => requestAnimationFrame(resolve)); });
 EM_JS(double, page_now_ms, (), { return performance.now(); });
 EM_JS(int, page_take_key, (char* buffer, int size), {
     const key = linetrailPage.keys.shift();
@@ -34,6 +32,7 @@ EM_JS(void, page_report_run, (int seconds), { linetrailPage.reportRun(seconds); 
 EM_JS(void, page_report_work_budget, (double milliseconds), { linetrailPage.workBudgetMs = milliseconds; });
 EM_JS(void, page_report_state, (const char* state, double steps),
       { linetrailPage.reportState(UTF8ToString(state), steps); });
+EM_JS(void, page_report_steps, (double steps), { linetrailPage.steps = steps; });
 EM_JS(void, page_report_typed_key, (double step, int word, int ctrl_break),
       { linetrailPage.typed.push({step : step, word : word, ctrlBreak : ctrl_break != 0}); });
 EM_JS(void, page_report_cursor, (int left, int top, int width, int height),
@@ -73,10 +72,6 @@ void show_message(const std::string& line) {
 
 void show_picture(const std::uint8_t* rgba, int width, int height) {
     page_show_picture(rgba, width, height);
-}
-
-double wait_for_frame() {
-    return page_wait_for_frame();
 }
 
 double now_ms() {
@@ -122,6 +117,10 @@ void report_work_budget(double milliseconds) {
 
 void report_state(const char* state, std::uint32_t completed_steps) {
     page_report_state(state, completed_steps);
+}
+
+void report_steps(std::uint32_t completed_steps) {
+    page_report_steps(completed_steps);
 }
 
 void report_typed_key(std::uint32_t step, std::uint16_t word, bool ctrl_break) {

@@ -21,11 +21,7 @@ void show_message(const std::string& line);
 // Paints `width` x `height` RGBA pixels on the monitor's canvas.
 void show_picture(const std::uint8_t* rgba, int width, int height);
 
-// Gives the browser back its thread until the next animation frame; returns
-// that frame's time in milliseconds.
-double wait_for_frame();
-
-// The page's clock in milliseconds, the one wait_for_frame() answers in.
+// The page's clock in milliseconds, the one its animation frames are timed by.
 double now_ms();
 
 // A key pressed on the page since the last call, by KeyboardEvent.code, with
@@ -58,6 +54,8 @@ void report_work_budget(double milliseconds);
 // machine was powered off and its screen kept), "ended" (the program exited)
 // or "refused"; and how many steps have finished.
 void report_state(const char* state, std::uint32_t completed_steps);
+// How many steps have finished, as the run goes on.
+void report_steps(std::uint32_t completed_steps);
 // A key the page typed into the machine just before the key test of `step`
 // (a word, or Ctrl-Break), so the run can be repeated on the command line.
 void report_typed_key(std::uint32_t step, std::uint16_t word, bool ctrl_break);

@@ -213,19 +213,20 @@ void WindowFrontEnd::close() {
     broken_pipe_ignored_.reset();
 }
 
-void WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
-    if (!frame_due) return;
+std::optional<int> WindowFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
+    if (!frame_due) return std::nullopt;
     // Before SDL reads the connection, which would drop the server's word
     // that the last frame's pixels are taken.
     if (x_pixels_ != nullptr && !x_connection_lost()) x_pixels_->take_completions();
-    handle_events(pc);
+    if (!handle_events(pc)) return 0;
     // The display is gone as surely as on a hang-up.
-    if (x_connection_lost()) pc.power_off(StopSignals::exit_status_for(SIGHUP));
+    if (x_connection_lost()) return StopSignals::exit_status_for(SIGHUP);
     restore_title();
     present(pc);
+    return std::nullopt;
 }
 
-void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
+bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
     // SDL is asked to read the connection when something waits there, and
     // now and then besides for what it times itself (focus changes).
     if (++frames_since_pumped_ >= kFramesBetweenPumps || input_check_.input_waiting()) {
@@ -236,9 +237,9 @@ void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
             case SDL_QUIT:
-                pc.power_off(0);
+                return false;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc.power_off(0);
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 needs_redraw_ = true;  // exposed, resized, restored: draw it again
                 break;
             case SDL_KEYDOWN: {
@@ -266,6 +267,7 @@ void WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 break;
         }
     }
+    return true;
 }
 
 void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {

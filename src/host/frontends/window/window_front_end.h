@@ -37,14 +37,15 @@ class WindowFrontEnd : public FrontEnd {
     static std::unique_ptr<WindowFrontEnd> open(const FrontEndOptions& options, std::string& error);
     ~WindowFrontEnd() override;
 
-    void service(pc::VirtualPc& pc, bool frame_due) override;
+    std::optional<int> service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
 
   private:
     WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
                    std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored);
 
-    void handle_events(pc::VirtualPc& pc);
+    // False once the window has been closed.
+    bool handle_events(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
     void present_on_x();
     void present_on_surface();

@@ -224,14 +224,15 @@ void WindowsFrontEnd::mouse_moved(LPARAM l_param) {
         close_requested_ = true;
 }
 
-void WindowsFrontEnd::follow_preview_window(pc::VirtualPc& pc) {
-    if (!::IsWindow(preview_parent_)) pc.power_off(0);
+bool WindowsFrontEnd::follow_preview_window() {
+    if (!::IsWindow(preview_parent_)) return false;
     RECT area{};
     RECT ours{};
     ::GetClientRect(preview_parent_, &area);
     ::GetClientRect(window_, &ours);
     if (area.right != ours.right || area.bottom != ours.bottom)
         ::MoveWindow(window_, 0, 0, area.right, area.bottom, TRUE);
+    return true;
 }
 
 void WindowsFrontEnd::key_down(LPARAM l_param) {
@@ -256,7 +257,7 @@ void WindowsFrontEnd::key_down(LPARAM l_param) {
     }
 }
 
-void WindowsFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
+std::optional<int> WindowsFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&message);
@@ -276,12 +277,13 @@ void WindowsFrontEnd::service(pc::VirtualPc& pc, bool frame_due) {
         ::SetWindowTextW(window_, wide_text(title).c_str());
         title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
     }
-    if (close_requested_) pc.power_off(0);
-    if (mode_ == Mode::preview) follow_preview_window(pc);
+    if (close_requested_) return 0;
+    if (mode_ == Mode::preview && !follow_preview_window()) return 0;
     if (frame_due) {
         restore_title();
         present(pc);
     }
+    return std::nullopt;
 }
 
 void WindowsFrontEnd::restore_title() {

@@ -28,7 +28,7 @@ class WindowsFrontEnd : public FrontEnd {
     // Opens the window; null, with a reason, when it cannot.
     static std::unique_ptr<WindowsFrontEnd> open(const FrontEndOptions& options, std::string& error);
     ~WindowsFrontEnd() override;
-    void service(pc::VirtualPc& pc, bool frame_due) override;
+    std::optional<int> service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
     // A screensaver stopped ends quietly.
     int status_after_stop_signal(int signal_number) const override;
@@ -38,7 +38,8 @@ class WindowsFrontEnd : public FrontEnd {
     WindowsFrontEnd(Mode mode, int scale);
     bool create(const FrontEndOptions& options, std::string& error);
     void mouse_moved(LPARAM l_param);
-    void follow_preview_window(pc::VirtualPc& pc);
+    // False once the preview's parent window is gone.
+    bool follow_preview_window();
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
     LRESULT handle(UINT message, WPARAM w_param, LPARAM l_param);
     void key_down(LPARAM l_param);

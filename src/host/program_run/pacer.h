@@ -1,6 +1,5 @@
-// Paces the machine in real time. The program never waits; the host does, at
-// the one control point every animation step passes (the key test's status
-// check). Above the frame rate it sleeps once a display frame: the steps due
+// Paces the machine in real time, for every host: the program never waits;
+// the host does, before each step it runs. Above the frame rate it sleeps once a display frame: the steps due
 // in a frame run as it starts, and the frame shows them at the next one.
 // Below it, it sleeps until each step's own time. Either way the n-th step
 // never runs before the frame holding n/N seconds, so the average pace is
@@ -21,9 +20,6 @@ class PacerClock {
     virtual void sleep_until(time_point when) = 0;
 };
 
-// The steady clock and a real sleep.
-PacerClock& system_pacer_clock();
-
 class Pacer {
   public:
     // About 60 frames a second, whatever the speed.
@@ -42,7 +38,19 @@ class Pacer {
     // step/N seconds exactly at N of 60 or fewer); true when a frame is due.
     bool pace(std::uint32_t step);
 
+    // The same without sleeping, for a host that must give its thread back
+    // instead (the page): true when step `step` may run now.
+    bool may_run(std::uint32_t step);
+
+    std::uint32_t steps_per_second() const { return steps_per_second_; }
+    // From the next step on, `steps_per_second` (0: as fast as it goes),
+    // counted from that step's time.
+    void change_speed(std::uint32_t steps_per_second);
+
   private:
+    // When `step` may run; the pace starts over from `now` first when it
+    // has fallen more than kLargestLag behind.
+    PacerClock::time_point wake_of(std::uint32_t step, PacerClock::time_point now);
     std::chrono::nanoseconds time_of_step(std::uint32_t step) const;
     static std::chrono::nanoseconds start_of_frame_holding(std::chrono::nanoseconds since_origin);
 
@@ -51,6 +59,7 @@ class Pacer {
     PacerClock::time_point origin_;  // when step `origin_step_` was due
     std::uint32_t origin_step_ = 0;
     PacerClock::time_point next_frame_;
+    bool restart_ = false;
 };
 
 }  // namespace linetrail::host

@@ -1,4 +1,4 @@
-#include "host/scripted_run/machine_config.h"
+#include "host/program_run/machine_config.h"
 
 #include <chrono>
 

@@ -1,36 +1,13 @@
-#include "host/run/pacer.h"
+#include "host/program_run/pacer.h"
 
 #include <algorithm>
-#include <thread>
-
-#include "host/signals/stop_signals.h"
 
 namespace linetrail::host {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
-class SystemPacerClock final : public PacerClock {
-  public:
-    time_point now() override { return std::chrono::steady_clock::now(); }
-    // In short slices, so a stop signal is acted on at once even at one step
-    // a second: the sleep ends early and the run goes on to its check.
-    void sleep_until(time_point when) override {
-        constexpr std::chrono::milliseconds kSlice{20};
-        while (StopSignals::pending() == 0) {
-            const time_point now = std::chrono::steady_clock::now();
-            if (now >= when) return;
-            std::this_thread::sleep_until(std::min<time_point>(when, now + kSlice));
-        }
-    }
-};
-
 }  // namespace
-
-PacerClock& system_pacer_clock() {
-    static SystemPacerClock clock;
-    return clock;
-}
 
 Pacer::Pacer(std::uint32_t steps_per_second, PacerClock& clock)
     : steps_per_second_(steps_per_second), clock_(clock), origin_(clock.now()), next_frame_(origin_) {}
@@ -50,16 +27,43 @@ std::chrono::nanoseconds Pacer::start_of_frame_holding(std::chrono::nanoseconds 
     return std::chrono::nanoseconds(frame * kNanosecondsPerSecond / kFrameRate);
 }
 
+void Pacer::change_speed(std::uint32_t steps_per_second) {
+    if (steps_per_second == steps_per_second_) return;
+    steps_per_second_ = steps_per_second;
+    restart_ = true;
+}
+
+PacerClock::time_point Pacer::wake_of(std::uint32_t step, PacerClock::time_point now) {
+    if (restart_) {
+        // A new speed counts from the step about to run, due now.
+        restart_ = false;
+        origin_ = now;
+        origin_step_ = step;
+    }
+    const auto since_origin = time_of_step(step);
+    const auto due = origin_ + since_origin;
+    // Faster than the frame rate, the steps due in one frame run together
+    // as it starts: one sleep a frame, not one a step. Slower, each step
+    // keeps its own time.
+    const auto wake = steps_per_second_ > kFrameRate ? origin_ + start_of_frame_holding(since_origin) : due;
+    if (now >= wake && now - due > kLargestLag) {
+        origin_ = now;
+        origin_step_ = step;
+        return now;
+    }
+    return wake;
+}
+
+bool Pacer::may_run(std::uint32_t step) {
+    if (steps_per_second_ == 0) return true;
+    const auto now = clock_.now();
+    return now >= wake_of(step, now);
+}
+
 bool Pacer::pace(std::uint32_t step) {
     auto now = clock_.now();
     if (steps_per_second_ != 0) {
-        const auto since_origin = time_of_step(step);
-        const auto due = origin_ + since_origin;
-        // Faster than the frame rate, the steps due in one frame run together
-        // as it starts: one sleep a frame, not one a step. Slower, each step
-        // keeps its own time.
-        const auto wake =
-            steps_per_second_ > kFrameRate ? origin_ + start_of_frame_holding(since_origin) : due;
+        const auto wake = wake_of(step, now);
         if (now < wake) {
             clock_.sleep_until(wake);
             now = clock_.now();
@@ -67,10 +71,6 @@ bool Pacer::pace(std::uint32_t step) {
             // one is due a period later unless a sleep says otherwise first.
             next_frame_ = std::max(now, wake) + kFramePeriod;
             return true;
-        }
-        if (now - due > kLargestLag) {
-            origin_ = now;
-            origin_step_ = step;
         }
     }
     if (now < next_frame_) return false;

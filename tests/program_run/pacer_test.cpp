@@ -1,4 +1,4 @@
-#include "host/run/pacer.h"
+#include "host/program_run/pacer.h"
 
 #include <gtest/gtest.h>
 
