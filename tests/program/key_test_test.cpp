@@ -21,19 +21,18 @@ struct KeyCase {
 
 class KeyTextTest : public ::testing::TestWithParam<KeyCase> {};
 
-// The machine stops once a key test's answer is settled, before the program
-// stores it: the text of step N is what the program holds when the machine
-// stops after step N + 1.
+// A run stopped after step N has made the whole step: the text of step N is
+// what the program holds then.
 TEST_P(KeyTextTest, IsReadAndIgnored) {
     MachineSetup setup;
     setup.keys[3] = {key(GetParam().word)};
-    // Power off after step 4 to see the text of step 3, and after step 5 to
-    // see the program went on.
-    setup.stop_after = 4;
+    // Stop after step 3 to see its text, and after step 4 to see the program
+    // went on.
+    setup.stop_after = 3;
     auto run = run_machine(setup);
     EXPECT_FALSE(run.result.exited);
     EXPECT_EQ(animation_state().key_text, GetParam().expected);
-    setup.stop_after = 5;
+    setup.stop_after = 4;
     run = run_machine(setup);
     EXPECT_FALSE(run.result.exited);
     EXPECT_EQ(animation_state().key_text, kEmptyKeyText);
@@ -99,11 +98,11 @@ TEST(KeyTest, CtrlBreakGivesThreeFirstAndIsIgnored) {
         KeyText text;
     };
     // The break empties the buffer ('a' is gone) and leaves a 0000h word in
-    // front of the 'x' typed after it. Each text is seen when the machine
-    // stops after the next step (see IsReadAndIgnored).
+    // front of the 'x' typed after it. Each text is seen when the run stops
+    // after its step (see IsReadAndIgnored).
     for (const Expect e : {Expect{3, one_byte_text(3)}, Expect{4, extended_key_text(0)},
                            Expect{5, one_byte_text('x')}, Expect{6, kEmptyKeyText}}) {
-        setup.stop_after = e.step + 1;
+        setup.stop_after = e.step;
         const auto run = run_machine(setup);
         EXPECT_FALSE(run.result.exited);
         EXPECT_EQ(animation_state().key_text, e.text) << "step " << e.step;

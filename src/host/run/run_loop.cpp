@@ -56,12 +56,6 @@ void drive_run(ProgramRun& run, Pacer& pacer, const RunLoopParts& parts) {
                                                 : StopSignals::exit_status_for(signal_number));
             return;
         }
-        if (parts.front_end != nullptr) {
-            if (const auto status = parts.front_end->service(run.machine(), frame_due)) {
-                run.stop(*status);
-                return;
-            }
-        }
         if (parts.progress != nullptr && done >= progress_due) {
             parts.progress->update(done);
             progress_due = done + progress_every;
@@ -70,6 +64,13 @@ void drive_run(ProgramRun& run, Pacer& pacer, const RunLoopParts& parts) {
         // The step's answer is settled and nothing of the next step drawn.
         if (parts.recording != nullptr && parts.recording->frame_due(run.steps_done()))
             parts.recording->take_frame(run.machine());
+        // The frame shows the steps just run, the last one before a stop too.
+        if (parts.front_end != nullptr) {
+            if (const auto status = parts.front_end->service(run.machine(), frame_due)) {
+                run.stop(*status);
+                return;
+            }
+        }
     }
 }
 
