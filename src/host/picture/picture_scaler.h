@@ -46,10 +46,6 @@ class PictureScaler {
     // drawn `place.height` high (relative to place.y).
     static RowSpan window_rows_of(int row, int source_height, const PictureRect& place);
 
-    // The window columns that show source column `column` of a
-    // `source_width` picture drawn `place.width` wide (relative to place.x).
-    static RowSpan window_columns_of(int column, int source_width, const PictureRect& place);
-
     // Draws source rows [first_row, end_row) of `screen` into `place` of a
     // 32-bit surface (`pitch` pixels a row), each pixel ORed with
     // `extra_bits` (an alpha channel). Returns the window rows drawn.
