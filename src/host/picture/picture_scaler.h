@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/picture/window_layout.h"
-#include "pc/virtual_pc.h"
+#include "pc/screen.h"
 
 namespace linetrail::host {
 
