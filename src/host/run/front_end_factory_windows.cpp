@@ -1,7 +1,7 @@
 // Which front end shows the machine on Windows: the Win32 window, also as
 // the screensaver. The terminal's picture is drawn with a Unix terminal's
 // escapes, which a Windows console does not take.
-#include "host/frontends/windows/windows_front_end.h"
+#include "host/frontends/win32/windows_front_end.h"
 #include "host/run/front_end_factory.h"
 
 namespace linetrail::host {
