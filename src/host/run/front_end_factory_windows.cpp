@@ -13,6 +13,7 @@ DisplayKind resolve_display(DisplayKind requested, std::string& error) {
             return requested;
         case DisplayKind::window:
         case DisplayKind::none:
+        case DisplayKind::foreign_window:
             return requested;
         case DisplayKind::automatic:
             break;
@@ -22,11 +23,11 @@ DisplayKind resolve_display(DisplayKind requested, std::string& error) {
 
 std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options,
                                          std::string& error) {
-    // Screensaver mode: the whole screen (--root) or a preview window (--window-id).
-    if (options.foreign_window) return WindowsFrontEnd::open(options, error);
     switch (kind) {
         case DisplayKind::window:
         case DisplayKind::automatic:
+        // Screensaver mode: the whole screen (--root) or a preview window (--window-id).
+        case DisplayKind::foreign_window:
             return WindowsFrontEnd::open(options, error);
         case DisplayKind::terminal:
             resolve_display(kind, error);
