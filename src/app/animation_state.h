@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "animation/key_text.h"
+#include "display/key_text.h"
 
 namespace linetrail {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "animation/key_text.h"
+#include "display/key_text.h"
 #include "platform/platform.h"
 
 namespace linetrail {

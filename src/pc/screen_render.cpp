@@ -165,10 +165,6 @@ bool render_cga_area(const Cga& cga, Screen& screen, int first_row, int end_row,
     return true;
 }
 
-bool render_cga_rows(const Cga& cga, Screen& screen, int first_row, int end_row) {
-    return render_cga_area(cga, screen, first_row, end_row, 0, 640);
-}
-
 void render_cga(const Cga& cga, Screen& screen) {
     const std::uint8_t control = cga.mode_control();
     if (!(control & Cga::kVideoOn)) {

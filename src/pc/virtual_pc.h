@@ -23,6 +23,7 @@
 #include "pc/cga.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/mda.h"
+#include "pc/screen.h"
 #include "pc/time_of_day.h"
 #include "pc/vector_table.h"
 #include "platform/platform.h"
@@ -34,27 +35,6 @@ using platform::Registers;
 
 // Which adapter the monitor is showing: the one the last mode set programmed.
 enum class Adapter { colour, monochrome };
-
-// One frame of what the monitor shows, at the mode's own resolution:
-// 320x200 (modes 4, 5 and 40-column text), 640x200 (mode 6 and 80-column
-// text) or 720x350 (mode 7). Pixels are 0xRRGGBB, row by row. No cursor.
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// The text cursor as the monitor would show it, for front ends that draw it.
-struct CursorView {
-    bool visible = false;  // false in graphics modes and when hidden by its shape
-    int row = 0;           // 0-based character row and column
-    int column = 0;
-    int cell_width = 8;  // character cell in pixels of the Screen
-    int cell_height = 8;
-    int start_line = 6;  // scan lines within the cell
-    int stop_line = 7;
-};
 
 // Thrown by power_off() to unwind the running program back to run().
 struct PowerOff {

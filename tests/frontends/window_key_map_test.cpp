@@ -8,22 +8,22 @@
 namespace linetrail::host {
 namespace {
 
-using Kind = WindowKeyAction::Kind;
+using Kind = PhysicalKeyAction::Kind;
 
 struct WindowKeyCase {
     const char* what;
     SDL_Scancode scancode;
     std::uint16_t modifiers;
-    WindowKeyAction action;
+    PhysicalKeyAction action;
 };
 
-constexpr WindowKeyAction key(std::uint16_t word) {
+constexpr PhysicalKeyAction key(std::uint16_t word) {
     return {Kind::key, word};
 }
-constexpr WindowKeyAction kNothing{};
-constexpr WindowKeyAction kToggle{Kind::toggle_fullscreen, 0};
-constexpr WindowKeyAction kBreak{Kind::ctrl_break, 0};
-constexpr WindowKeyAction kScreenshot{Kind::screenshot, 0};
+constexpr PhysicalKeyAction kNothing{};
+constexpr PhysicalKeyAction kToggle{Kind::toggle_fullscreen, 0};
+constexpr PhysicalKeyAction kBreak{Kind::ctrl_break, 0};
+constexpr PhysicalKeyAction kScreenshot{Kind::screenshot, 0};
 
 class WindowKeys : public testing::TestWithParam<WindowKeyCase> {};
 

@@ -550,6 +550,7 @@ TEST(CommandLine, SpeedDefaultsToMaxWithoutADisplayAndToTheWatchedPaceWithOne) {
     EXPECT_EQ(steps_per_second(options, DisplayKind::none), 0u);
     EXPECT_EQ(steps_per_second(options, DisplayKind::window), 300u);
     EXPECT_EQ(steps_per_second(options, DisplayKind::terminal), 300u);
+    EXPECT_EQ(steps_per_second(options, DisplayKind::foreign_window), 300u);  // a screensaver is watched
     options.speed = 50;
     EXPECT_EQ(steps_per_second(options, DisplayKind::none), 50u);
     options.speed = 0;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pc/virtual_pc.h"
+#include "pc/screen.h"
 
 namespace linetrail::test_support {
 

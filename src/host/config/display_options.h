@@ -7,7 +7,15 @@
 
 namespace linetrail::host {
 
-enum class DisplayKind { automatic, window, terminal, none };
+// What shows the run. `--display` names all but foreign_window, which
+// screensaver mode (a ForeignWindow in FrontEndOptions) always means.
+enum class DisplayKind {
+    automatic,
+    window,  // a window of our own
+    terminal,
+    none,
+    foreign_window,  // a window someone else made; see ForeignWindow
+};
 
 // Screensaver mode: the picture goes into a window someone else made (the
 // screensaver daemon's, a settings dialog's preview), never into one of ours.

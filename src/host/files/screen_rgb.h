@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/virtual_pc.h"
+#include "pc/screen.h"
 
 namespace linetrail::host {
 

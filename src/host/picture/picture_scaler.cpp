@@ -29,11 +29,6 @@ RowSpan PictureScaler::window_rows_of(int row, int source_height, const PictureR
             first_shown_at(row + 1, source_height, place.height)};
 }
 
-RowSpan PictureScaler::window_columns_of(int column, int source_width, const PictureRect& place) {
-    return {first_shown_at(column, source_width, place.width),
-            first_shown_at(column + 1, source_width, place.width)};
-}
-
 RowSpan PictureScaler::draw_rows(const pc::Screen& screen, int first_row, int end_row,
                                  const PictureRect& place, std::uint32_t* surface, int pitch,
                                  std::uint32_t extra_bits) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/picture/window_layout.h"
-#include "pc/virtual_pc.h"
+#include "pc/screen.h"
 
 namespace linetrail::host {
 
@@ -45,10 +45,6 @@ class PictureScaler {
     // The window rows that show source row `row` of a `source_height` picture
     // drawn `place.height` high (relative to place.y).
     static RowSpan window_rows_of(int row, int source_height, const PictureRect& place);
-
-    // The window columns that show source column `column` of a
-    // `source_width` picture drawn `place.width` wide (relative to place.x).
-    static RowSpan window_columns_of(int column, int source_width, const PictureRect& place);
 
     // Draws source rows [first_row, end_row) of `screen` into `place` of a
     // 32-bit surface (`pitch` pixels a row), each pixel ORed with

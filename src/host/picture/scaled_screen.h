@@ -3,7 +3,7 @@
 // that keep what the user saw (a snapshot, F12).
 #pragma once
 
-#include "pc/virtual_pc.h"
+#include "pc/screen.h"
 
 namespace linetrail::host {
 

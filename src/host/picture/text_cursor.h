@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "pc/virtual_pc.h"
+#include "pc/screen.h"
 
 namespace linetrail::host {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/recording/gif_encoder.h"
-#include "pc/virtual_pc.h"
+#include "pc/screen.h"
 
 namespace linetrail::host {
 

@@ -31,6 +31,7 @@ DisplayKind resolve_display(DisplayKind requested, std::string& error) {
             TerminalFrontEnd::available(error);
             return requested;
         case DisplayKind::none:
+        case DisplayKind::foreign_window:  // checked as it is opened
             return requested;
         case DisplayKind::automatic:
             break;
@@ -51,8 +52,9 @@ std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions
                                          std::string& error) {
     switch (kind) {
         case DisplayKind::window:
-            if (options.foreign_window) return ScreensaverFrontEnd::open(options, error);
             return WindowFrontEnd::open(options, error);
+        case DisplayKind::foreign_window:
+            return ScreensaverFrontEnd::open(options, error);
         case DisplayKind::terminal:
             return TerminalFrontEnd::open(error);
         case DisplayKind::automatic: {

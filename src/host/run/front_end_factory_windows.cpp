@@ -1,7 +1,7 @@
 // Which front end shows the machine on Windows: the Win32 window, also as
 // the screensaver. The terminal's picture is drawn with a Unix terminal's
 // escapes, which a Windows console does not take.
-#include "host/frontends/windows/windows_front_end.h"
+#include "host/frontends/win32/windows_front_end.h"
 #include "host/run/front_end_factory.h"
 
 namespace linetrail::host {
@@ -13,6 +13,7 @@ DisplayKind resolve_display(DisplayKind requested, std::string& error) {
             return requested;
         case DisplayKind::window:
         case DisplayKind::none:
+        case DisplayKind::foreign_window:
             return requested;
         case DisplayKind::automatic:
             break;
@@ -22,11 +23,11 @@ DisplayKind resolve_display(DisplayKind requested, std::string& error) {
 
 std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions& options,
                                          std::string& error) {
-    // Screensaver mode: the whole screen (--root) or a preview window (--window-id).
-    if (options.foreign_window) return WindowsFrontEnd::open(options, error);
     switch (kind) {
         case DisplayKind::window:
         case DisplayKind::automatic:
+        // Screensaver mode: the whole screen (--root) or a preview window (--window-id).
+        case DisplayKind::foreign_window:
             return WindowsFrontEnd::open(options, error);
         case DisplayKind::terminal:
             resolve_display(kind, error);

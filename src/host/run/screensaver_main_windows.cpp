@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/config/options.h"
-#include "host/frontends/windows/screensaver_settings.h"
+#include "host/frontends/win32/screensaver_settings.h"
 #include "host/run/session.h"
 #include "host/text/wide_text.h"
 

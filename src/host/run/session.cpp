@@ -56,8 +56,8 @@ std::optional<DisplayKind> chosen_display(const Options& options, const RunOutpu
     std::string problem;
     // Screensaver mode draws into a window of the X server's own and checks
     // it when it opens it; it needs nothing that makes a window of ours.
-    const DisplayKind display =
-        options.front_end.foreign_window ? DisplayKind::window : resolve_display(options.display, problem);
+    const DisplayKind display = options.front_end.foreign_window ? DisplayKind::foreign_window
+                                                                 : resolve_display(options.display, problem);
     if (!problem.empty()) {
         errors << "linetrail: " << problem << '\n';
         return std::nullopt;

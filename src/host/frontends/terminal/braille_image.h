@@ -8,7 +8,7 @@
 
 #include "host/frontends/terminal/cell_frame.h"
 #include "host/picture/picture_scaler.h"
-#include "pc/virtual_pc.h"
+#include "pc/screen.h"
 
 namespace linetrail::host {
 

@@ -55,7 +55,6 @@ class DiffWriter {
         std::uint32_t to;
     };
 
-    void write_changed(const CellFrame& frame, std::string& out);
     void write_frame(const CellFrame& frame, const std::vector<CellSpan>* spans, std::string& out);
     void find_changes(const CellFrame& frame, CellSpan span);
     // Writes the cells of changed_, one colour after another.

@@ -7,7 +7,7 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_ESCAPE == 0x29 && SDL_SCANC
               SDL_SCANCODE_PAUSE == usage::kPause && SDL_SCANCODE_RETURN2 == usage::kReturn2 &&
               SDL_SCANCODE_KP_ENTER == usage::kPadEnter && SDL_SCANCODE_KP_PERIOD == 0x63);
 
-WindowKeyAction translate_window_key(SDL_Scancode scancode, std::uint16_t modifiers) {
+PhysicalKeyAction translate_window_key(SDL_Scancode scancode, std::uint16_t modifiers) {
     const pc::ShiftState state{
         .shift = (modifiers & KMOD_SHIFT) != 0,
         .ctrl = (modifiers & KMOD_CTRL) != 0,

@@ -11,10 +11,8 @@
 
 namespace linetrail::host {
 
-using WindowKeyAction = PhysicalKeyAction;
-
 // Physical keys are read as on a US PC keyboard, whatever layout the desktop
 // uses, because the virtual PC's keyboard BIOS knows no other.
-WindowKeyAction translate_window_key(SDL_Scancode scancode, std::uint16_t modifiers);
+PhysicalKeyAction translate_window_key(SDL_Scancode scancode, std::uint16_t modifiers);
 
 }  // namespace linetrail::host

@@ -243,22 +243,22 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 needs_redraw_ = true;  // exposed, resized, restored: draw it again
                 break;
             case SDL_KEYDOWN: {
-                const WindowKeyAction action =
+                const PhysicalKeyAction action =
                     translate_window_key(event.key.keysym.scancode, event.key.keysym.mod);
                 switch (action.kind) {
-                    case WindowKeyAction::Kind::key:
+                    case PhysicalKeyAction::Kind::key:
                         pc.type_key(action.word);
                         break;
-                    case WindowKeyAction::Kind::ctrl_break:
+                    case PhysicalKeyAction::Kind::ctrl_break:
                         pc.ctrl_break();
                         break;
-                    case WindowKeyAction::Kind::toggle_fullscreen:
+                    case PhysicalKeyAction::Kind::toggle_fullscreen:
                         if (event.key.repeat == 0) toggle_fullscreen();
                         break;
-                    case WindowKeyAction::Kind::screenshot:
+                    case PhysicalKeyAction::Kind::screenshot:
                         if (event.key.repeat == 0) take_screenshot(pc);
                         break;
-                    case WindowKeyAction::Kind::none:
+                    case PhysicalKeyAction::Kind::none:
                         break;
                 }
                 break;

@@ -1,4 +1,4 @@
-#include "host/frontends/windows/windows_front_end.h"
+#include "host/frontends/win32/windows_front_end.h"
 
 #include <timeapi.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "host/files/screenshot.h"
-#include "host/frontends/windows/windows_key_map.h"
+#include "host/frontends/win32/windows_key_map.h"
 #include "host/picture/render_monitor.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"

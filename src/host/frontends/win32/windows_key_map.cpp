@@ -1,4 +1,4 @@
-#include "host/frontends/windows/windows_key_map.h"
+#include "host/frontends/win32/windows_key_map.h"
 
 namespace linetrail::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/frontends/windows/screensaver_settings.h"
+#include "host/frontends/win32/screensaver_settings.h"
 
 #include <cwctype>
 
