@@ -24,11 +24,11 @@
 #include "cheapest_assignment.h"
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
-#include "host/frontends/terminal/cursor_move.h"
 #include "host/frontends/terminal/diff_writer.h"
 #include "host/frontends/terminal/memory_braille.h"
 #include "host/frontends/terminal/terminal_picture.h"
 #include "host/program_run/program_run.h"
+#include "host/terminal_io/cursor_move.h"
 #include "pc/virtual_pc.h"
 
 namespace {

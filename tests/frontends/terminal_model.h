@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/frontends/terminal/cell_frame.h"
-#include "host/frontends/terminal/terminal_colours.h"
+#include "host/terminal_io/terminal_colours.h"
 
 namespace linetrail::test_support {
 

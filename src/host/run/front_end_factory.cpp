@@ -7,8 +7,8 @@
 
 #include "host/frontends/screensaver/screensaver_front_end.h"
 #include "host/frontends/terminal/terminal_front_end.h"
-#include "host/frontends/terminal/terminal_type.h"
 #include "host/frontends/window/window_front_end.h"
+#include "host/terminal_io/terminal_type.h"
 
 namespace linetrail::host {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "host/frontends/terminal/cell_frame.h"
 #include "host/frontends/terminal/colour_passes.h"
-#include "host/frontends/terminal/cursor_move.h"
-#include "host/frontends/terminal/terminal_colours.h"
+#include "host/terminal_io/cursor_move.h"
+#include "host/terminal_io/terminal_colours.h"
 
 namespace linetrail::host {
 

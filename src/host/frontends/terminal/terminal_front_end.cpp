@@ -7,9 +7,9 @@
 
 #include "host/files/screenshot.h"
 #include "host/frontends/terminal/terminal_picture.h"
-#include "host/frontends/terminal/terminal_type.h"
 #include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
+#include "host/terminal_io/terminal_type.h"
 
 namespace linetrail::host {
 namespace {

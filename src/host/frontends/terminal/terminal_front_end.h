@@ -12,13 +12,13 @@
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
 #include "host/frontends/terminal/diff_writer.h"
-#include "host/frontends/terminal/input_decoder.h"
 #include "host/frontends/terminal/memory_braille.h"
-#include "host/frontends/terminal/terminal_colours.h"
-#include "host/frontends/terminal/terminal_device.h"
-#include "host/frontends/terminal/terminal_type.h"
 #include "host/picture/monitor_picture.h"
 #include "host/signals/terminal_signals.h"
+#include "host/terminal_io/input_decoder.h"
+#include "host/terminal_io/terminal_colours.h"
+#include "host/terminal_io/terminal_device.h"
+#include "host/terminal_io/terminal_type.h"
 
 namespace linetrail::host {
 

@@ -9,8 +9,8 @@
 
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
-#include "host/frontends/terminal/terminal_colours.h"
-#include "host/frontends/terminal/terminal_device.h"
+#include "host/terminal_io/terminal_colours.h"
+#include "host/terminal_io/terminal_device.h"
 
 namespace linetrail::host {
 

@@ -1,5 +1,5 @@
 // Bytes a terminal sends for keys, and the key words they become.
-#include "host/frontends/terminal/input_decoder.h"
+#include "host/terminal_io/input_decoder.h"
 
 #include <gtest/gtest.h>
 

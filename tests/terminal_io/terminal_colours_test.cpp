@@ -1,5 +1,5 @@
 // The colours a terminal is told, at each depth it may have.
-#include "host/frontends/terminal/terminal_colours.h"
+#include "host/terminal_io/terminal_colours.h"
 
 #include <gtest/gtest.h>
 

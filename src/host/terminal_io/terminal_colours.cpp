@@ -1,4 +1,4 @@
-#include "host/frontends/terminal/terminal_colours.h"
+#include "host/terminal_io/terminal_colours.h"
 
 #include <array>
 #include <cstdlib>

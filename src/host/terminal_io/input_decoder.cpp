@@ -1,4 +1,4 @@
-#include "host/frontends/terminal/input_decoder.h"
+#include "host/terminal_io/input_decoder.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "host/frontends/terminal/cursor_move.h"
+#include "host/terminal_io/cursor_move.h"
 
 #include <algorithm>
 #include <cstdint>

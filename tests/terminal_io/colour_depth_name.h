@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/frontends/terminal/terminal_colours.h"
+#include "host/terminal_io/terminal_colours.h"
 
 namespace linetrail::host {
 

@@ -1,4 +1,4 @@
-#include "host/frontends/terminal/terminal_type.h"
+#include "host/terminal_io/terminal_type.h"
 
 #include <unistd.h>
 

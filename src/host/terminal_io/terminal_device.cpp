@@ -1,4 +1,4 @@
-#include "host/frontends/terminal/terminal_device.h"
+#include "host/terminal_io/terminal_device.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // The cheapest way across a gap, in worked bytes: each case's bytes counted
 // by hand against every other way there.
-#include "host/frontends/terminal/cursor_move.h"
+#include "host/terminal_io/cursor_move.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Which terminal types can show the picture, looked up in the system's
 // terminal database (the types below are in every Debian system's base set).
-#include "host/frontends/terminal/terminal_type.h"
+#include "host/terminal_io/terminal_type.h"
 
 #include <gtest/gtest.h>
 
