@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "host/config/window_id.h"
-#include "host/frontends/x_server/x_connection_loss.h"
-#include "host/frontends/x_server/x_server_probe.h"
 #include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
 #include "host/text/message_text.h"
+#include "host/x_server/x_connection_loss.h"
+#include "host/x_server/x_server_probe.h"
 
 namespace linetrail::host {
 namespace {

@@ -19,11 +19,11 @@
 
 #include "host/config/display_options.h"
 #include "host/frontends/front_end.h"
-#include "host/frontends/x_server/x_error_trap.h"
-#include "host/frontends/x_server/x_picture_buffer.h"
 #include "host/picture/monitor_picture.h"
 #include "host/picture/picture_drawer.h"
 #include "host/signals/broken_pipe_ignored.h"
+#include "host/x_server/x_error_trap.h"
+#include "host/x_server/x_picture_buffer.h"
 
 namespace linetrail::host {
 

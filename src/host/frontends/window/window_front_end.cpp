@@ -12,13 +12,13 @@
 #include "host/frontends/window/sdl_key_map.h"
 #include "host/frontends/window/x_connection_watch.h"
 #include "host/frontends/window/x_input_check.h"
-#include "host/frontends/x_server/x_picture_buffer.h"
-#include "host/frontends/x_server/x_server_probe.h"
 #include "host/icon/icon_drawing.h"
 #include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 #include "host/picture/window_layout.h"
 #include "host/text/message_text.h"
+#include "host/x_server/x_picture_buffer.h"
+#include "host/x_server/x_server_probe.h"
 
 namespace linetrail::host {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <SDL_syswm.h>
 
-#include "host/frontends/x_server/x_connection_loss.h"
+#include "host/x_server/x_connection_loss.h"
 
 namespace linetrail::host {
 

@@ -1,4 +1,4 @@
-#include "host/frontends/x_server/x_error_trap.h"
+#include "host/x_server/x_error_trap.h"
 
 namespace linetrail::host {
 namespace {

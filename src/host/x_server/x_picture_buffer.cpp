@@ -1,4 +1,4 @@
-#include "host/frontends/x_server/x_picture_buffer.h"
+#include "host/x_server/x_picture_buffer.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "host/frontends/x_server/x_error_trap.h"
+#include "host/x_server/x_error_trap.h"
 
 namespace linetrail::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/frontends/x_server/x_server_probe.h"
+#include "host/x_server/x_server_probe.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "host/frontends/x_server/x_connection_loss.h"
+#include "host/x_server/x_connection_loss.h"
 
 #include <atomic>
 
