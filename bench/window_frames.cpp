@@ -2,7 +2,7 @@
 // monitor's picture up to date and drawing what changed into 960x720
 // pixels (and into 1024x768), a frame every five steps as at the default speed, over the
 // program's own run (its steps are a small part of it; BM_StepsAlone says
-// how small). bench/frontend-cpu measures the whole front ends.
+// how small). bench/cpu-share measures the whole front ends.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Shared by the benches that run programs on a virtual X display; sourced,
 # not run.
 

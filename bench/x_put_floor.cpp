@@ -1,7 +1,7 @@
 // The floor a paced window sits on: an Xlib program that only puts a 960x720
 // image through MIT-SHM 60 times a second, one sleep a frame (`put`), or
 // that first scales a 320x200 picture into it, nearest neighbour, every
-// frame (`scale`). bench/frontend-cpu measures its CPU beside the program's.
+// frame (`scale`). bench/cpu-share measures its CPU beside the program's.
 // Usage: x_put_floor put|scale
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
