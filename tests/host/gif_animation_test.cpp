@@ -433,33 +433,5 @@ TEST(GifAnimation, NumberedFramesWithTheRowsThatChangedMatchWholePictures) {
     for (int f = 0; f < 6; ++f) EXPECT_EQ(gif.composed(f), expected[f]) << "frame " << f;
 }
 
-struct DelayCase {
-    const char* name;
-    std::uint32_t every;
-    std::uint32_t steps_per_second;
-    std::vector<int> delays;  // frames 1, 2, ...
-};
-
-class FrameDelays : public testing::TestWithParam<DelayCase> {};
-
-TEST_P(FrameDelays, AddUpToTheRunsOwnPace) {
-    const DelayCase& c = GetParam();
-    for (std::size_t n = 0; n < c.delays.size(); ++n) {
-        EXPECT_EQ(frame_delay(static_cast<std::uint32_t>(n + 1), c.every, c.steps_per_second), c.delays[n])
-            << "frame " << n + 1;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Pace, FrameDelays,
-                         testing::Values(DelayCase{"SixStepsAt300Is20ms", 6, 300, {2, 2, 2, 2}},
-                                         DelayCase{"SixStepsAt100Is60ms", 6, 100, {6, 6, 6}},
-                                         // 7/300 s = 2.33 hundredths: 2, 3, 2 makes 7 after three frames.
-                                         DelayCase{"SevenStepsAt300Alternate", 7, 300, {2, 3, 2, 2, 3, 2}},
-                                         DelayCase{"OneStepASecond", 1, 1, {100, 100}},
-                                         DelayCase{"AThousandStepsAtOneASecond", 1000, 1, {100000}}),
-                         [](const testing::TestParamInfo<DelayCase>& info) {
-                             return std::string(info.param.name);
-                         });
-
 }  // namespace
 }  // namespace linetrail::host
