@@ -8,8 +8,12 @@ namespace linetrail::host {
 void VideoMemoryFrame::decode_byte(int row, int column, std::uint8_t byte) {
     const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_.width) +
                            static_cast<std::size_t>(column * pixels_per_byte_);
-    std::memcpy(frame_.values.data() + at, values_of_byte_[byte].data(),
-                static_cast<std::size_t>(pixels_per_byte_));
+    // Copies of a size known here: one move each, not a call.
+    if (pixels_per_byte_ == 8) {
+        std::memcpy(frame_.values.data() + at, values_of_byte_[byte].data(), 8);
+    } else {
+        std::memcpy(frame_.values.data() + at, values_of_byte_[byte].data(), 4);
+    }
 }
 
 bool VideoMemoryFrame::update(const pc::Cga& cga) {
