@@ -1,7 +1,5 @@
 #include "host/picture/video_memory_changes.h"
 
-#include <cstring>
-
 #include "host/picture/eight_at_a_time.h"
 
 namespace linetrail::host {
@@ -59,8 +57,11 @@ bool VideoMemoryChanges::update(const pc::Cga& cga) {
         };
         if (line + kRowBytes <= pc::Cga::kOddBank) {
             const std::size_t at = bank + line;
-            // Most rows are as they were: one wide compare finds that.
-            if (std::memcmp(now + at, copy + at, kRowBytes) == 0) continue;
+            // Most rows are as they were: all the row's words at once find that.
+            std::uint64_t any = 0;
+            for (std::size_t word = 0; word < kRowBytes; word += kWordBytes)
+                any |= load_eight(now + at + word) ^ load_eight(copy + at + word);
+            if (any == 0) continue;
             for (std::size_t word = 0; word < kRowBytes; word += kWordBytes) {
                 // Only the bytes that differ, first to last.
                 for (std::uint64_t differ = load_eight(now + at + word) ^ load_eight(copy + at + word);
