@@ -8,7 +8,9 @@
 #include "pc/screen_render.h"
 
 #include <algorithm>
+#include <array>
 
+#include "pc/adapter_palette.h"
 #include "pc/display_colours.h"
 #include "pc/virtual_pc.h"
 
@@ -37,39 +39,13 @@ void draw_cell(Screen& screen, int x0, int y0, int width, int height, bool fille
     }
 }
 
-// The four colours of the 320x200 modes, for pixel values 0..3.
-void four_colour_palette(const Cga& cga, std::uint32_t (&palette)[4]) {
-    const std::uint8_t select = cga.colour_select();
-    palette[0] = kCgaColours[select & Cga::kBackgroundMask];
-    int first;
-    int second;
-    int third;
-    if (cga.mode_control() & Cga::kColourBurstOff) {
-        first = 3, second = 4, third = 7;  // cyan, red, light grey
-    } else if (select & Cga::kPaletteOne) {
-        first = 3, second = 5, third = 7;  // cyan, magenta, light grey
-    } else {
-        first = 2, second = 4, third = 6;  // green, red, brown
-    }
-    const int bright = select & Cga::kIntensity ? 8 : 0;
-    palette[1] = kCgaColours[first + bright];
-    palette[2] = kCgaColours[second + bright];
-    palette[3] = kCgaColours[third + bright];
-}
-
 // Rows [first_row, end_row), bytes [first_byte, end_byte) of each.
 void draw_cga_graphics_area(const Cga& cga, Screen& screen, int first_row, int end_row, int first_byte,
                             int end_byte) {
     const auto& memory = cga.memory();
     const std::size_t start = static_cast<std::size_t>(cga.start_address()) * 2;
     const bool high_resolution = cga.mode_control() & Cga::kHighResolution;
-    std::uint32_t palette[4];
-    if (high_resolution) {
-        palette[0] = kCgaColours[0];
-        palette[1] = kCgaColours[cga.colour_select() & Cga::kBackgroundMask];
-    } else {
-        four_colour_palette(cga, palette);
-    }
+    const std::array<std::uint32_t, 4> palette = graphics_palette(cga).colours;
     const int pixels_per_byte = high_resolution ? 8 : 4;
     for (int y = first_row; y < end_row; ++y) {
         const std::size_t bank = (y & 1) ? Cga::kOddBank : 0;

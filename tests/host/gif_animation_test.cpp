@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decoded_gif.h"
 #include "palette_colours.h"
 #include "screen_pictures.h"
 
@@ -22,82 +23,6 @@ constexpr std::uint32_t kPalette[] = {kBlack, kGreen, kRed, kBrown};
 
 using test_support::filled_screen;
 using test_support::set_pixel;
-
-// The file as giflib reads it, freed at the end of the test.
-class DecodedGif {
-  public:
-    explicit DecodedGif(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {
-        int error = 0;
-        gif_ = DGifOpen(this, &DecodedGif::read, &error);
-        if (gif_ != nullptr && DGifSlurp(gif_) != GIF_OK) {
-            DGifCloseFile(gif_, &error);
-            gif_ = nullptr;
-        }
-    }
-    DecodedGif(const DecodedGif&) = delete;
-    DecodedGif& operator=(const DecodedGif&) = delete;
-    ~DecodedGif() {
-        int error = 0;
-        if (gif_ != nullptr) DGifCloseFile(gif_, &error);
-    }
-    const GifFileType* operator->() const { return gif_; }
-    bool ok() const { return gif_ != nullptr; }
-
-    GraphicsControlBlock control(int frame) const {
-        GraphicsControlBlock block{};
-        DGifSavedExtensionToGCB(gif_, frame, &block);
-        return block;
-    }
-    // The loop count from the NETSCAPE2.0 block, or -1 without one. giflib
-    // files the blocks before the first image under that image.
-    int loop_count() const {
-        if (gif_->ImageCount == 0) return -1;
-        const SavedImage& first = gif_->SavedImages[0];
-        for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
-            const ExtensionBlock& block = first.ExtensionBlocks[i];
-            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
-                const ExtensionBlock& data = first.ExtensionBlocks[i + 1];
-                if (data.ByteCount == 3 && data.Bytes[0] == 1) return data.Bytes[1] | data.Bytes[2] << 8;
-            }
-        }
-        return -1;
-    }
-    // Frames 0..frame composed as a viewer shows them (no disposal, transparency).
-    std::vector<std::uint32_t> composed(int frame) const {
-        std::vector<std::uint32_t> canvas(static_cast<std::size_t>(gif_->SWidth) * gif_->SHeight, 0xFFFFFFFF);
-        for (int f = 0; f <= frame; ++f) {
-            const SavedImage& image = gif_->SavedImages[f];
-            const ColorMapObject* table =
-                image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif_->SColorMap;
-            const int transparent = control(f).TransparentColor;
-            for (int y = 0; y < image.ImageDesc.Height; ++y) {
-                for (int x = 0; x < image.ImageDesc.Width; ++x) {
-                    const int index = image.RasterBits[y * image.ImageDesc.Width + x];
-                    if (index == transparent) continue;
-                    const GifColorType& c = table->Colors[index];
-                    canvas[static_cast<std::size_t>(image.ImageDesc.Top + y) * gif_->SWidth +
-                           image.ImageDesc.Left + x] =
-                        static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue);
-                }
-            }
-        }
-        return canvas;
-    }
-
-  private:
-    static int read(GifFileType* gif, GifByteType* into, int length) {
-        auto* self = static_cast<DecodedGif*>(gif->UserData);
-        const int left = static_cast<int>(self->bytes_.size() - self->offset_);
-        const int n = std::min(left, length);
-        std::memcpy(into, self->bytes_.data() + self->offset_, static_cast<std::size_t>(n));
-        self->offset_ += static_cast<std::size_t>(n);
-        return n;
-    }
-    std::vector<std::uint8_t> bytes_;
-    std::size_t offset_ = 0;
-    GifFileType* gif_ = nullptr;
-};
 
 std::vector<std::uint8_t> finished(GifAnimation& animation) {
     std::string problem;
@@ -432,34 +357,6 @@ TEST(GifAnimation, NumberedFramesWithTheRowsThatChangedMatchWholePictures) {
     ASSERT_EQ(gif->ImageCount, 6);
     for (int f = 0; f < 6; ++f) EXPECT_EQ(gif.composed(f), expected[f]) << "frame " << f;
 }
-
-struct DelayCase {
-    const char* name;
-    std::uint32_t every;
-    std::uint32_t steps_per_second;
-    std::vector<int> delays;  // frames 1, 2, ...
-};
-
-class FrameDelays : public testing::TestWithParam<DelayCase> {};
-
-TEST_P(FrameDelays, AddUpToTheRunsOwnPace) {
-    const DelayCase& c = GetParam();
-    for (std::size_t n = 0; n < c.delays.size(); ++n) {
-        EXPECT_EQ(frame_delay(static_cast<std::uint32_t>(n + 1), c.every, c.steps_per_second), c.delays[n])
-            << "frame " << n + 1;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Pace, FrameDelays,
-                         testing::Values(DelayCase{"SixStepsAt300Is20ms", 6, 300, {2, 2, 2, 2}},
-                                         DelayCase{"SixStepsAt100Is60ms", 6, 100, {6, 6, 6}},
-                                         // 7/300 s = 2.33 hundredths: 2, 3, 2 makes 7 after three frames.
-                                         DelayCase{"SevenStepsAt300Alternate", 7, 300, {2, 3, 2, 2, 3, 2}},
-                                         DelayCase{"OneStepASecond", 1, 1, {100, 100}},
-                                         DelayCase{"AThousandStepsAtOneASecond", 1000, 1, {100000}}),
-                         [](const testing::TestParamInfo<DelayCase>& info) {
-                             return std::string(info.param.name);
-                         });
 
 }  // namespace
 }  // namespace linetrail::host

@@ -8,6 +8,7 @@
 #include "host/config/clock_text.h"
 #include "host/config/file_formats.h"
 #include "host/config/options.h"
+#include "host/config/recording_formats.h"
 #include "host/config/window_id.h"
 #include "host/text/message_text.h"
 #include "host/text/number_text.h"
@@ -138,10 +139,7 @@ std::string read_snapshot_scale(const std::string& text, Options& options) {
 }
 
 std::string read_record(const std::string& text, Options& options) {
-    // "x.gif" at least: a name of its own before the suffix.
-    if (text.size() <= 4 || !text.ends_with(".gif") || text.ends_with("/.gif")) {
-        return expected("a file name ending in .gif", text);
-    }
+    if (!recording_format_of(text)) return expected(recording_name_wanted(), text);
     options.record.file = text;
     return {};
 }

@@ -7,11 +7,11 @@
 // address) is rendered whole and compared picture to picture.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "host/picture/picture_scaler.h"
+#include "host/picture/video_memory_changes.h"
 #include "host/picture/window_layout.h"
 #include "pc/virtual_pc.h"
 
@@ -46,11 +46,7 @@ class MonitorPicture {
     std::vector<PictureRect> areas_;
     bool size_changed_ = true;
     // What the picture was last rendered from in a graphics mode.
-    bool memory_known_ = false;
-    std::array<std::uint8_t, 0x4000> memory_{};
-    std::uint8_t mode_control_ = 0;
-    std::uint8_t colour_select_ = 0;
-    std::uint16_t start_address_ = 0;
+    VideoMemoryChanges memory_;
 };
 
 }  // namespace linetrail::host

@@ -95,10 +95,4 @@ class GifAnimation {
     bool failed_ = false;
 };
 
-// The delay of frame `n` (from 1), in hundredths of a second, for a frame
-// every `steps_per_frame` steps at `steps_per_second`: rounded so that the
-// first n frames together last as close to n * steps_per_frame /
-// steps_per_second seconds as hundredths allow.
-int frame_delay(std::uint32_t n, std::uint32_t steps_per_frame, std::uint32_t steps_per_second);
-
 }  // namespace linetrail::host

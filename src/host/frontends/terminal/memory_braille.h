@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "host/frontends/terminal/braille_image.h"
+#include "host/picture/video_memory_changes.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
@@ -34,16 +35,12 @@ class MemoryBraille {
     void encode_cell(int column, int row, BrailleImage& image) const;
 
     bool known_ = false;
-    std::array<std::uint8_t, pc::Cga::kMemoryBytes> memory_{};
-    std::uint8_t mode_control_ = 0;
-    std::uint8_t colour_select_ = 0;
-    std::uint16_t start_address_ = 0;
+    VideoMemoryChanges changes_;
     std::uint32_t background_ = 0;
     std::array<std::uint32_t, 4> colour_of_value_{};
     std::array<std::uint8_t, 4> value_lit_{};
     std::array<std::uint8_t, 4> slot_of_value_{};  // the first value of the same colour
     std::array<std::uint8_t, 256> lit_in_byte_{};  // pixels of a byte not the background
-    std::array<std::uint16_t, 200> row_line_{};    // where each row begins in its bank
     // For the four bits of a cell's two pixels in one of its dot rows: the
     // dots they light, and how many lit pixels of each colour they hold (a
     // byte a colour, at the slot of its first value).

@@ -1,6 +1,7 @@
+#include "host/recording/gif_encoder.h"
+
 #include <algorithm>
 
-#include "host/recording/gif_encoder.h"
 #include "host/recording/gif_lzw.h"
 
 namespace linetrail::host {
