@@ -61,11 +61,11 @@ bool animation_step(AnimationState& s, DisplayServices& services) {
     return escape_key_pressed(s, services);
 }
 
-void start_animation(AnimationState& s, RandomSource& random) {
-    start_values(s, random);
-}
+namespace {
 
-bool next_animation_step(AnimationState& s, RandomSource& random, DisplayServices& services) {
+// One step as the run makes it, its phase started first when due: inline in
+// both the single step and the batch, so a batch costs no call a step.
+inline bool step_of_the_run(AnimationState& s, RandomSource& random, DisplayServices& services) {
     // A phase runs while steps are left in it. The first phase has no phase
     // before it to end: no step has filled a ring slot yet.
     if (s.steps_left <= 0) {
@@ -73,6 +73,24 @@ bool next_animation_step(AnimationState& s, RandomSource& random, DisplayService
         s.steps_left = random_integer(random, PHASE_MAX_STEPS);
     }
     return animation_step(s, services);
+}
+
+}  // namespace
+
+void start_animation(AnimationState& s, RandomSource& random) {
+    start_values(s, random);
+}
+
+bool next_animation_step(AnimationState& s, RandomSource& random, DisplayServices& services) {
+    return step_of_the_run(s, random, services);
+}
+
+bool next_animation_steps(AnimationState& s, RandomSource& random, DisplayServices& services,
+                          std::int16_t count) {
+    for (; count > 0; count = static_cast<std::int16_t>(count - 1)) {
+        if (step_of_the_run(s, random, services)) return true;
+    }
+    return false;
 }
 
 void run_animation(AnimationState& s, RandomSource& random, DisplayServices& services) {

@@ -28,6 +28,10 @@ void start_animation(AnimationState& state, RandomSource& random);
 // between two steps is one run_animation passes through. True when the
 // step's key test read the escape key: shut_down is then due.
 bool next_animation_step(AnimationState& state, RandomSource& random, DisplayServices& services);
+// Up to `count` of them in one call, for a host that runs many between two
+// looks at the run; true once one read the escape key (the last one run).
+bool next_animation_steps(AnimationState& state, RandomSource& random, DisplayServices& services,
+                          std::int16_t count);
 
 // One step: draw, erase the oldest line once the ring is full, record, move.
 // Ends with the key test; true when it read the escape key.

@@ -44,8 +44,8 @@ void program_start() {
     start_animation(the_state, the_random);
 }
 
-bool program_step() {
-    return next_animation_step(the_state, the_random, the_services);
+bool program_steps(std::int16_t count) {
+    return next_animation_steps(the_state, the_random, the_services, count);
 }
 
 void program_shut_down() {

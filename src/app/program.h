@@ -18,11 +18,12 @@ void load_program();
 
 // The same run for a host that drives it a step at a time and gets control
 // back between steps; program_entry is made of the same pieces. A host calls
-// program_start once, then program_step for each step; once a step's key
-// test has read the escape key, program_shut_down ends the program.
+// program_start once, then program_steps for as many steps at a time as it
+// likes; once a step's key test has read the escape key, program_shut_down
+// ends the program.
 void program_start();
-// True when the step's key test read the escape key.
-bool program_step();
+// Up to `count` steps; true once one read the escape key (the last run).
+bool program_steps(std::int16_t count);
 [[noreturn]] void program_shut_down();
 
 // The program's whole storage, which between two steps is all of its state:

@@ -18,7 +18,7 @@ void shut_program_down(void*) {
 }
 
 // Steps in one go inside the machine: the loop a headless run spends its
-// time in, a count and a call a step.
+// time in is the program's own.
 struct StepBatch {
     std::uint32_t steps = 0;
     bool escape_read = false;
@@ -26,11 +26,15 @@ struct StepBatch {
 
 void run_batch(void* context) {
     StepBatch& batch = *static_cast<StepBatch*>(context);
-    for (std::uint32_t left = batch.steps; left > 0; --left) {
-        if (program_step()) {
+    // The program counts in 16 bits: the batch goes to it in pieces.
+    constexpr std::uint32_t kLargestPiece = 0x7FFF;
+    for (std::uint32_t left = batch.steps; left > 0;) {
+        const std::uint32_t piece = std::min(left, kLargestPiece);
+        if (program_steps(static_cast<std::int16_t>(piece))) {
             batch.escape_read = true;
             return;
         }
+        left -= piece;
     }
 }
 
