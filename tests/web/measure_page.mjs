@@ -1,7 +1,9 @@
 // Measures the web page in the system's headless Chromium (960x720): time to
-// the first frame, steps a second at speed=max, and the browser's CPU use at
-// the default speed. Not a test: the figures depend on the machine.
-//   node measure_page.mjs PAGE
+// the first frame, steps a second at speed=max beside the native headless
+// run of the same steps (turn about, in the same run, so both see the same
+// machine), and the browser's CPU use at the default speed. Not a test: the
+// figures depend on the machine.
+//   node measure_page.mjs PAGE [NATIVE_PROGRAM]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -10,6 +12,8 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const pagePath = path.resolve(process.argv[2] ?? 'build/web/linetrail.html');
+// The native program of the same build: beside the page's folder by default.
+const nativePath = path.resolve(process.argv[3] ?? path.join(path.dirname(pagePath), '..', 'linetrail'));
 const kMaxSteps = 1500000;
 const kCpuSeconds = 20;
 
@@ -66,14 +70,24 @@ try {
   }
   console.log(`first frame from the start of loading: ${firstFrames.map((ms) => ms.toFixed(0)).join(', ')} ms`);
 
-  for (let run = 0; run < 3; ++run) {
+  const ratios = [];
+  for (let run = 0; run < 5; ++run) {
+    const started = process.hrtime.bigint();
+    execFileSync(nativePath, ['--display=none', '--speed=max', '--clock=12:34:56', `--stop-after=${kMaxSteps}`,
+      `--vram=${path.join(userDataDir, 'native.bin')}`]);
+    const nativeRate = (kMaxSteps * 1e9) / Number(process.hrtime.bigint() - started);
     const page = await open(`clock=12:34:56&speed=max&stop-after=${kMaxSteps}`);
     await page.waitForFunction(() => linetrailPage.state === 'held', { polling: 50, timeout: 600000 });
     const { first, end } = await page.evaluate(() => ({ first: linetrailPage.firstFrameMs, end: performance.now() }));
+    const pageRate = (kMaxSteps * 1000) / (end - first);
+    ratios.push(pageRate / nativeRate);
     console.log(`speed=max: ${kMaxSteps} steps in ${((end - first) / 1000).toFixed(2)} s, ` +
-      `${Math.round((kMaxSteps * 1000) / (end - first))} steps/s`);
+      `${Math.round(pageRate)} steps/s; native ${Math.round(nativeRate)} steps/s; ` +
+      `page / native ${(pageRate / nativeRate).toFixed(2)}`);
     await page.close();
   }
+  ratios.sort((a, b) => a - b);
+  console.log(`page / native at speed=max, median of ${ratios.length}: ${ratios[2].toFixed(2)}`);
 
   for (const [what, query] of [['default speed', 'clock=12:34:56'], ['held screen', 'clock=12:34:56&stop-after=1']]) {
     const page = await open(query);
