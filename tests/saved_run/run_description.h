@@ -22,10 +22,10 @@ inline std::string run_description(const host::ProgramRun& run) {
     out << "colour " << s.colour << " slot " << s.slot << " filled " << s.filled << " left " << s.steps_left
         << " key " << int{s.key_text.length} << ':' << int{s.key_text.bytes[0]} << ':'
         << int{s.key_text.bytes[1]} << " equipment " << s.equipment_copy << '\n';
-    long ring = 0;
+    unsigned long ring = 0;
     for (int i = 0; i < kRingArrayLength; ++i)
-        ring = ring * 31 + s.ring.hist_x1[i] + 7 * s.ring.hist_y1[i] + 13 * s.ring.hist_x2[i] +
-               17 * s.ring.hist_y2[i];
+        ring = ring * 31 + static_cast<unsigned long>(s.ring.hist_x1[i] + 7 * s.ring.hist_y1[i] +
+                                                      13 * s.ring.hist_x2[i] + 17 * s.ring.hist_y2[i]);
     out << "ring " << ring << '\n';
     out << "random " << random_source().random_state << '\n';
     out << "mode " << int{machine.video_mode()} << '\n';

@@ -51,11 +51,6 @@ void drive_run(ProgramRun& run, Pacer& pacer, const RunLoopParts& parts) {
             return;
         }
         const bool frame_due = watched && pacer.pace(done + 1);
-        if (const int signal_number = StopSignals::pending()) {
-            run.stop(parts.front_end != nullptr ? parts.front_end->status_after_stop_signal(signal_number)
-                                                : StopSignals::exit_status_for(signal_number));
-            return;
-        }
         if (parts.progress != nullptr && done >= progress_due) {
             parts.progress->update(done);
             progress_due = done + progress_every;
@@ -64,6 +59,13 @@ void drive_run(ProgramRun& run, Pacer& pacer, const RunLoopParts& parts) {
         // The step's answer is settled and nothing of the next step drawn.
         if (parts.recording != nullptr && parts.recording->frame_due(run.steps_done()))
             parts.recording->take_frame(run.machine());
+        // A stop signal is acted on between two batches, once the program
+        // has started: what it leaves is a run's screen, never the machine's.
+        if (const int signal_number = StopSignals::pending()) {
+            run.stop(parts.front_end != nullptr ? parts.front_end->status_after_stop_signal(signal_number)
+                                                : StopSignals::exit_status_for(signal_number));
+            return;
+        }
         // The frame shows the steps just run, the last one before a stop too.
         if (parts.front_end != nullptr) {
             if (const auto status = parts.front_end->service(run.machine(), frame_due)) {
