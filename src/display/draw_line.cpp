@@ -55,11 +55,14 @@ RowSteps row_steps(std::int16_t y, std::int16_t y_step) {
 // `ink` is the colour in every pixel of a byte, so that a pixel takes it
 // through its mask. The pixel is replaced, not combined, so colour 0 erases.
 //
-// Four 2-bit pixels a byte in the 320x200 modes.
+// Four 2-bit pixels a byte in the 320x200 modes. The program draws only
+// here, so only here is it worth the longer code that goes along a line a
+// whole byte at a time.
 struct FourColourPixels {
     static constexpr std::int16_t kBits = 2;
     static constexpr std::uint8_t kLeftmost = 0xC0;
     static constexpr std::uint8_t kRightmost = 0x03;
+    static constexpr bool kWholeBytes = true;
     static std::uint16_t column(std::int16_t x) { return static_cast<std::uint16_t>(x >> 2); }
     static std::uint8_t mask(std::int16_t x) { return static_cast<std::uint8_t>(kLeftmost >> ((x & 3) * 2)); }
     static std::uint8_t ink(std::uint8_t colour) { return static_cast<std::uint8_t>(colour * 0x55); }
@@ -70,6 +73,7 @@ struct TwoColourPixels {
     static constexpr std::int16_t kBits = 1;
     static constexpr std::uint8_t kLeftmost = 0x80;
     static constexpr std::uint8_t kRightmost = 0x01;
+    static constexpr bool kWholeBytes = false;
     static std::uint16_t column(std::int16_t x) { return static_cast<std::uint16_t>(x >> 3); }
     static std::uint8_t mask(std::int16_t x) { return static_cast<std::uint8_t>(kLeftmost >> (x & 7)); }
     static std::uint8_t ink(std::uint8_t colour) { return static_cast<std::uint8_t>((colour & 1) * 0xFF); }
@@ -81,75 +85,114 @@ void plot(std::uint16_t offset, std::uint8_t mask, std::uint8_t ink) {
     platform::video_write(offset, static_cast<std::uint8_t>(old ^ ((old ^ ink) & mask)));
 }
 
-// One pixel to the right or left: the mask moves within the byte, and the
-// offset moves only when the mask leaves it.
+// Where the line has got to, and its error. The axis with the larger
+// distance leads and moves every pixel; the other moves when the error,
+// starting at half the leading distance, reaches it.
+//
+// The minor axis moving is marked unlikely: it is at most every other pixel,
+// and without the mark clang turns these branches into selects, which make
+// one long chain of dependent instructions through the error (in
+// WebAssembly, under V8, that loop ran at two thirds of the speed).
 template <typename Pixels>
-void step_right(std::uint16_t& offset, std::uint8_t& mask) {
-    mask = static_cast<std::uint8_t>(mask >> Pixels::kBits);
-    if (mask == 0) {
-        mask = Pixels::kLeftmost;
-        ++offset;
-    }
-}
+struct Path {
+    std::uint16_t offset;
+    std::uint8_t mask;
+    RowSteps rows;
+    std::int16_t error;
+    std::int16_t major;
+    std::int16_t minor;
+    std::uint8_t ink;
 
-template <typename Pixels>
-void step_left(std::uint16_t& offset, std::uint8_t& mask) {
-    mask = static_cast<std::uint8_t>(mask << Pixels::kBits);
-    if (mask == 0) {
-        mask = Pixels::kRightmost;
-        --offset;
-    }
-}
+    void plot_here() const { plot(offset, mask, ink); }
 
-void step_row(std::uint16_t& offset, RowSteps& rows) {
-    offset = static_cast<std::uint16_t>(offset + rows.next);
-    rows.next = static_cast<std::uint16_t>(rows.pair - rows.next);
-}
-
-// The path from the first pixel: the axis with the larger distance leads and
-// moves every pixel; the other moves when the error, starting at half the
-// leading distance, reaches it. x leads only when it moves, so its direction
-// is fixed for the whole loop and each direction has a loop of its own.
-template <typename Pixels, bool kRightwards>
-void x_leads(std::uint16_t offset, std::uint8_t mask, RowSteps rows, std::int16_t major, std::int16_t minor,
-             std::uint8_t ink) {
-    std::int16_t error = static_cast<std::int16_t>(major / 2);
-    plot(offset, mask, ink);
-    for (std::int16_t i = major; i != 0; --i) {
-        error = static_cast<std::int16_t>(error + minor);
-        if (error >= major) {
-            error = static_cast<std::int16_t>(error - major);
-            step_row(offset, rows);
-        }
-        if (kRightwards) {
-            step_right<Pixels>(offset, mask);
+    // One pixel to the right or left: the mask moves within the byte, and
+    // the offset moves only when the mask leaves it.
+    void step_x(bool rightwards) {
+        if (rightwards) {
+            mask = static_cast<std::uint8_t>(mask >> Pixels::kBits);
+            if (mask == 0) [[unlikely]] {
+                mask = Pixels::kLeftmost;
+                ++offset;
+            }
         } else {
-            step_left<Pixels>(offset, mask);
+            mask = static_cast<std::uint8_t>(mask << Pixels::kBits);
+            if (mask == 0) [[unlikely]] {
+                mask = Pixels::kRightmost;
+                --offset;
+            }
         }
-        plot(offset, mask, ink);
     }
+
+    void step_y() {
+        offset = static_cast<std::uint16_t>(offset + rows.next);
+        rows.next = static_cast<std::uint16_t>(rows.pair - rows.next);
+    }
+
+    bool error_reaches_major() {
+        error = static_cast<std::int16_t>(error + minor);
+        return error >= major;
+    }
+    void take_major_from_error() { error = static_cast<std::int16_t>(error - major); }
+
+    void x_pixel(bool rightwards) {
+        if (error_reaches_major()) [[unlikely]] {
+            take_major_from_error();
+            step_y();
+        }
+        step_x(rightwards);
+        plot_here();
+    }
+
+    void y_pixel(bool rightwards) {
+        if (error_reaches_major()) [[unlikely]] {
+            take_major_from_error();
+            step_x(rightwards);
+        }
+        step_y();
+        plot_here();
+    }
+};
+
+// The pixels of a whole byte of an x-leading line, the K-th onwards, each
+// with its mask known at compile time: only the offset and the error move.
+template <typename Pixels, bool kRightwards, std::int16_t K>
+void plot_byte(Path<Pixels>& path) {
+    if (path.error_reaches_major()) [[unlikely]] {
+        path.take_major_from_error();
+        path.step_y();
+    }
+    constexpr std::int16_t kShift = kRightwards ? 8 - (K + 1) * Pixels::kBits : K * Pixels::kBits;
+    plot(path.offset, static_cast<std::uint8_t>(Pixels::kRightmost << kShift), path.ink);
+    if constexpr (K + 1 < 8 / Pixels::kBits) plot_byte<Pixels, kRightwards, K + 1>(path);
+}
+
+// x leads only when it moves, so its direction is fixed for the whole line
+// and each direction has a loop of its own. The pixels go one at a time to
+// the end of the first byte, then a byte at a time, then one at a time to
+// the end of the line.
+template <typename Pixels, bool kRightwards>
+void x_leads(Path<Pixels> path) {
+    constexpr std::int16_t kPerByte = 8 / Pixels::kBits;
+    constexpr std::uint8_t kLastInByte = kRightwards ? Pixels::kRightmost : Pixels::kLeftmost;
+    path.plot_here();
+    std::int16_t left = path.major;
+    if constexpr (Pixels::kWholeBytes) {
+        for (; left != 0 && path.mask != kLastInByte; --left) path.x_pixel(kRightwards);
+        for (; left >= kPerByte; left = static_cast<std::int16_t>(left - kPerByte)) {
+            path.offset = static_cast<std::uint16_t>(kRightwards ? path.offset + 1 : path.offset - 1);
+            plot_byte<Pixels, kRightwards, 0>(path);
+        }
+        path.mask = kLastInByte;
+    }
+    for (; left != 0; --left) path.x_pixel(kRightwards);
 }
 
 // x moves at most every other pixel here, and not at all on a vertical line
 // (the error never reaches the major distance when the minor one is 0).
 template <typename Pixels>
-void y_leads(std::uint16_t offset, std::uint8_t mask, RowSteps rows, std::int16_t x_step, std::int16_t major,
-             std::int16_t minor, std::uint8_t ink) {
-    std::int16_t error = static_cast<std::int16_t>(major / 2);
-    plot(offset, mask, ink);
-    for (std::int16_t i = major; i != 0; --i) {
-        error = static_cast<std::int16_t>(error + minor);
-        if (error >= major) {
-            error = static_cast<std::int16_t>(error - major);
-            if (x_step > 0) {
-                step_right<Pixels>(offset, mask);
-            } else {
-                step_left<Pixels>(offset, mask);
-            }
-        }
-        step_row(offset, rows);
-        plot(offset, mask, ink);
-    }
+void y_leads(Path<Pixels> path, bool rightwards) {
+    path.plot_here();
+    for (std::int16_t left = path.major; left != 0; --left) path.y_pixel(rightwards);
 }
 
 template <typename Pixels>
@@ -164,11 +207,11 @@ void trace_path(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
     const std::uint8_t ink = Pixels::ink(colour);
     // y leads on a tie.
     if (adx <= ady) {
-        y_leads<Pixels>(offset, mask, rows, sign_of(dx), ady, adx, ink);
+        y_leads<Pixels>({offset, mask, rows, static_cast<std::int16_t>(ady / 2), ady, adx, ink}, dx > 0);
     } else if (dx > 0) {
-        x_leads<Pixels, true>(offset, mask, rows, adx, ady, ink);
+        x_leads<Pixels, true>({offset, mask, rows, static_cast<std::int16_t>(adx / 2), adx, ady, ink});
     } else {
-        x_leads<Pixels, false>(offset, mask, rows, adx, ady, ink);
+        x_leads<Pixels, false>({offset, mask, rows, static_cast<std::int16_t>(adx / 2), adx, ady, ink});
     }
 }
 
