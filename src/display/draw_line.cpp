@@ -134,13 +134,19 @@ struct Path {
     }
     void take_major_from_error() { error = static_cast<std::int16_t>(error - major); }
 
-    void x_pixel(bool rightwards) {
+    // The next pixel of an x-leading line, in the byte at `offset` (or the
+    // next row's) under `pixel_mask`.
+    void x_pixel_under(std::uint8_t pixel_mask) {
         if (error_reaches_major()) [[unlikely]] {
             take_major_from_error();
             step_y();
         }
+        plot(offset, pixel_mask, ink);
+    }
+
+    void x_pixel(bool rightwards) {
         step_x(rightwards);
-        plot_here();
+        x_pixel_under(mask);
     }
 
     void y_pixel(bool rightwards) {
@@ -157,40 +163,47 @@ struct Path {
 // with its mask known at compile time: only the offset and the error move.
 template <typename Pixels, bool kRightwards, std::int16_t K>
 void plot_byte(Path<Pixels>& path) {
-    if (path.error_reaches_major()) [[unlikely]] {
-        path.take_major_from_error();
-        path.step_y();
-    }
     constexpr std::int16_t kShift = kRightwards ? 8 - (K + 1) * Pixels::kBits : K * Pixels::kBits;
-    plot(path.offset, static_cast<std::uint8_t>(Pixels::kRightmost << kShift), path.ink);
+    path.x_pixel_under(static_cast<std::uint8_t>(Pixels::kRightmost << kShift));
     if constexpr (K + 1 < 8 / Pixels::kBits) plot_byte<Pixels, kRightwards, K + 1>(path);
 }
 
-// x leads only when it moves, so its direction is fixed for the whole line
-// and each direction has a loop of its own. The pixels go one at a time to
-// the end of the first byte, then a byte at a time, then one at a time to
-// the end of the line.
+// Whole bytes of an x-leading line, while they last; the mask is left on
+// the last pixel drawn.
 template <typename Pixels, bool kRightwards>
-void x_leads(Path<Pixels> path) {
+void x_whole_bytes(Path<Pixels>& path, std::int16_t& left) {
     constexpr std::int16_t kPerByte = 8 / Pixels::kBits;
-    constexpr std::uint8_t kLastInByte = kRightwards ? Pixels::kRightmost : Pixels::kLeftmost;
+    for (; left >= kPerByte; left = static_cast<std::int16_t>(left - kPerByte)) {
+        path.offset = static_cast<std::uint16_t>(kRightwards ? path.offset + 1 : path.offset - 1);
+        plot_byte<Pixels, kRightwards, 0>(path);
+    }
+    path.mask = kRightwards ? Pixels::kRightmost : Pixels::kLeftmost;
+}
+
+// The pixels go one at a time to the end of the first byte, then a byte at a
+// time, then one at a time to the end of the line.
+template <typename Pixels>
+void x_leads(Path<Pixels>& path, bool rightwards) {
     path.plot_here();
     std::int16_t left = path.major;
     if constexpr (Pixels::kWholeBytes) {
-        for (; left != 0 && path.mask != kLastInByte; --left) path.x_pixel(kRightwards);
-        for (; left >= kPerByte; left = static_cast<std::int16_t>(left - kPerByte)) {
-            path.offset = static_cast<std::uint16_t>(kRightwards ? path.offset + 1 : path.offset - 1);
-            plot_byte<Pixels, kRightwards, 0>(path);
+        const std::uint8_t last_in_byte = rightwards ? Pixels::kRightmost : Pixels::kLeftmost;
+        for (; left != 0 && path.mask != last_in_byte; --left) path.x_pixel(rightwards);
+        // x leads only when it moves, so its direction is fixed for the
+        // whole line; each direction has a loop of its own.
+        if (rightwards) {
+            x_whole_bytes<Pixels, true>(path, left);
+        } else {
+            x_whole_bytes<Pixels, false>(path, left);
         }
-        path.mask = kLastInByte;
     }
-    for (; left != 0; --left) path.x_pixel(kRightwards);
+    for (; left != 0; --left) path.x_pixel(rightwards);
 }
 
 // x moves at most every other pixel here, and not at all on a vertical line
 // (the error never reaches the major distance when the minor one is 0).
 template <typename Pixels>
-void y_leads(Path<Pixels> path, bool rightwards) {
+void y_leads(Path<Pixels>& path, bool rightwards) {
     path.plot_here();
     for (std::int16_t left = path.major; left != 0; --left) path.y_pixel(rightwards);
 }
@@ -201,17 +214,20 @@ void trace_path(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
     const std::int16_t dy = static_cast<std::int16_t>(y2 - y1);
     const std::int16_t adx = magnitude(dx);
     const std::int16_t ady = magnitude(dy);
-    const std::uint16_t offset = static_cast<std::uint16_t>(row_start(y1) + Pixels::column(x1));
-    const std::uint8_t mask = Pixels::mask(x1);
-    const RowSteps rows = row_steps(y1, sign_of(dy));
-    const std::uint8_t ink = Pixels::ink(colour);
     // y leads on a tie.
-    if (adx <= ady) {
-        y_leads<Pixels>({offset, mask, rows, static_cast<std::int16_t>(ady / 2), ady, adx, ink}, dx > 0);
-    } else if (dx > 0) {
-        x_leads<Pixels, true>({offset, mask, rows, static_cast<std::int16_t>(adx / 2), adx, ady, ink});
+    const bool y_leading = adx <= ady;
+    const std::int16_t major = y_leading ? ady : adx;
+    Path<Pixels> path{static_cast<std::uint16_t>(row_start(y1) + Pixels::column(x1)),
+                      Pixels::mask(x1),
+                      row_steps(y1, sign_of(dy)),
+                      static_cast<std::int16_t>(major / 2),
+                      major,
+                      y_leading ? adx : ady,
+                      Pixels::ink(colour)};
+    if (y_leading) {
+        y_leads(path, dx > 0);
     } else {
-        x_leads<Pixels, false>({offset, mask, rows, static_cast<std::int16_t>(adx / 2), adx, ady, ink});
+        x_leads(path, dx > 0);
     }
 }
 
