@@ -91,8 +91,8 @@ void plot(std::uint16_t offset, std::uint8_t mask, std::uint8_t ink) {
 //
 // The minor axis moving is marked unlikely: it is at most every other pixel,
 // and without the mark clang turns these branches into selects, which make
-// one long chain of dependent instructions through the error (in
-// WebAssembly, under V8, that loop ran at two thirds of the speed).
+// one long chain of dependent instructions through the error (compiled to
+// WebAssembly and run by V8, the loops ran at about 0.7 of the speed).
 template <typename Pixels>
 struct Path {
     std::uint16_t offset;
@@ -107,8 +107,8 @@ struct Path {
 
     // One pixel to the right or left: the mask moves within the byte, and
     // the offset moves only when the mask leaves it.
-    void step_x(bool rightwards) {
-        if (rightwards) {
+    void step_x(std::int16_t x_step) {
+        if (x_step > 0) {
             mask = static_cast<std::uint8_t>(mask >> Pixels::kBits);
             if (mask == 0) [[unlikely]] {
                 mask = Pixels::kLeftmost;
@@ -144,15 +144,15 @@ struct Path {
         plot(offset, pixel_mask, ink);
     }
 
-    void x_pixel(bool rightwards) {
-        step_x(rightwards);
+    void x_pixel(std::int16_t x_step) {
+        step_x(x_step);
         x_pixel_under(mask);
     }
 
-    void y_pixel(bool rightwards) {
+    void y_pixel(std::int16_t x_step) {
         if (error_reaches_major()) [[unlikely]] {
             take_major_from_error();
-            step_x(rightwards);
+            step_x(x_step);
         }
         step_y();
         plot_here();
@@ -161,51 +161,51 @@ struct Path {
 
 // The pixels of a whole byte of an x-leading line, the K-th onwards, each
 // with its mask known at compile time: only the offset and the error move.
-template <typename Pixels, bool kRightwards, std::int16_t K>
+template <typename Pixels, std::int16_t kXStep, std::int16_t K>
 void plot_byte(Path<Pixels>& path) {
-    constexpr std::int16_t kShift = kRightwards ? 8 - (K + 1) * Pixels::kBits : K * Pixels::kBits;
+    constexpr std::int16_t kShift = kXStep > 0 ? 8 - (K + 1) * Pixels::kBits : K * Pixels::kBits;
     path.x_pixel_under(static_cast<std::uint8_t>(Pixels::kRightmost << kShift));
-    if constexpr (K + 1 < 8 / Pixels::kBits) plot_byte<Pixels, kRightwards, K + 1>(path);
+    if constexpr (K + 1 < 8 / Pixels::kBits) plot_byte<Pixels, kXStep, K + 1>(path);
 }
 
 // Whole bytes of an x-leading line, while they last; the mask is left on
 // the last pixel drawn.
-template <typename Pixels, bool kRightwards>
+template <typename Pixels, std::int16_t kXStep>
 void x_whole_bytes(Path<Pixels>& path, std::int16_t& left) {
     constexpr std::int16_t kPerByte = 8 / Pixels::kBits;
     for (; left >= kPerByte; left = static_cast<std::int16_t>(left - kPerByte)) {
-        path.offset = static_cast<std::uint16_t>(kRightwards ? path.offset + 1 : path.offset - 1);
-        plot_byte<Pixels, kRightwards, 0>(path);
+        path.offset = static_cast<std::uint16_t>(path.offset + kXStep);
+        plot_byte<Pixels, kXStep, 0>(path);
     }
-    path.mask = kRightwards ? Pixels::kRightmost : Pixels::kLeftmost;
+    path.mask = kXStep > 0 ? Pixels::kRightmost : Pixels::kLeftmost;
 }
 
 // The pixels go one at a time to the end of the first byte, then a byte at a
 // time, then one at a time to the end of the line.
 template <typename Pixels>
-void x_leads(Path<Pixels>& path, bool rightwards) {
+void x_leads(Path<Pixels>& path, std::int16_t x_step) {
     path.plot_here();
     std::int16_t left = path.major;
     if constexpr (Pixels::kWholeBytes) {
-        const std::uint8_t last_in_byte = rightwards ? Pixels::kRightmost : Pixels::kLeftmost;
-        for (; left != 0 && path.mask != last_in_byte; --left) path.x_pixel(rightwards);
+        const std::uint8_t last_in_byte = x_step > 0 ? Pixels::kRightmost : Pixels::kLeftmost;
+        for (; left != 0 && path.mask != last_in_byte; --left) path.x_pixel(x_step);
         // x leads only when it moves, so its direction is fixed for the
         // whole line; each direction has a loop of its own.
-        if (rightwards) {
-            x_whole_bytes<Pixels, true>(path, left);
+        if (x_step > 0) {
+            x_whole_bytes<Pixels, 1>(path, left);
         } else {
-            x_whole_bytes<Pixels, false>(path, left);
+            x_whole_bytes<Pixels, -1>(path, left);
         }
     }
-    for (; left != 0; --left) path.x_pixel(rightwards);
+    for (; left != 0; --left) path.x_pixel(x_step);
 }
 
 // x moves at most every other pixel here, and not at all on a vertical line
 // (the error never reaches the major distance when the minor one is 0).
 template <typename Pixels>
-void y_leads(Path<Pixels>& path, bool rightwards) {
+void y_leads(Path<Pixels>& path, std::int16_t x_step) {
     path.plot_here();
-    for (std::int16_t left = path.major; left != 0; --left) path.y_pixel(rightwards);
+    for (std::int16_t left = path.major; left != 0; --left) path.y_pixel(x_step);
 }
 
 template <typename Pixels>
@@ -215,19 +215,19 @@ void trace_path(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
     const std::int16_t adx = magnitude(dx);
     const std::int16_t ady = magnitude(dy);
     // y leads on a tie.
-    const bool y_leading = adx <= ady;
-    const std::int16_t major = y_leading ? ady : adx;
+    const std::int16_t major = adx <= ady ? ady : adx;
     Path<Pixels> path{static_cast<std::uint16_t>(row_start(y1) + Pixels::column(x1)),
                       Pixels::mask(x1),
                       row_steps(y1, sign_of(dy)),
                       static_cast<std::int16_t>(major / 2),
                       major,
-                      y_leading ? adx : ady,
+                      adx <= ady ? adx : ady,
                       Pixels::ink(colour)};
-    if (y_leading) {
-        y_leads(path, dx > 0);
+    const std::int16_t x_step = sign_of(dx);
+    if (adx <= ady) {
+        y_leads(path, x_step);
     } else {
-        x_leads(path, dx > 0);
+        x_leads(path, x_step);
     }
 }
 
