@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -148,6 +151,120 @@ INSTANTIATE_TEST_SUITE_P(Colours, DrawLineColourTest,
                              return "colour_" + test_support::number_name(info.param.first) + "_then_" +
                                     test_support::number_name(info.param.second);
                          });
+
+// The path worked out the plain way, pixel by pixel from x and y, and drawn
+// into a copy of video memory with the byte and bits found afresh for each
+// pixel: the service must leave video memory exactly as this does, whichever
+// way it goes along the line.
+struct ScreenLayout {
+    int pixels_per_byte;
+    int colour_mask;
+};
+
+void reference_line(std::array<std::uint8_t, 0x4000>& memory, const ScreenLayout& layout, int x1, int y1,
+                    int x2, int y2, int colour) {
+    const auto clamped = [](int v, int high) { return v < 0 ? 0 : (v > high ? high : v); };
+    x1 = clamped(x1, 319);
+    y1 = clamped(y1, 199);
+    x2 = clamped(x2, 319);
+    y2 = clamped(y2, 199);
+    const int bits = 8 / layout.pixels_per_byte;
+    const auto plot = [&](int x, int y) {
+        const int offset = (y >> 1) * 80 + (y & 1) * 0x2000 + x / layout.pixels_per_byte;
+        const int shift = (layout.pixels_per_byte - 1 - x % layout.pixels_per_byte) * bits;
+        const int pixel = (1 << bits) - 1;
+        memory[offset] = static_cast<std::uint8_t>((memory[offset] & ~(pixel << shift)) |
+                                                   ((colour & layout.colour_mask) << shift));
+    };
+    const int adx = std::abs(x2 - x1);
+    const int ady = std::abs(y2 - y1);
+    const int sx = (x2 > x1) - (x2 < x1);
+    const int sy = (y2 > y1) - (y2 < y1);
+    const bool x_major = adx > ady;
+    const int major = x_major ? adx : ady;
+    const int minor = x_major ? ady : adx;
+    int error = major / 2;
+    for (int i = 0; i <= major; ++i) {
+        plot(x1, y1);
+        error += minor;
+        if (error >= major) {
+            error -= major;
+            if (x_major)
+                y1 += sy;
+            else
+                x1 += sx;
+        }
+        if (x_major)
+            x1 += sx;
+        else
+            y1 += sy;
+    }
+}
+
+struct FanCase {
+    const char* name;
+    std::int16_t screen_mode;
+    ScreenLayout layout;
+    std::int16_t reach;  // how far the fan's spokes go from their centre
+};
+
+class DrawLineFanTest : public ::testing::TestWithParam<FanCase> {};
+
+// Spokes from centres at every place in a byte and on rows of both banks, to
+// ends in every direction at distances that start and stop lines at every
+// place in a byte, and off the screen. The screen starts out patterned, so
+// a pixel that takes its colour and one that keeps the pattern both show.
+TEST_P(DrawLineFanTest, LeavesVideoMemoryAsThePlainPathDoes) {
+    const FanCase& c = GetParam();
+    constexpr int kCentresX[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   157,
+                                 158, 159, 160, 161, 162, 163, 316, 317, 318, 319};
+    constexpr int kCentresY[] = {0, 1, 2, 99, 100, 198, 199};
+    constexpr int kSteps[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 13};
+    std::array<std::uint8_t, 0x4000> expected{};
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    int mismatches = 0;
+    std::string first_mismatch;
+    const auto machine = draw([&](DisplayServices& s) {
+        s.set_screen_mode(c.screen_mode, 0);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            platform::video_write(static_cast<std::uint16_t>(i), expected[i]);
+        }
+        int colour = 0;
+        for (const int cx : kCentresX) {
+            for (const int cy : kCentresY) {
+                for (const int sx : kSteps) {
+                    for (const int sy : kSteps) {
+                        for (const int flip : {1, 2, 3, 4}) {
+                            const int x2 = cx + ((flip & 1) ? sx : -sx) * c.reach / 13;
+                            const int y2 = cy + ((flip & 2) ? sy : -sy) * c.reach / 13;
+                            colour = (colour + 1) % 4;
+                            s.draw_line(static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy),
+                                        static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2),
+                                        static_cast<std::int16_t>(colour));
+                            reference_line(expected, c.layout, cx, cy, x2, y2, colour);
+                        }
+                    }
+                }
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    if (platform::video_read(static_cast<std::uint16_t>(i)) == expected[i]) continue;
+                    if (mismatches++ == 0) {
+                        first_mismatch = "centre (" + std::to_string(cx) + ", " + std::to_string(cy) +
+                                         "), byte " + std::to_string(i);
+                    }
+                }
+            }
+        }
+    });
+    EXPECT_EQ(mismatches, 0) << "first at " << first_mismatch;
+    EXPECT_EQ(machine->cga().memory(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fans, DrawLineFanTest,
+                         ::testing::Values(FanCase{"four_colour_short", 1, {4, 3}, 13},
+                                           FanCase{"four_colour_long", 1, {4, 3}, 260},
+                                           FanCase{"two_colour_short", 2, {8, 1}, 13},
+                                           FanCase{"two_colour_long", 2, {8, 1}, 260}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace linetrail
