@@ -56,7 +56,7 @@ WebFrontEnd::WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second)
     page::report_speed(steps_per_second);
 }
 
-void WebFrontEnd::frame(double frame_ms) {
+bool WebFrontEnd::frame(double frame_ms) {
     if (!run_.ended()) {
         type_page_keys(run_.machine(), run_.steps_done() + 1);
         follow_page_speed();
@@ -70,6 +70,11 @@ void WebFrontEnd::frame(double frame_ms) {
         reported_end_ = true;
         page::report_state(run_.result().exited ? "ended" : "held", run_.steps_done());
     }
+    present(run_.machine());
+    return !run_.ended();
+}
+
+void WebFrontEnd::show_held() {
     present(run_.machine());
 }
 

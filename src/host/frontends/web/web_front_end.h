@@ -31,9 +31,11 @@ class WebFrontEnd {
 
     // One of the browser's animation frames, at its time `frame_ms`: the
     // page's keys typed, its speed followed, the steps due run, the monitor
-    // painted. Once the run has ended the monitor is still shown, its
-    // cursor blinking.
-    void frame(double frame_ms);
+    // painted. False once the run has ended: the page needs no more frames.
+    bool frame(double frame_ms);
+    // The monitor after the run, its cursor blinking: called every half
+    // blink, which is all a held screen needs.
+    void show_held();
 
   private:
     void run_due_steps(double deadline_ms);

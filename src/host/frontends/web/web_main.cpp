@@ -2,14 +2,17 @@
 // the page in place of the window, otherwise the session's run. main sets the
 // run up and returns; from then on the browser calls in once an animation
 // frame.
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <optional>
 #include <variant>
 
 #include "host/config/page_parameters.h"
 #include "host/frontends/web/web_front_end.h"
 #include "host/frontends/web/web_page.h"
+#include "host/picture/text_cursor.h"
 #include "host/program_run/machine_config.h"
 #include "host/program_run/program_run.h"
 #include "pc/virtual_pc.h"
@@ -39,9 +42,17 @@ struct PageRun {
 
 std::optional<PageRun> the_run;
 
+void show_held(void*) {
+    the_run->front_end.show_held();
+}
+
+// Once the run has ended, the frames stop; the held screen is painted again
+// only as often as its cursor blinks.
 EM_BOOL animation_frame(double frame_ms, void*) {
-    the_run->front_end.frame(frame_ms);
-    return EM_TRUE;
+    if (the_run->front_end.frame(frame_ms)) return EM_TRUE;
+    const auto half_blink = std::chrono::duration<double, std::milli>(kCursorBlinkPeriod / 2);
+    emscripten_set_interval(&show_held, half_blink.count(), nullptr);
+    return EM_FALSE;
 }
 
 void start_page(const Options& options) {
