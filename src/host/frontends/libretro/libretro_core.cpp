@@ -58,6 +58,9 @@ struct Core {
     ProgramRun run;
     std::uint32_t steps_per_frame;
     bool shutdown_asked = false;
+    // Once the program has ended its clock stands still; the cursor on its
+    // text screen goes on blinking by the frames shown since.
+    std::uint32_t frames_since_end = 0;
 
     Core(const pc::VirtualPc::Config& config, std::uint32_t speed)
         : machine(config), run(machine, {}, 0), steps_per_frame(speed / kFramesPerSecond) {}
@@ -143,11 +146,12 @@ void read_pad(pc::VirtualPc& machine) {
     start_was_down = down;
 }
 
-void present(const pc::VirtualPc& machine) {
+void present(const pc::VirtualPc& machine, std::uint32_t frames_since_end) {
     pc::Screen screen;
     // The cursor blinks by the machine's clock, so a frame is the same
     // whenever it is shown, a saved state's frames included.
-    render_monitor(machine, cursor_lit_at(machine.emulated_time()), screen);
+    const auto since_end = std::chrono::nanoseconds(1'000'000'000LL * frames_since_end / kFramesPerSecond);
+    render_monitor(machine, cursor_lit_at(machine.emulated_time() + since_end), screen);
     const auto width = static_cast<unsigned>(screen.width);
     const auto height = static_cast<unsigned>(screen.height);
     frame.resize(screen.pixels.size());
@@ -256,7 +260,9 @@ RETRO_API void retro_run(void) {
     if (!core) return;
     if (input_poll != nullptr) input_poll();
     ProgramRun& run = core->run;
-    if (!run.ended()) {
+    if (run.ended()) {
+        ++core->frames_since_end;
+    } else {
         type_pressed_keys(run.machine());
         read_pad(run.machine());
         const std::uint32_t target = run.steps_done() + core->steps_per_frame;
@@ -265,7 +271,7 @@ RETRO_API void retro_run(void) {
         // end (its text screen) is this frame's picture.
         if (run.position().shut_down_due) run.run_to(target);
     }
-    present(run.machine());
+    present(run.machine(), core->frames_since_end);
     if (audio_batch != nullptr) audio_batch(silence.data(), kAudioFramesPerFrame);
     if (run.ended() && !core->shutdown_asked && environment != nullptr) {
         core->shutdown_asked = true;
@@ -289,7 +295,10 @@ RETRO_API bool retro_serialize(void* data, size_t size) {
 RETRO_API bool retro_unserialize(const void* data, size_t size) {
     if (!core) return false;
     const std::span bytes(static_cast<const std::uint8_t*>(data), size);
-    return restore_run(bytes, core->run).empty();
+    if (!restore_run(bytes, core->run).empty()) return false;
+    core->shutdown_asked = false;
+    core->frames_since_end = 0;
+    return true;
 }
 
 RETRO_API void retro_cheat_reset(void) {}
