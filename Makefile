@@ -4,7 +4,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZERS := option_parser key_list input_decoder
 
-.PHONY: all deps deps-program deps-windows build build-program run test test-fast test-asan bench fuzz dos deb web windows format clean
+.PHONY: all deps deps-program deps-windows build build-program run test test-fast test-asan bench fuzz dos deb web windows libretro format clean
 
 all: build
 
@@ -69,6 +69,13 @@ deb: deps
 	cd build-release && cpack -G DEB
 	@ls build-release/linetrail_*.deb
 
+# The libretro core for RetroArch and the other libretro front ends, built
+# alone in a tree of its own: build-libretro/linetrail_libretro.so and .info.
+libretro: deps
+	cmake -S . -B build-libretro -DCMAKE_BUILD_TYPE=Release -DLINETRAIL_TESTS=OFF -DLINETRAIL_BENCH=OFF
+	cmake --build build-libretro --target linetrail_libretro -j $(JOBS)
+	@echo "build-libretro/linetrail_libretro.so is ready: retroarch -L build-libretro/linetrail_libretro.so"
+
 # Debian's emscripten finds its JavaScript modules (acorn) through NODE_PATH
 # when the node on the PATH is not Debian's own.
 web: deps
@@ -86,4 +93,4 @@ format:
 	find src tests bench tools -name node_modules -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-dos build-web build-windows
+	rm -rf build build-asan build-dos build-libretro build-web build-windows
