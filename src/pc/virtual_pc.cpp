@@ -72,10 +72,6 @@ VirtualPc::RunResult VirtualPc::run(void (*entry)()) {
     return result;
 }
 
-void VirtualPc::power_off(int exit_code) {
-    throw PowerOff{exit_code};
-}
-
 void VirtualPc::set_trace(std::ostream* trace) {
     trace_ = trace;
 }

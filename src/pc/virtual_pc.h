@@ -36,7 +36,7 @@ using platform::Registers;
 // Which adapter the monitor is showing: the one the last mode set programmed.
 enum class Adapter { colour, monochrome };
 
-// Thrown by power_off() to unwind the running program back to run().
+// Thrown by the exit to DOS to unwind the running program back to run().
 struct PowerOff {
     int exit_code = 0;
 };
@@ -63,7 +63,7 @@ class VirtualPc {
     struct RunResult {
         bool ended = false;   // false: the body returned and the machine is still on
         bool exited = false;  // true: the program ended through INT 21h/4Ch
-        int exit_code = 0;    // the program's code, or the one power_off() got
+        int exit_code = 0;    // the program's code
     };
 
     explicit VirtualPc(Config config);
@@ -74,14 +74,11 @@ class VirtualPc {
     // --- running a program ---------------------------------------------
     // Binds the platform calls to this machine and calls `body(context)`: a
     // piece of a program's run (its start, some steps, its end). Returns when
-    // the body returns, the program exits to DOS or the machine is powered
-    // off: the host gets control back between pieces, and never sits inside
-    // one.
+    // the body returns or the program exits to DOS: the host gets control
+    // back between pieces, and never sits inside one.
     RunResult run(void (*body)(void*), void* context);
-    // A whole program, which ends only by exiting or by powering off.
+    // A whole program, which ends only by exiting to DOS.
     RunResult run(void (*entry)());
-    // Ends the run at once (from a BIOS call the program made).
-    [[noreturn]] void power_off(int exit_code);
 
     // One line per platform call, as `STEP WHAT ARGS` (see trace format in
     // the README). nullptr turns tracing off.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "animation/trail_animation.h"
 #include "app/program.h"
 
 namespace linetrail::host {
@@ -57,17 +58,20 @@ bool within(std::int16_t value, int low, int high) {
 // the animation keeps it in, so a forged state cannot send a step outside
 // its ring or the screen.
 bool plausible(const AnimationState& s, const RandomSource& random) {
-    if (random.random_state >= (1U << 24)) return false;
+    // random_integer(11) - 6: the velocities the animation draws.
+    constexpr int kFastest = 5;
+    if (random.random_state >= RANDOM_MODULUS) return false;
     if (s.key_text.length > 2) return false;
     if (!within(s.slot, 0, RING_SLOTS - 1) || !within(s.filled, 0, RING_SLOTS)) return false;
-    if (!within(s.x1, 0, 319) || !within(s.x2, 0, 319) || !within(s.y1, 0, 199) || !within(s.y2, 0, 199))
+    if (!within(s.x1, 0, kXBound) || !within(s.x2, 0, kXBound) || !within(s.y1, 0, kYBound) ||
+        !within(s.y2, 0, kYBound))
         return false;
     for (std::int16_t v : {s.dx1, s.dy1, s.dx2, s.dy2})
-        if (!within(v, -5, 5)) return false;
-    if (!within(s.colour, 0, 3) || !within(s.steps_left, 0, 250)) return false;
+        if (!within(v, -kFastest, kFastest)) return false;
+    if (!within(s.colour, 0, 3) || !within(s.steps_left, 0, PHASE_MAX_STEPS)) return false;
     for (int i = 0; i < RING_SLOTS; ++i) {
-        if (!within(s.ring.hist_x1[i], 0, 319) || !within(s.ring.hist_x2[i], 0, 319) ||
-            !within(s.ring.hist_y1[i], 0, 199) || !within(s.ring.hist_y2[i], 0, 199))
+        if (!within(s.ring.hist_x1[i], 0, kXBound) || !within(s.ring.hist_x2[i], 0, kXBound) ||
+            !within(s.ring.hist_y1[i], 0, kYBound) || !within(s.ring.hist_y2[i], 0, kYBound))
             return false;
     }
     return true;

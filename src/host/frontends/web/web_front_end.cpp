@@ -79,25 +79,21 @@ void WebFrontEnd::show_held() {
 }
 
 void WebFrontEnd::run_due_steps(double deadline_ms) {
-    if (pacer_.steps_per_second() == 0) {
-        while (run_.run_to(run_.steps_done() + kStepsBetweenClockReads) && page::now_ms() < deadline_ms) {
-        }
-        return;
-    }
-    // Paced: each step once the pacer says its time has come, and no more
-    // than the budget holds.
+    // Paced, each step once the pacer says its time has come; unpaced, as
+    // many as the budget holds. Either way the clock is read only now and
+    // then.
+    const bool paced = pacer_.steps_per_second() != 0;
+    const std::uint32_t batch = paced ? 1 : kStepsBetweenClockReads;
     std::uint32_t since_clock_read = 0;
-    while (!run_.ended() && pacer_.may_run(run_.steps_done() + 1)) {
-        if (!run_.run_to(run_.steps_done() + 1)) break;
-        if (run_.at_stop()) {
-            run_.run_to_end();
-            break;
-        }
-        if (++since_clock_read == kStepsBetweenClockReads) {
+    while (!run_.at_stop() && (!paced || pacer_.may_run(run_.steps_done() + 1))) {
+        if (!run_.run_to(run_.steps_done() + batch)) return;
+        since_clock_read += batch;
+        if (since_clock_read >= kStepsBetweenClockReads) {
             since_clock_read = 0;
             if (page::now_ms() >= deadline_ms) break;
         }
     }
+    // A run at its stop ends at once, and the page holds its screen.
     if (run_.at_stop()) run_.run_to_end();
 }
 
