@@ -135,6 +135,28 @@ TEST(Record, AStopSignalStillLeavesTheRecording) {
     EXPECT_EQ(bytes.back(), ';');  // the trailer: a whole file
 }
 
+TEST(Record, AStopSignalKeepsEveryOutputOfALargeRecordingOfEveryStep) {
+    ScratchDirectory scratch;
+    // The largest frames, one a step: the signal is acted on after the frame
+    // being made, which costs what changed, well inside the grace.
+    const auto child =
+        start_linetrail({"--display=none", "--clock=12:00:37", "--record-every=1", "--record-scale=16",
+                         "--record=" + scratch.file("run.gif"), "--vram=" + scratch.file("v.bin")});
+    ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
+    ASSERT_TRUE(wait_until([&] { return bytes_open_in(child->pid(), scratch.path()) > 0; },
+                           std::chrono::seconds(120)))
+        << child->errors();
+    child->send_signal(SIGTERM);
+    const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + SIGTERM) << child->errors();
+    EXPECT_EQ(child->errors(), "");
+    EXPECT_EQ(read_bytes(scratch.file("v.bin")).size(), 16384u);
+    const auto bytes = read_bytes(scratch.file("run.gif"));
+    ASSERT_GE(bytes.size(), 6u) << child->errors();
+    EXPECT_EQ(bytes.back(), ';');
+}
+
 TEST(Record, AStopSignalBeforeTheFirstFrameEndsAsTheSignalDoesAndSaysNothingWasWritten) {
     ScratchDirectory scratch;
     const std::string gif = scratch.file("run.gif");

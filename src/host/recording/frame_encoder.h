@@ -22,6 +22,13 @@ class FrameEncoder {
     // of a second. False, with `problem` set, when it could not be added;
     // the encoder takes no more frames after that.
     virtual bool add_frame(const pc::Screen& picture, int delay, std::string& problem) = 0;
+    // As above, when only the rows `changed` of `picture` may differ from the
+    // picture of the frame before, so the work a frame costs follows what
+    // changed, not how large the recording is.
+    virtual bool add_frame(const pc::Screen& picture, RowSpan changed, int delay, std::string& problem) {
+        (void)changed;
+        return add_frame(picture, delay, problem);
+    }
     // As above, for a graphics mode's picture at its own size, as pixel
     // values and their colours; only its changed rows need be looked at.
     virtual bool add_frame(const IndexedFrame& frame, int delay, std::string& problem) = 0;

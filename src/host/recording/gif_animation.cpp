@@ -168,18 +168,41 @@ GifAnimation::Rectangle GifAnimation::changed_rectangle(std::span<const std::uin
 }
 
 bool GifAnimation::add_frame(const pc::Screen& picture, int delay, std::string& problem) {
+    return add_frame(picture, RowSpan{0, height_}, delay, problem);
+}
+
+bool GifAnimation::add_frame(const pc::Screen& picture, RowSpan changed, int delay, std::string& problem) {
     if (failed_) return fail("an earlier frame could not be added", problem);
     if (picture.width != width_ || picture.height != height_ ||
         picture.pixels.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
         return fail("a frame is not " + std::to_string(width_) + "x" + std::to_string(height_), problem);
     }
-    numbers_.resize(picture.pixels.size());
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        const int number = colour_number(picture.pixels[i]);
-        if (number < 0) return fail("a frame has more than 255 colours", problem);
-        numbers_[i] = static_cast<std::uint8_t>(number);
+    // The rows kept from the last frame are still numbered as it was, unless
+    // it came some other way.
+    if (!numbers_are_last_frame_ || numbers_.size() != picture.pixels.size()) {
+        numbers_.resize(picture.pixels.size());
+        changed = {0, height_};
     }
-    return add_numbered_frame(numbers_, 0, height_, delay, problem);
+    changed = {std::clamp(changed.begin, 0, height_), std::clamp(changed.end, 0, height_)};
+    const auto width = static_cast<std::size_t>(width_);
+    const std::size_t end = static_cast<std::size_t>(std::max(changed.begin, changed.end)) * width;
+    std::size_t i = static_cast<std::size_t>(changed.begin) * width;
+    while (i < end) {
+        const std::uint32_t colour = picture.pixels[i];
+        const int number = colour_number(colour);
+        if (number < 0) {
+            numbers_are_last_frame_ = false;
+            return fail("a frame has more than 255 colours", problem);
+        }
+        // A scaled picture is long runs of one colour: numbered a run at a time.
+        std::size_t run_end = i + 1;
+        while (run_end < end && picture.pixels[run_end] == colour) ++run_end;
+        std::memset(numbers_.data() + i, number, run_end - i);
+        i = run_end;
+    }
+    const bool added = add_numbered_frame(numbers_, changed.begin, changed.end, delay, problem);
+    numbers_are_last_frame_ = added;
+    return added;
 }
 
 bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int first_row, int end_row,
@@ -189,6 +212,7 @@ bool GifAnimation::add_numbered_frame(std::span<const std::uint8_t> numbers, int
         return fail("a frame is not " + std::to_string(width_) + "x" + std::to_string(height_), problem);
     if (colours_.empty() || global_colours_ > kLargestTable - 1)
         return fail("the colour table needs 1 to 255 colours", problem);
+    numbers_are_last_frame_ = false;  // add_frame() says so again when it was its own
     const bool first = frame_count_ == 0;
     if (first) {
         if (!put_header(problem)) return false;

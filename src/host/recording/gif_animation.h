@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/picture/picture_scaler.h"
 #include "host/recording/gif_encoder.h"
 #include "pc/screen.h"
 
@@ -33,6 +34,9 @@ class GifAnimation {
     // of its own. False, with `problem` set, when it could not be added; the
     // animation takes no more frames after that.
     bool add_frame(const pc::Screen& picture, int delay, std::string& problem);
+    // As add_frame(), when only the rows `changed` of `picture` may differ
+    // from the last frame's picture: only those are numbered and compared.
+    bool add_frame(const pc::Screen& picture, RowSpan changed, int delay, std::string& problem);
 
     // The number a frame of colour numbers gives `colour`: its place in the
     // global table, or a place after the table for a colour outside it; -1
@@ -79,11 +83,12 @@ class GifAnimation {
     int height_;
     std::vector<std::uint32_t> colours_;  // by number: the global table's, then any others seen
     std::size_t global_colours_;
-    std::vector<std::uint8_t> file_;      // made and not yet taken
-    std::vector<std::uint8_t> previous_;  // the last frame as shown, colour numbers
-    std::vector<std::uint8_t> numbers_;   // add_frame()'s picture, numbered
-    std::vector<std::uint8_t> reading_;   // the rectangle as coded, row by row
-    std::vector<std::uint8_t> own_;       // a row's own colours in a frame's own table
+    std::vector<std::uint8_t> file_;       // made and not yet taken
+    std::vector<std::uint8_t> previous_;   // the last frame as shown, colour numbers
+    std::vector<std::uint8_t> numbers_;    // add_frame()'s picture, numbered
+    bool numbers_are_last_frame_ = false;  // whether numbers_ is the last frame added
+    std::vector<std::uint8_t> reading_;    // the rectangle as coded, row by row
+    std::vector<std::uint8_t> own_;        // a row's own colours in a frame's own table
     // A run of unchanged pixels after a changed one, not yet read: its colour and where it starts.
     bool gap_open_ = false;
     std::uint8_t gap_colour_ = 0;

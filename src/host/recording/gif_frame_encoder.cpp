@@ -9,6 +9,10 @@ bool GifFrameEncoder::add_frame(const pc::Screen& picture, int delay, std::strin
     return animation_.add_frame(picture, delay, problem);
 }
 
+bool GifFrameEncoder::add_frame(const pc::Screen& picture, RowSpan changed, int delay, std::string& problem) {
+    return animation_.add_frame(picture, changed, delay, problem);
+}
+
 bool GifFrameEncoder::add_frame(const IndexedFrame& frame, int delay, std::string& problem) {
     std::array<int, 4> number_of{-1, -1, -1, -1};
     bool as_values = true;

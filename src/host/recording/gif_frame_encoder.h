@@ -20,6 +20,7 @@ class GifFrameEncoder : public FrameEncoder {
     GifFrameEncoder(int width, int height, std::span<const std::uint32_t> colours);
 
     bool add_frame(const pc::Screen& picture, int delay, std::string& problem) override;
+    bool add_frame(const pc::Screen& picture, RowSpan changed, int delay, std::string& problem) override;
     bool add_frame(const IndexedFrame& frame, int delay, std::string& problem) override;
     int frame_count() const override { return animation_.frame_count(); }
     std::size_t bytes_made() const override { return animation_.bytes_made(); }

@@ -1,14 +1,17 @@
 #include "host/recording/recorded_frames.h"
 
+#include <algorithm>
+
 #include "host/picture/render_monitor.h"
 #include "host/picture/window_layout.h"
 
 namespace linetrail::host {
 
 void RecordedFrames::start(const pc::VirtualPc& machine) {
-    render_monitor(machine, false, screen_);
-    width_ = scale_ > 0 ? kPictureUnit.width * scale_ : screen_.width;
-    height_ = scale_ > 0 ? kPictureUnit.height * scale_ : screen_.height;
+    pc::Screen screen;
+    render_monitor(machine, false, screen);
+    width_ = scale_ > 0 ? kPictureUnit.width * scale_ : screen.width;
+    height_ = scale_ > 0 ? kPictureUnit.height * scale_ : screen.height;
 }
 
 const IndexedFrame* RecordedFrames::from_memory(const pc::VirtualPc& machine) {
@@ -19,19 +22,44 @@ const IndexedFrame* RecordedFrames::from_memory(const pc::VirtualPc& machine) {
         memory_.forget();
         return nullptr;
     }
+    last_was_picture_ = false;
     return &frame;
 }
 
 const pc::Screen& RecordedFrames::picture(const pc::VirtualPc& machine) {
     memory_.forget();
-    render_monitor(machine, false, screen_);
-    if (width_ == screen_.width && height_ == screen_.height) return screen_;
+    monitor_.update(machine, false);
+    const pc::Screen& screen = monitor_.screen();
+    // What the monitor changed since its last update is what changed since
+    // the last frame only when that frame was made here too.
+    const bool whole = !last_was_picture_ || monitor_.size_changed();
+    last_was_picture_ = true;
+    const auto rows_changed = [&](auto rows_of) {
+        if (whole) return RowSpan{0, height_};
+        RowSpan all{height_, 0};
+        for (const RowSpan& run : monitor_.changed_rows()) {
+            const RowSpan rows = rows_of(run);
+            all = {std::min(all.begin, rows.begin), std::max(all.end, rows.end)};
+        }
+        return all.begin < all.end ? all : RowSpan{0, 0};
+    };
+    if (width_ == screen.width && height_ == screen.height) {
+        picture_changed_ = rows_changed([](const RowSpan& run) { return run; });
+        return screen;
+    }
     // Scaled to 4:3, or a mode of another size stretched over the first one's.
+    const PictureRect place{0, 0, width_, height_};
     scaled_.width = width_;
     scaled_.height = height_;
     scaled_.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    scaler_.draw_rows(screen_, 0, screen_.height, PictureRect{0, 0, width_, height_}, scaled_.pixels.data(),
-                      width_);
+    if (whole) {
+        scaler_.draw_rows(screen, 0, screen.height, place, scaled_.pixels.data(), width_);
+        picture_changed_ = {0, height_};
+        return scaled_;
+    }
+    picture_changed_ = rows_changed([&](const RowSpan& run) {
+        return scaler_.draw_rows(screen, run.begin, run.end, place, scaled_.pixels.data(), width_);
+    });
     return scaled_;
 }
 

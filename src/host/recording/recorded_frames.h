@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/picture/indexed_frame.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/picture_scaler.h"
 #include "host/picture/video_memory_frame.h"
 #include "pc/virtual_pc.h"
@@ -26,17 +27,23 @@ class RecordedFrames {
     // another size.
     const IndexedFrame* from_memory(const pc::VirtualPc& machine);
     // The monitor's picture at the recording's size; the next frame from
-    // memory is decoded whole after it.
+    // memory is decoded whole after it. Only the rows picture_changed()
+    // names are drawn again: a large recording costs what changed.
     const pc::Screen& picture(const pc::VirtualPc& machine);
+    // The rows of the last picture() that may differ from the picture
+    // before it; every row when the frame before came from memory.
+    RowSpan picture_changed() const { return picture_changed_; }
 
   private:
     int scale_;
     int width_ = 0;
     int height_ = 0;
     VideoMemoryFrame memory_;
-    pc::Screen screen_;
+    MonitorPicture monitor_;
     pc::Screen scaled_;
     PictureScaler scaler_;
+    bool last_was_picture_ = false;
+    RowSpan picture_changed_;
 };
 
 }  // namespace linetrail::host

@@ -57,8 +57,13 @@ void RunRecording::take_frame(const pc::VirtualPc& machine) {
     }
     const int delay = timing_.delay_of(static_cast<std::uint32_t>(encoder_->frame_count() + 1));
     const IndexedFrame* frame = frames_.from_memory(machine);
-    const bool added = frame != nullptr ? encoder_->add_frame(*frame, delay, problem_)
-                                        : encoder_->add_frame(frames_.picture(machine), delay, problem_);
+    bool added = false;
+    if (frame != nullptr) {
+        added = encoder_->add_frame(*frame, delay, problem_);
+    } else {
+        const pc::Screen& picture = frames_.picture(machine);
+        added = encoder_->add_frame(picture, frames_.picture_changed(), delay, problem_);
+    }
     if (added) send_bytes(kBytesPerWrite);
 }
 
