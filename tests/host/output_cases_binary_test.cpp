@@ -75,6 +75,13 @@ std::string signalled_once_its_temporary_is_there(const std::string& run, const 
            signal + " $pid; { wait $pid; } 2>/dev/null";
 }
 
+// Runs `run` with its standard output a pipe whose reader has gone, and
+// exits with its status.
+std::string into_a_pipe_with_no_reader(const std::string& run) {
+    return "{ until [ -e gone ]; do sleep 0.05; done; " + run +
+           "; echo $? > status; } | { exec 0<&-; : > gone; }; rm gone; s=$(cat status); rm status; exit $s";
+}
+
 const std::string kEndlessRecording = "\"$LINETRAIL\" --display=none --clock=00:00:37 --record=r.gif";
 
 struct Case {
@@ -280,6 +287,23 @@ const Case kCases[] = {
          EXPECT_EQ(s.names(), std::vector<std::string>{"r.gif"});
          EXPECT_TRUE(is_whole_gif(text_of(s.file("r.gif"))));
      }},
+    {"SnapshotIntoAPipeWithNoReaderIsAWriteErrorAndTheOtherOutputsAreWritten",
+     "echo old > v.bin; " + into_a_pipe_with_no_reader(kRun + " --snapshot=/dev/stdout --vram=v.bin"), 1,
+     "linetrail: --snapshot: cannot write '/dev/stdout': Broken pipe\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(fs::file_size(s.file("v.bin")), 16384u);
+         EXPECT_EQ(s.names(), std::vector<std::string>{"v.bin"});
+     }},
+    {"TraceIntoAPipeWithNoReaderIsAWriteErrorAndTheOtherOutputsAreWritten",
+     into_a_pipe_with_no_reader(kLongTraceRun + " --trace=/dev/stdout --snapshot=s.png"), 1,
+     "linetrail: --trace: cannot write '/dev/stdout': Broken pipe\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("s.png")).substr(1, 3), "PNG");
+     }},
+    {"RecordingThroughALinkToAPipeWithNoReaderIsAWriteError",
+     "ln -s /dev/stdout r.gif; " + into_a_pipe_with_no_reader(kRecordRun + " --record=r.gif --vram=v.bin"), 1,
+     "linetrail: --record: cannot write 'r.gif': Broken pipe\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(fs::file_size(s.file("v.bin")), 16384u); }},
     {"RecordingToAFullLikeDeviceIsAWriteError",
      "mknod full.gif c 1 7 2>/dev/null && test -w full.gif || exit 77; " + kRecordRun + " --record=full.gif",
      1, "linetrail: --record: cannot write 'full.gif': No space left on device\n",

@@ -18,6 +18,9 @@
 #include "host/run/run_loop.h"
 #include "host/run/run_outputs.h"
 #include "host/run/system_pacer_clock.h"
+#ifndef _WIN32
+#include "host/signals/broken_pipe_as_error.h"
+#endif
 #include "host/signals/signal_death.h"
 #include "host/signals/stop_signals.h"
 #include "pc/virtual_pc.h"
@@ -105,6 +108,10 @@ int finish_outputs(const Options& options, const pc::VirtualPc& machine,
 }  // namespace
 
 int run_session(const Options& options, std::ostream& errors) {
+#ifndef _WIN32
+    // An output whose reader went away fails as a write; the others are still written.
+    const BrokenPipeAsError broken_pipe_as_error;
+#endif
     RunOutputs outputs(options);
     const std::optional<DisplayKind> display = chosen_display(options, outputs, errors);
     if (!display) return 2;
