@@ -56,7 +56,7 @@ bool RunOutputs::open(std::ostream& errors) {
 std::string RunOutputs::unwritten_line() const {
     std::string names;
     for (const Row& row : rows_) {
-        if (row.path.empty()) continue;
+        if (row.path.empty() || row.done) continue;
         names += names.empty() ? " " : ", ";
         names += row.option;
     }
@@ -64,8 +64,9 @@ std::string RunOutputs::unwritten_line() const {
     return "linetrail: ended by a signal before the run could finish; not written:" + names + '\n';
 }
 
-bool RunOutputs::write_machine_files(const pc::VirtualPc& machine, int snapshot_scale, std::ostream& errors) {
-    bool written = true;
+bool RunOutputs::write_machine_files(const pc::VirtualPc& machine, int snapshot_scale, std::ostream& errors,
+                                     const std::function<void(Kind)>& written) {
+    bool all_written = true;
     if (file(snapshot).is_open()) {
         pc::Screen screen;
         machine.render(screen);
@@ -80,18 +81,20 @@ bool RunOutputs::write_machine_files(const pc::VirtualPc& machine, int snapshot_
         }
         if (!problem.empty()) {
             errors << "linetrail: --snapshot: " << problem << '\n';
-            written = false;
+            all_written = false;
         }
+        written(snapshot);
     }
     if (file(vram).is_open()) {
         const auto& memory = machine.cga().memory();
         const std::string problem = write_whole_file(file(vram), std::span(memory.data(), memory.size()));
         if (!problem.empty()) {
             errors << "linetrail: --vram: " << problem << '\n';
-            written = false;
+            all_written = false;
         }
+        written(vram);
     }
-    return written;
+    return all_written;
 }
 
 }  // namespace linetrail::host

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -29,18 +30,25 @@ class RunOutputs {
     OutputFile& file(Kind kind) { return rows_[kind].file; }
 
     // What a run that dies of a signal (blocked on a write, or stopped
-    // twice) says it leaves unwritten; empty when it was asked for no file.
+    // twice) says it leaves unwritten: the outputs not yet done; empty when
+    // there are none.
     std::string unwritten_line() const;
+    // Output `kind` is written, or its failure told: a death after this
+    // does not name it.
+    void mark_done(Kind kind) { rows_[kind].done = true; }
 
     // The snapshot and the video memory, both of the machine as the run
     // left it. False (with a line on `errors`) when one could not be written.
-    bool write_machine_files(const pc::VirtualPc& machine, int snapshot_scale, std::ostream& errors);
+    // `written(kind)` is called after each.
+    bool write_machine_files(const pc::VirtualPc& machine, int snapshot_scale, std::ostream& errors,
+                             const std::function<void(Kind)>& written);
 
   private:
     struct Row {
         const char* option = "";
         std::string path;
         OutputFile file;
+        bool done = false;
     };
     std::array<Row, kKinds> rows_;
 };

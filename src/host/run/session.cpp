@@ -81,7 +81,13 @@ std::optional<DisplayKind> chosen_display(const Options& options, const RunOutpu
 // made 1 when one could not be written.
 int finish_outputs(const Options& options, const pc::VirtualPc& machine,
                    const pc::VirtualPc::RunResult& result, std::optional<OutputStream>& trace,
-                   std::optional<RunRecording>& recording, RunOutputs& outputs, std::ostream& errors) {
+                   std::optional<RunRecording>& recording, RunOutputs& outputs, WordsBeforeDeath& unwritten,
+                   std::ostream& errors) {
+    // A death by signal from here on names only the outputs still to come.
+    const auto done = [&](RunOutputs::Kind kind) {
+        outputs.mark_done(kind);
+        unwritten.replace(outputs.unwritten_line());
+    };
     int status = result.exit_code;
     if (trace) {
         // A trace cut short (a full disk, a file-size limit) is dropped whole
@@ -90,8 +96,9 @@ int finish_outputs(const Options& options, const pc::VirtualPc& machine,
             errors << "linetrail: --trace: " << trace_problem << '\n';
             status = 1;
         }
+        done(RunOutputs::trace);
     }
-    if (!outputs.write_machine_files(machine, options.snapshot_scale, errors)) status = 1;
+    if (!outputs.write_machine_files(machine, options.snapshot_scale, errors, done)) status = 1;
     if (recording) {
         const std::string record_problem = recording->finish();
         if (!record_problem.empty()) {
@@ -101,6 +108,7 @@ int finish_outputs(const Options& options, const pc::VirtualPc& machine,
             const bool stopped_by_signal = !result.exited && result.exit_code > 128;
             if (!(stopped_by_signal && recording->frame_count() == 0)) status = 1;
         }
+        done(RunOutputs::record);
     }
     return status;
 }
@@ -119,7 +127,7 @@ int run_session(const Options& options, std::ostream& errors) {
     // one must never wait with the terminal taken (a FIFO is opened without
     // blocking), and any signal keeps its default action until then.
     if (!outputs.open(errors)) return 2;
-    const WordsBeforeDeath unwritten(outputs.unwritten_line());
+    WordsBeforeDeath unwritten(outputs.unwritten_line());
     // From here a stop signal ends the run before its next batch of steps,
     // so the terminal or window is given back and the files are left,
     // whatever shows the run; until the front end has closed.
@@ -167,10 +175,15 @@ int run_session(const Options& options, std::ostream& errors) {
 
     // The terminal comes back first, so any message below is seen.
     closer.close();
+    machine.set_trace(nullptr);
+    // A stop signal while the files are put in place lets them finish (a
+    // second one, or one that finds them blocked a moment later, ends the
+    // process naming only those not yet written).
+    const int status =
+        finish_outputs(options, machine, run.result(), trace, recording, outputs, unwritten, errors);
     stop_signals.reset();
     remove_temporaries_on_fatal_signals();
-    machine.set_trace(nullptr);
-    return finish_outputs(options, machine, run.result(), trace, recording, outputs, errors);
+    return status;
 }
 
 }  // namespace linetrail::host

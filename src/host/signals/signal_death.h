@@ -4,6 +4,7 @@
 // core dump where the signal makes one).
 #pragma once
 
+#include <list>
 #include <string>
 #include <utility>
 
@@ -18,18 +19,23 @@ void set_give_back_before_death(GiveBack give_back);
 // as it is until replaced; null: nothing to say.
 void set_words_before_death(const char* line);
 
-// The words said from construction to destruction.
+// The words said from construction to destruction, or until replaced.
 class WordsBeforeDeath {
   public:
-    explicit WordsBeforeDeath(std::string line) : line_(std::move(line)) {
-        if (!line_.empty()) set_words_before_death(line_.c_str());
-    }
+    explicit WordsBeforeDeath(std::string line) { replace(std::move(line)); }
     WordsBeforeDeath(const WordsBeforeDeath&) = delete;
     WordsBeforeDeath& operator=(const WordsBeforeDeath&) = delete;
     ~WordsBeforeDeath() { set_words_before_death(nullptr); }
 
+    // Says `line` instead (empty: nothing). The lines said before are kept
+    // until the end: another thread dying of a signal may be reading one.
+    void replace(std::string line) {
+        lines_.push_back(std::move(line));
+        set_words_before_death(lines_.back().empty() ? nullptr : lines_.back().c_str());
+    }
+
   private:
-    std::string line_;
+    std::list<std::string> lines_;
 };
 
 // Gives back what was taken and says the words before death, once, from a
