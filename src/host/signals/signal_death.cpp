@@ -1,12 +1,16 @@
 #include "host/signals/signal_death.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace linetrail::host {
@@ -18,16 +22,36 @@ static_assert(std::atomic<GiveBack>::is_always_lock_free);
 std::atomic<const char*> g_words{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
+// How long the words wait for standard error to take them: a terminal that
+// stopped reading must not keep a dying process alive.
+constexpr int kWordsMilliseconds = 1000;
+
+std::int64_t milliseconds_now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 void say(const char* line) {
     std::size_t length = 0;
     while (line[length] != 0) ++length;
+    const int flags = ::fcntl(STDERR_FILENO, F_GETFL);
+    if (flags >= 0) ::fcntl(STDERR_FILENO, F_SETFL, flags | O_NONBLOCK);
+    const std::int64_t deadline = milliseconds_now() + kWordsMilliseconds;
     while (length > 0) {
         const ssize_t written = ::write(STDERR_FILENO, line, length);
+        if (written > 0) {
+            line += written;
+            length -= static_cast<std::size_t>(written);
+            continue;
+        }
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        line += written;
-        length -= static_cast<std::size_t>(written);
+        const std::int64_t left = deadline - milliseconds_now();
+        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || left <= 0) break;
+        pollfd ready{STDERR_FILENO, POLLOUT, 0};
+        ::poll(&ready, 1, static_cast<int>(left));
     }
+    if (flags >= 0) ::fcntl(STDERR_FILENO, F_SETFL, flags);
 }
 
 // One per output a run can have at once, and room to spare.

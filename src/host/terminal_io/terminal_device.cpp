@@ -48,8 +48,11 @@ void write_fully(int fd, const char* bytes, std::size_t length) {
     }
 }
 
-// How long a dying process waits for the terminal to take its last bytes.
-constexpr int kDyingWriteMilliseconds = 3000;
+// How long a dying process waits for the terminal to take its last bytes,
+// and a run ending as usual: a terminal that takes nothing in that time
+// has stopped reading.
+constexpr int kDyingWriteMilliseconds = 2000;
+constexpr int kGiveBackMilliseconds = 2000;
 
 std::int64_t milliseconds_now() {
     timespec now{};
@@ -119,8 +122,20 @@ void TerminalDevice::take() {
 void TerminalDevice::give_back() {
     if (!g_taken) return;
     g_taken = 0;
-    write_fully(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1);
-    ::tcsetattr(g_saved.input, TCSADRAIN, &g_saved.settings);
+    // The settings first: they never wait, and a terminal that stopped
+    // reading (its emulator hung, a pane paused) then still gets them back
+    // should the run be ended while the sequence below waits for it.
+    ::tcsetattr(g_saved.input, TCSANOW, &g_saved.settings);
+    give_back_screen_within(kGiveBackMilliseconds);
+}
+
+void TerminalDevice::give_back_screen_within(int milliseconds) {
+    // Without blocking, so a stop signal ends the run on time whether or
+    // not the terminal reads.
+    const int flags = ::fcntl(g_saved.output, F_GETFL);
+    if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags | O_NONBLOCK);
+    write_within(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1, milliseconds);
+    if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags);
 }
 
 bool TerminalDevice::taken() const {
@@ -131,13 +146,10 @@ void TerminalDevice::give_back_from_signal_handler() {
     if (!g_taken) return;
     g_taken = 0;
     // Dying, we must not wait for ever on a terminal that takes no output
-    // (its emulator stopped): it gets a while to take the sequence, and the
-    // settings come back without waiting for the output to drain.
-    const int flags = ::fcntl(g_saved.output, F_GETFL);
-    if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags | O_NONBLOCK);
-    write_within(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1, kDyingWriteMilliseconds);
-    if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags);
+    // (its emulator stopped): the settings come back without waiting for
+    // the output to drain, and it gets a while to take the sequence.
     ::tcsetattr(g_saved.input, TCSANOW, &g_saved.settings);
+    give_back_screen_within(kDyingWriteMilliseconds);
 }
 
 void TerminalDevice::write_all(std::string_view bytes) {

@@ -46,6 +46,8 @@ class TerminalDevice {
 
   private:
     TerminalDevice(int input, int output, const termios& saved);
+    // Async-signal-safe.
+    static void give_back_screen_within(int milliseconds);
 
     int input_;
     int output_;
