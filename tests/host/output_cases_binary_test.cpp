@@ -304,6 +304,12 @@ const Case kCases[] = {
      "ln -s /dev/stdout r.gif; " + into_a_pipe_with_no_reader(kRecordRun + " --record=r.gif --vram=v.bin"), 1,
      "linetrail: --record: cannot write 'r.gif': Broken pipe\n",
      [](const ScratchDirectory& s, const RunResult&) { EXPECT_EQ(fs::file_size(s.file("v.bin")), 16384u); }},
+    {"TemporaryADeadRunLeftIsRemovedByTheNextRunWritingThere",
+     "echo cut off > .linetrail-aB3xY9; touch -d '1 hour ago' .linetrail-aB3xY9; " + kRun + " --vram=v.bin",
+     0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(s.names(), std::vector<std::string>{"v.bin"});
+     }},
     {"RecordingToAFullLikeDeviceIsAWriteError",
      "mknod full.gif c 1 7 2>/dev/null && test -w full.gif || exit 77; " + kRecordRun + " --record=full.gif",
      1, "linetrail: --record: cannot write 'full.gif': No space left on device\n",

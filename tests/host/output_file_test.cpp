@@ -1,12 +1,16 @@
 #include "host/files/output_file.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -236,6 +240,43 @@ TEST(OutputFile, RootReplacingAFileKeepsItsOwnerGroupAndModeBits) {
         EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
         EXPECT_EQ(read_bytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
     }
+}
+
+}  // namespace
+}  // namespace linetrail::host
+
+namespace linetrail::host {
+namespace {
+
+// A named temporary as a run killed between naming it and renaming it
+// leaves one: `age` seconds old.
+void leave_temporary(const std::string& path, int age) {
+    std::ofstream(path) << "a recording cut off\n";
+    const auto when = fs::last_write_time(path) - std::chrono::seconds(age);
+    fs::last_write_time(path, when);
+}
+
+TEST(OutputFile, WritingInAFolderRemovesTheTemporariesDeadRunsLeftThere) {
+    ScratchDirectory scratch;
+    leave_temporary(scratch.file(".linetrail-aB3xY9"), 3600);  // a dead run's
+    leave_temporary(scratch.file(".linetrail-Zz0000"), 3600);  // a live run's: locked
+    leave_temporary(scratch.file(".linetrail-fresh1"), 0);     // perhaps being made now
+    leave_temporary(scratch.file(".linetrail-abc"), 3600);     // not our name
+    leave_temporary(scratch.file(".linetrail-abcdefg"), 3600);
+    leave_temporary(scratch.file("linetrail-aB3xY8"), 3600);
+    fs::create_symlink("elsewhere", scratch.file(".linetrail-link00"));
+    const int held = ::open(scratch.file(".linetrail-Zz0000").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_EQ(write_whole_file(scratch.file("v.bin"), std::vector<std::uint8_t>{1, 2, 3}), "");
+    ::close(held);
+    std::vector<std::string> expected{
+        ".linetrail-Zz0000", ".linetrail-abc", ".linetrail-abcdefg", ".linetrail-fresh1", ".linetrail-link00",
+        "linetrail-aB3xY8",  "v.bin"};
+    std::vector<std::string> names = scratch.names();
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "host/files/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -24,6 +27,14 @@ namespace {
 // The temporary's name, when it has one, beside the target.
 constexpr const char* kTemporaryPattern = ".linetrail-XXXXXX";
 constexpr std::size_t kRandomLetters = 6;  // the X's
+
+// A temporary's letters, as name_temporary() picks them.
+constexpr char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// A named temporary of ours this old, that no run holds locked, was left by
+// a run killed between naming it and renaming it (kill -9, a power cut):
+// no signal handler can remove it then. Younger ones may still be being
+// made by a run that has not locked them yet.
+constexpr std::time_t kLeftoverSeconds = 60;
 
 // Links are followed no further than the kernel follows them.
 constexpr int kMostLinksFollowed = 40;
@@ -92,6 +103,44 @@ const char* kernel_file_system(const std::string& directory) {
         default:
             return nullptr;
     }
+}
+
+bool is_temporary_name(const char* name) {
+    const std::size_t prefix = std::strlen(kTemporaryPattern) - kRandomLetters;
+    if (std::strncmp(name, kTemporaryPattern, prefix) != 0 || std::strlen(name) != prefix + kRandomLetters)
+        return false;
+    for (const char* letter = name + prefix; *letter != 0; ++letter) {
+        if (std::strchr(kTemporaryLetters, *letter) == nullptr) return false;
+    }
+    return true;
+}
+
+// Removes the named temporaries in `directory` that runs of ours left
+// behind: our name pattern, our own, a file with no other name, old enough,
+// and locked by no run (a live run holds its temporary locked from the
+// moment it is made; the kernel drops a dead run's lock).
+void sweep_leftover_temporaries(const std::string& directory) {
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr) return;
+    const int folder_fd = ::dirfd(folder);
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!is_temporary_name(entry->d_name)) continue;
+        struct stat named {};
+        if (::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(named.st_mode) || named.st_uid != ::geteuid() || named.st_nlink != 1 ||
+            now - named.st_mtime < kLeftoverSeconds)
+            continue;
+        const int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(folder_fd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(folder);
 }
 
 }  // namespace
@@ -298,6 +347,10 @@ bool OutputFile::make_temporary() {
         }
         set_temporary(name);
     }
+    // Held while this run lives, so that no other run takes the temporary
+    // for a leftover once it has a name; and then any leftover here goes.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    sweep_leftover_temporaries(directory);
     if (keep_owner_) {
         // Only root can give a file away; anyone else keeps their own, and
         // then without the set-id bits that were the other owner's.
@@ -315,11 +368,11 @@ bool OutputFile::name_temporary() {
     const std::string directory = directory_of(target_);
     const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
     std::random_device random;
-    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr const char* kLetters = kTemporaryLetters;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = directory + "/" + kTemporaryPattern;
         for (std::size_t at = name.size() - kRandomLetters; at < name.size(); ++at) {
-            name[at] = kLetters[random() % (sizeof kLetters - 1)];
+            name[at] = kLetters[random() % (sizeof kTemporaryLetters - 1)];
         }
         // Through /proc, as linking an open file by its descriptor alone
         // (AT_EMPTY_PATH) takes a privilege.
