@@ -128,6 +128,31 @@ INSTANTIATE_TEST_SUITE_P(Windows, WinePreview,
                              return test_name(info.param.what);
                          });
 
+struct HandleRefusal {
+    const char* what;
+    std::string handle;  // as typed after /p
+    std::string quoted;  // as the message shows it
+};
+
+class WinePreviewRefusal : public WineScreensaver, public testing::WithParamInterface<HandleRefusal> {};
+
+TEST_P(WinePreviewRefusal, IsOneLineQuotingTheHandleAsTyped) {
+    const HandleRefusal& c = GetParam();
+    const auto saver = start_saver({"/p", c.handle});
+    const auto status = saver->wait_for(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 2);
+    EXPECT_EQ(saver->errors(), "linetrail.scr: /p: expected a window handle, not " + c.quoted + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WinePreviewRefusal,
+    testing::Values(HandleRefusal{"a negative number", "-2", "'-2'"},
+                    HandleRefusal{"a number past 32 bits", "4294967296", "'4294967296'"},
+                    HandleRefusal{"escape and bell bytes", "12\x1b[2J\a", "'12\\e[2J\\x07'"},
+                    HandleRefusal{"text", "window", "'window'"}),
+    [](const testing::TestParamInfo<HandleRefusal>& info) { return test_name(info.param.what); });
+
 TEST_F(WineScreensaver, SettingsKeepTheSpeedTheFullScreenRunReads) {
     const auto settings = start_saver({"/c"});
     const std::string dialog = wait_for_window("Linetrail settings");

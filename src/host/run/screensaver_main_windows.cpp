@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "host/config/options.h"
+#include "host/config/window_id.h"
 #include "host/frontends/win32/screensaver_settings.h"
 #include "host/run/session.h"
+#include "host/text/message_text.h"
 #include "host/text/wide_text.h"
 
 namespace {
@@ -58,12 +60,14 @@ SaverCommand read_command(const std::vector<std::wstring>& arguments) {
     }
 }
 
+// A window handle as Windows writes it on the command line: decimal, or hex
+// as 0x...; handles are 32-bit values. Nothing else (a sign, a space, a
+// number past 32 bits) is taken for one, so no other number than the one
+// typed is ever named.
 HWND window_from_text(const std::wstring& text) {
-    if (text.empty()) return nullptr;
-    wchar_t* end = nullptr;
-    const unsigned long long value = std::wcstoull(text.c_str(), &end, 0);
-    if (end == nullptr || *end != L'\0') return nullptr;
-    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
+    const auto id = linetrail::host::parse_window_id(utf8_text(text));
+    if (!id) return nullptr;
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(*id));
 }
 
 int run_saver(const std::string& where) {
@@ -103,8 +107,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         case SaverCommand::Kind::preview: {
             const HWND window = window_from_text(command.window);
             if (window == nullptr) {
-                std::cerr << "linetrail.scr: /p: expected a window handle, not " << utf8_text(command.window)
-                          << '\n';
+                std::cerr << "linetrail.scr: /p: expected a window handle, not "
+                          << linetrail::host::in_quotes(utf8_text(command.window)) << '\n';
                 return 2;
             }
             return run_saver("--window-id=" + std::to_string(reinterpret_cast<std::uintptr_t>(window)));
