@@ -167,12 +167,17 @@ TEST_F(RealTerminal, KeysTypedArriveAsPcKeyWordsAndCtrlCAndCtrlZAreKeys) {
     EXPECT_EQ(words, (std::vector<std::string>{"2E03", "2C1A", "4800", "3B00", "4F00", "1E61", "011B"}));
 }
 
-TEST_F(RealTerminal, SuspendedFromOutsideGivesTheTerminalBackAndTakesItAgainOnContinue) {
+// SIGTSTP, and the stops a terminal sends a background process that reads
+// or writes it.
+class SuspendedFromOutside : public RealTerminal, public testing::WithParamInterface<int> {};
+
+TEST_P(SuspendedFromOutside, GivesTheTerminalBackAndTakesItAgainOnContinue) {
+    const int stop = GetParam();
     start_program("--display=terminal");
-    ASSERT_EQ(::kill(pid_, SIGTSTP), 0);
+    ASSERT_EQ(::kill(pid_, stop), 0);
     // Stopped: the shell goes on with its line, so the settings it records
     // are the ones the stopped program left.
-    expect_shell_back_with(128 + SIGTSTP);
+    expect_shell_back_with(128 + stop);
     std::remove(file("after").c_str());
     pane_->type_line("fg; echo status=$?; stty -g > " + file("after"));
     ASSERT_TRUE(wait_until(
@@ -182,6 +187,11 @@ TEST_F(RealTerminal, SuspendedFromOutsideGivesTheTerminalBackAndTakesItAgainOnCo
     pane_->keys({"Escape"});
     expect_shell_back_with(0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RealTerminal, SuspendedFromOutside, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST_F(RealTerminal, ResizingRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     start_program("--display=terminal");

@@ -1,5 +1,6 @@
 #include "host/signals/terminal_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <array>
@@ -13,7 +14,11 @@ volatile sig_atomic_t g_suspend = 0;
 volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_resized = 0;
 
-struct sigaction g_previous_suspend {};
+// SIGTSTP, and the stops a terminal sends a background process that reads
+// or writes it (or someone sends with kill): each gives the terminal back
+// before the process stops.
+constexpr std::array kSuspendSignals{SIGTSTP, SIGTTIN, SIGTTOU};
+std::array<struct sigaction, kSuspendSignals.size()> g_previous_suspend{};
 struct sigaction g_previous_continue {};
 struct sigaction g_previous_resize {};
 
@@ -27,8 +32,8 @@ constexpr int kSignalSlots = 65;  // signal numbers 1..64
 std::array<struct sigaction, kSignalSlots> g_previous_fatal{};
 std::array<bool, kSignalSlots> g_caught{};
 
-void note_suspend(int) {
-    g_suspend = 1;
+void note_suspend(int signal_number) {
+    g_suspend = signal_number;
 }
 void note_continue(int) {
     g_continued = 1;
@@ -82,7 +87,8 @@ TerminalSignals::TerminalSignals() {
     g_suspend = 0;
     g_continued = 0;
     g_resized = 0;
-    install(SIGTSTP, note_suspend, g_previous_suspend);
+    for (std::size_t i = 0; i < kSuspendSignals.size(); ++i)
+        install(kSuspendSignals[i], note_suspend, g_previous_suspend[i]);
     install(SIGCONT, note_continue, g_previous_continue);
     install(SIGWINCH, note_resize, g_previous_resize);
     struct sigaction fatal {};
@@ -97,7 +103,8 @@ TerminalSignals::TerminalSignals() {
 }
 
 TerminalSignals::~TerminalSignals() {
-    sigaction(SIGTSTP, &g_previous_suspend, nullptr);
+    for (std::size_t i = 0; i < kSuspendSignals.size(); ++i)
+        sigaction(kSuspendSignals[i], &g_previous_suspend[i], nullptr);
     sigaction(SIGCONT, &g_previous_continue, nullptr);
     sigaction(SIGWINCH, &g_previous_resize, nullptr);
     for_each_fatal_signal([](int signal_number) {
@@ -105,8 +112,10 @@ TerminalSignals::~TerminalSignals() {
     });
 }
 
-bool TerminalSignals::take_suspend_request() {
-    return take(g_suspend);
+int TerminalSignals::take_suspend_request() {
+    const int signal_number = g_suspend;
+    g_suspend = 0;
+    return signal_number;
 }
 bool TerminalSignals::take_continued() {
     return take(g_continued);
@@ -115,20 +124,32 @@ bool TerminalSignals::take_resized() {
     return take(g_resized);
 }
 
-void TerminalSignals::stop_now() {
+void TerminalSignals::stop_now(int signal_number) {
     struct sigaction ours {};
     struct sigaction stop_default {};
     stop_default.sa_handler = SIG_DFL;
     sigemptyset(&stop_default.sa_mask);
-    sigaction(SIGTSTP, &stop_default, &ours);
+    sigaction(signal_number, &stop_default, &ours);
     sigset_t just_stop;
     sigemptyset(&just_stop);
-    sigaddset(&just_stop, SIGTSTP);
+    sigaddset(&just_stop, signal_number);
     sigset_t before;
     sigprocmask(SIG_UNBLOCK, &just_stop, &before);
-    raise(SIGTSTP);  // stops here until SIGCONT
+    raise(signal_number);  // stops here until SIGCONT
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    sigaction(SIGTSTP, &ours, nullptr);
+    sigaction(signal_number, &ours, nullptr);
+}
+
+TerminalSignals::BackgroundStopsHeld::BackgroundStopsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTTIN);
+    sigaddset(&stops, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &stops, &before_);
+}
+
+TerminalSignals::BackgroundStopsHeld::~BackgroundStopsHeld() {
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 }  // namespace linetrail::host

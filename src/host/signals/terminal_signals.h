@@ -8,6 +8,8 @@
 // started stays ignored.
 #pragma once
 
+#include <signal.h>
+
 namespace linetrail::host {
 
 class TerminalSignals {
@@ -18,14 +20,32 @@ class TerminalSignals {
     TerminalSignals& operator=(const TerminalSignals&) = delete;
     ~TerminalSignals();
 
+    // The stop signal that arrived since the last call (SIGTSTP from
+    // outside, Ctrl-Z at the keyboard being a key; SIGTTIN or SIGTTOU), or
+    // 0; and clears it.
+    static int take_suspend_request();
     // Each returns whether its signal arrived since the last call, and clears it.
-    static bool take_suspend_request();  // SIGTSTP from outside (Ctrl-Z at the keyboard is a key)
-    static bool take_continued();        // SIGCONT
-    static bool take_resized();          // SIGWINCH
+    static bool take_continued();  // SIGCONT
+    static bool take_resized();    // SIGWINCH
 
-    // Stops the process as SIGTSTP's default action does; returns once it is
-    // continued. The caller gives the terminal back before and takes it after.
-    static void stop_now();
+    // Stops the process as `signal_number`'s default action does; returns
+    // once it is continued. The caller gives the terminal back before and
+    // takes it after.
+    static void stop_now(int signal_number);
+
+    // Holds back SIGTTIN and SIGTTOU while the terminal is given back: a
+    // process in the background that catches them would otherwise be sent
+    // them again at every try to set the terminal, for ever.
+    class BackgroundStopsHeld {
+      public:
+        BackgroundStopsHeld();
+        BackgroundStopsHeld(const BackgroundStopsHeld&) = delete;
+        BackgroundStopsHeld& operator=(const BackgroundStopsHeld&) = delete;
+        ~BackgroundStopsHeld();
+
+      private:
+        sigset_t before_{};
+    };
 };
 
 }  // namespace linetrail::host

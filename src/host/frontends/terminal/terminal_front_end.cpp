@@ -76,10 +76,13 @@ std::optional<int> TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) 
 }
 
 void TerminalFrontEnd::handle_signals() {
-    if (TerminalSignals::take_suspend_request()) {
-        show_hint_in_status_area(false);
-        device_->give_back();
-        TerminalSignals::stop_now();
+    if (const int stop = TerminalSignals::take_suspend_request()) {
+        {
+            const TerminalSignals::BackgroundStopsHeld held;
+            show_hint_in_status_area(false);
+            device_->give_back();
+        }
+        TerminalSignals::stop_now(stop);
         TerminalSignals::take_continued();  // that continue is this one
         take_again();
     }
