@@ -310,6 +310,14 @@ const Case kCases[] = {
      [](const ScratchDirectory& s, const RunResult&) {
          EXPECT_EQ(s.names(), std::vector<std::string>{"v.bin"});
      }},
+    {"SnapshotToAClosedStandardOutputSaysItIsClosed", kRun + " --snapshot=/dev/stdout >&-", 2,
+     "linetrail: --snapshot: cannot write '/dev/stdout': standard output is closed\n",
+     [](const ScratchDirectory& s, const RunResult&) { EXPECT_TRUE(s.names().empty()); }},
+    {"VideoMemoryToADescriptorNotOpenSaysSo", kRun + " --vram=/dev/fd/7 7>&-", 2,
+     "linetrail: --vram: cannot write '/dev/fd/7': descriptor 7 is not open\n", nullptr},
+    {"ANameWithARightToLeftOverrideIsShownEscaped",
+     kRun + " --snapshot=missing/cod$(printf '\\342\\200\\256')gnp.png", 2,
+     "linetrail: --snapshot: no directory 'missing' for 'missing/cod\\xE2\\x80\\xAEgnp.png'\n", nullptr},
     {"RecordingToAFullLikeDeviceIsAWriteError",
      "mknod full.gif c 1 7 2>/dev/null && test -w full.gif || exit 77; " + kRecordRun + " --record=full.gif",
      1, "linetrail: --record: cannot write 'full.gif': No space left on device\n",

@@ -71,6 +71,20 @@ int own_descriptor(const std::string& link) {
     return std::stoi(name);
 }
 
+// What a descriptor that is not open is to the user.
+std::string closed_descriptor(int descriptor) {
+    switch (descriptor) {
+        case STDIN_FILENO:
+            return "standard input is closed";
+        case STDOUT_FILENO:
+            return "standard output is closed";
+        case STDERR_FILENO:
+            return "standard error is closed";
+        default:
+            return "descriptor " + std::to_string(descriptor) + " is not open";
+    }
+}
+
 // The kernel's rule for links in shared folders (fs.protected_symlinks),
 // applied whether or not the kernel is told to: in a sticky folder anyone
 // may write in, a link is followed only when it is the follower's own or the
@@ -156,6 +170,14 @@ Destination find_destination(const std::string& path) {
                 return destination;
             }
             const std::string directory = directory_of(current);
+            // /dev/stdout when standard output was closed: a descriptor of
+            // ours that is not open, not a new file to make in /proc.
+            if (const int descriptor = is_on_procfs(directory) ? own_descriptor(current) : -1;
+                descriptor >= 0) {
+                destination.problem =
+                    "cannot write " + in_quotes(path) + ": " + closed_descriptor(descriptor);
+                return destination;
+            }
             struct stat about_directory {};
             if (::stat(directory.c_str(), &about_directory) != 0 || !S_ISDIR(about_directory.st_mode)) {
                 destination.problem = "no directory " + in_quotes(directory) + " for " + in_quotes(path);

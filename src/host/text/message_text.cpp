@@ -41,6 +41,11 @@ std::size_t utf8_sequence_length(std::string_view text) {
     if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls: the CSI of 8-bit terminals
     // The line and paragraph separators break a line where a page shows it.
     if (code == 0x2028 || code == 0x2029) return 0;
+    // The bidirectional controls reorder the text around them: a name with
+    // U+202E in it reads backwards, and the message with it.
+    const bool bidirectional = code == 0x061C || code == 0x200E || code == 0x200F ||
+                               (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    if (bidirectional) return 0;
     return length;
 }
 
