@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "colour_depth_name.h"
+#include "pc/display_colours.h"
 #include "test_name.h"
 
 namespace linetrail::host {
@@ -108,6 +111,72 @@ INSTANTIATE_TEST_SUITE_P(Codes, Parameters,
                              return depth_name(c.depth) + (c.background ? "_background_" : "_foreground_") +
                                     test_support::test_name(c.parameters);
                          });
+
+// The xterm 256-colour table as terminals define it, worked out here from
+// its formula rather than taken from the code under test: 16..231 the
+// 6x6x6 cube, each level 0 or 55 + 40 n; 232..255 the greys 8 + 10 n. The
+// first 16 are the user's to set, so no colour is reduced to them.
+std::vector<std::uint32_t> xterm_256_table() {
+    std::vector<std::uint32_t> table(256, 0);
+    const auto level = [](int n) { return n == 0 ? 0 : 55 + 40 * n; };
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                table[static_cast<std::size_t>(16 + 36 * r + 6 * g + b)] =
+                    static_cast<std::uint32_t>(level(r) << 16 | level(g) << 8 | level(b));
+    for (int n = 0; n < 24; ++n) {
+        const auto grey = static_cast<std::uint32_t>(8 + 10 * n);
+        table[static_cast<std::size_t>(232 + n)] = grey << 16 | grey << 8 | grey;
+    }
+    return table;
+}
+
+int squared_distance(std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+// Every index of the table as close to `rgb` as any.
+std::vector<int> nearest_in_table(std::uint32_t rgb) {
+    const std::vector<std::uint32_t> table = xterm_256_table();
+    int best = 1 << 30;
+    std::vector<int> nearest;
+    for (int index = 16; index < 256; ++index) {
+        const int d = squared_distance(table[static_cast<std::size_t>(index)], rgb);
+        if (d < best) nearest.clear();
+        if (d <= best) nearest.push_back(index);
+        best = std::min(best, d);
+    }
+    return nearest;
+}
+
+TEST(Reduction256, GivesEachOfThePcsColoursTheNearestOfTheTerminalsTable) {
+    for (const std::uint32_t colour : pc::kCgaColours) {
+        const std::vector<int> nearest = nearest_in_table(colour);
+        const auto got = static_cast<int>(reduce_colour(colour, ColourDepth::indexed256));
+        EXPECT_NE(std::find(nearest.begin(), nearest.end(), got), nearest.end())
+            << std::hex << "0x" << colour << std::dec << " became " << got << ", nearest " << nearest.front();
+    }
+    // Dark grey, which only the grey ramp comes close to.
+    EXPECT_EQ(reduce_colour(0x555555, ColourDepth::indexed256), 240u);
+}
+
+TEST(Reduction256, GivesEveryColourOfAGridTheNearestOfTheTerminalsTable) {
+    for (std::uint32_t r = 0; r < 256; r += 17)
+        for (std::uint32_t g = 0; g < 256; g += 17)
+            for (std::uint32_t b = 0; b < 256; b += 17) {
+                const std::uint32_t colour = r << 16 | g << 8 | b;
+                const std::vector<int> nearest = nearest_in_table(colour);
+                const auto got = static_cast<int>(reduce_colour(colour, ColourDepth::indexed256));
+                ASSERT_NE(std::find(nearest.begin(), nearest.end(), got), nearest.end())
+                    << std::hex << "0x" << colour << std::dec << " became " << got << ", nearest "
+                    << nearest.front();
+            }
+}
 
 }  // namespace
 }  // namespace linetrail::host
