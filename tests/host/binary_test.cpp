@@ -55,31 +55,58 @@ TEST(Binary, HeadlessRunWritesTheFirstLineAsASnapshot) {
     EXPECT_EQ(lit, line);
 }
 
-// --snapshot-scale=2: the 4:3 picture a 640x480 window shows, each of its
-// pixels the screen pixel under it (column x/2, row y*200/480).
-TEST(Binary, ASnapshotAtAScaleIsTheFourToThreePictureTheWindowShows) {
+// --snapshot-scale=N: the 4:3 picture a 320N x 240N window shows, each of
+// its pixels the screen pixel under it (column x/N, row y*200/(240N)).
+class SnapshotScale : public testing::TestWithParam<int> {};
+
+TEST_P(SnapshotScale, IsTheFourToThreePictureTheWindowShows) {
+    const int scale = GetParam();
+    const int width = 320 * scale;
+    const int height = 240 * scale;
     ScratchDirectory scratch;
     const std::string shot = scratch.file("shot.png");
-    const auto run = run_linetrail(
-        {"--display=none", "--clock=00:00:00", "--stop-after=1", "--snapshot=" + shot, "--snapshot-scale=2"});
+    const auto run = run_linetrail({"--display=none", "--clock=00:00:00", "--stop-after=1",
+                                    "--snapshot=" + shot, "--snapshot-scale=" + std::to_string(scale)});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     std::string problem;
     const auto picture = read_png(shot, &problem);
     ASSERT_TRUE(picture) << problem;
-    ASSERT_EQ(picture->width, 640);
-    ASSERT_EQ(picture->height, 480);
+    ASSERT_EQ(picture->width, width);
+    ASSERT_EQ(picture->height, height);
     const std::set<std::pair<int, int>> line(kFirstLinePixels.begin(), kFirstLinePixels.end());
     int wrong = 0;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const bool lit = line.count({x / 2, y * 200 / 480}) != 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool lit = line.count({x / scale, y * 200 / height}) != 0;
             if (picture->at(x, y) != (lit ? kGreen : kBlack) && ++wrong <= 5)
                 ADD_FAILURE() << "at (" << x << ", " << y << "): " << std::hex << picture->at(x, y);
         }
     }
     EXPECT_EQ(wrong, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Binary, SnapshotScale, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "scale_" + std::to_string(info.param);
+                         });
+
+class SnapshotScaleAlone : public testing::TestWithParam<int> {};
+
+TEST_P(SnapshotScaleAlone, IsRefusedWithOneLineAndWritesNothing) {
+    ScratchDirectory scratch;
+    const auto run = run_linetrail({"--display=none", "--stop-after=1", "--vram=" + scratch.file("v.bin"),
+                                    "--snapshot-scale=" + std::to_string(GetParam())});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "linetrail: --snapshot-scale needs --snapshot\n");
+    EXPECT_TRUE(scratch.names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Binary, SnapshotScaleAlone, testing::Values(1, 2, 16),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "scale_" + std::to_string(info.param);
+                         });
 
 // The clock a run is given is the clock its program reads, however long the
 // host took to get there: half a hundredth either side of a rounding edge

@@ -230,6 +230,7 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
          "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
         {{"--record-every=6"}, "linetrail: --record-every needs --record"},
         {{"--record-scale=2"}, "linetrail: --record-scale needs --record"},
+        {{"--snapshot-scale=1"}, "linetrail: --snapshot-scale needs --snapshot"},
         {{"--snapshot-scale=2"}, "linetrail: --snapshot-scale needs --snapshot"},
         {{"--snapshot=s.png", "--snapshot-scale=0"},
          "linetrail: --snapshot-scale: expected a whole number from 1 to 16, got '0'"},
