@@ -346,6 +346,50 @@ TEST_F(DebianPackage, TheMetainfoLaunchesTheLauncherAndTellsTheLicence) {
     EXPECT_NE(metainfo.find("<content_rating type=\"oars-1.1\"/>"), std::string::npos);
 }
 
+// What software centres run is what the package installs: every binary the
+// metainfo says it provides is one in the package, and the launcher's
+// Exec and TryExec name one of them.
+TEST_F(DebianPackage, TheMetainfosBinariesAreTheOnesThePackageInstalls) {
+    const std::string metainfo =
+        read_file(unpacked("usr/share/metainfo/org.linetrail.linetrail.metainfo.xml"));
+    std::vector<std::string> binaries;
+    const std::string open = "<binary>";
+    for (std::size_t at = metainfo.find(open); at != std::string::npos; at = metainfo.find(open, at + 1)) {
+        const std::size_t begin = at + open.size();
+        binaries.push_back(metainfo.substr(begin, metainfo.find("</binary>", begin) - begin));
+    }
+    ASSERT_FALSE(binaries.empty()) << "the metainfo provides no binary";
+    std::set<std::string> installed;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(unpacked("usr/bin"), error))
+        installed.insert(entry.path().filename().string());
+    for (const std::string& binary : binaries) EXPECT_EQ(installed.count(binary), 1u) << binary;
+    const std::string launcher = read_file(unpacked("usr/share/applications/linetrail.desktop"));
+    const std::string exec = desktop_value(launcher, "Exec");
+    EXPECT_EQ(installed.count(exec.substr(0, exec.find(' '))), 1u) << exec;
+    EXPECT_EQ(installed.count(desktop_value(launcher, "TryExec")), 1u);
+}
+
+// --version of the packaged program names the version the package, its
+// changelog and the metainfo's newest release give.
+TEST_F(DebianPackage, TheProgramsVersionIsThePackagesAndTheMetainfosNewestRelease) {
+    const RunResult control = run_to_end({"dpkg-deb", "--field", package_path(), "Version"});
+    ASSERT_TRUE(control.finished);
+    const std::string version = control.out.substr(0, control.out.find('\n'));
+    ASSERT_FALSE(version.empty());
+    const RunResult run = run_to_end({unpacked_program(), "--version"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "linetrail " + version);
+    const RunResult changelog = run_to_end({"zcat", unpacked("usr/share/doc/linetrail/changelog.gz")});
+    ASSERT_TRUE(changelog.finished);
+    EXPECT_EQ(changelog.out.rfind("linetrail (" + version + ")", 0), 0u) << changelog.out.substr(0, 80);
+    const std::string metainfo =
+        read_file(unpacked("usr/share/metainfo/org.linetrail.linetrail.metainfo.xml"));
+    const std::size_t release = metainfo.find("<release ");
+    ASSERT_NE(release, std::string::npos);
+    EXPECT_EQ(metainfo.find("version=\"" + version + "\"", release), metainfo.find("version=", release));
+}
+
 TEST_F(DebianPackage, EveryPlaceThatShowsANameShowsTheSameOne) {
     const std::string name = "Linetrail";
     EXPECT_EQ(desktop_value(read_file(unpacked("usr/share/applications/linetrail.desktop")), "Name"), name);
