@@ -42,9 +42,11 @@ struct RectCase {
 
 class PictureRects : public testing::TestWithParam<RectCase> {};
 
+// Unstretched, the picture's place is the same worked-out rectangle.
 TEST_P(PictureRects, KeepTheMonitorsShapeWithBarsAround) {
     const RectCase& c = GetParam();
     EXPECT_EQ(picture_rect(c.window, c.scale), c.expected);
+    EXPECT_EQ(picture_place(c.window, c.scale, false), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PictureRects,
@@ -66,7 +68,6 @@ class StretchedPlaces : public testing::TestWithParam<RectCase> {};
 TEST_P(StretchedPlaces, FillTheWholeWindow) {
     const RectCase& c = GetParam();
     EXPECT_EQ(picture_place(c.window, c.scale, true), c.expected);
-    EXPECT_EQ(picture_place(c.window, c.scale, false), picture_rect(c.window, c.scale));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, StretchedPlaces,
