@@ -278,6 +278,41 @@ INSTANTIATE_TEST_SUITE_P(
                       if ((x == 0 && y == 0) || (x == 319 && y == 199)) return colours[f % 4];
                       return colours[0];
                   }},
+        // Tables with room to spare (3 colours in 4 entries, 5 to 7 in 8):
+        // the transparent index is the free entry, never a colour a changed
+        // pixel takes, though every colour changes in every frame.
+        FrameCase{"ThreeColoursEveryOneChanging",
+                  {kBlack, kGreen, kRed},
+                  24,
+                  16,
+                  5,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[noise(x, y, f) % 3];
+                  }},
+        FrameCase{"FiveColoursEveryOneChanging",
+                  {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000},
+                  24,
+                  16,
+                  5,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[noise(x, y, f) % 5];
+                  }},
+        FrameCase{"SixColoursEveryOneChanging",
+                  {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA},
+                  24,
+                  16,
+                  5,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[noise(x, y, f) % 6];
+                  }},
+        FrameCase{"SevenColoursEveryOneChanging",
+                  {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500},
+                  24,
+                  16,
+                  5,
+                  [](const std::vector<std::uint32_t>& colours, int x, int y, int f) {
+                      return colours[noise(x, y, f) % 7];
+                  }},
         // Two colours, the smallest code size; then sixteen.
         FrameCase{"TwoColours",
                   {kBlack, kGreen},
