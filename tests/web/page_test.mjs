@@ -467,6 +467,48 @@ async function checkPicker(browser) {
     `line's screens after ${stopAfter} steps`);
 }
 
+// What the page writes in its address is an address it takes: the picker
+// holds "now" and every run from 00 to 59, a clock half a second before the
+// minute names run 00, Show writes the run picked (and for "now" the run
+// the clock gives, never "now"), and the max speed is written as a speed the
+// page reads back as max. Each address is opened again and must run.
+async function checkAddress(browser) {
+  const { page } = await openPage(browser, `${query}&clock=12:00:59.50`, pageAddress, kScreens.wide);
+  await waitForState(page, ['held', 'ended', 'refused']);
+  const options = await page.evaluate(() => [...document.getElementById('run').options].map((option) => option.value));
+  const expected = ['now', ...Array.from({ length: 60 }, (_, run) => String(run).padStart(2, '0'))];
+  if (options.join(' ') !== expected.join(' ')) fail(`the run picker holds ${options.join(' ')}`);
+  const named = await page.evaluate(() => document.getElementById('run').value);
+  if (named !== '00') fail(`at 12:00:59.50 the picker names run '${named}', expected 00 (59.50 s rounds up)`);
+
+  for (const [picked, wanted] of [['59', /^59$/], ['now', /^[0-5][0-9]$/]]) {
+    await page.mouse.click(5, 5);
+    await waitFor(page, () => !document.getElementById('controls').hidden);
+    await page.select('#run', picked);
+    await Promise.all([page.waitForNavigation({ timeout: kTimeoutMs }), page.click('#show-run')]);
+    const seen = await waitForState(page, ['held', 'ended', 'refused']);
+    if (seen.state === 'refused') fail(`Show with ${picked}: the page refused its own address: ${seen.message}`);
+    const run = new URL(page.url()).searchParams.get('run');
+    if (!wanted.test(run ?? '')) fail(`Show with ${picked} wrote run=${run} (${page.url()})`);
+    const shown = await page.evaluate(() => document.getElementById('run').value);
+    if (shown !== run) fail(`Show with ${picked}: the address names run ${run}, the picker ${shown}`);
+  }
+
+  await page.mouse.click(5, 5);
+  await waitFor(page, () => !document.getElementById('controls').hidden);
+  await page.select('#speed', '0');
+  await waitFor(page, () => new URL(location.href).searchParams.get('speed') !== null);
+  const written = new URL(page.url());
+  if (written.searchParams.get('speed') !== 'max') fail(`the max speed is written speed=${written.searchParams.get('speed')}`);
+  const again = await openPage(browser, written.search.slice(1), pageAddress, kScreens.wide);
+  const seen = await waitForState(again.page, ['held', 'ended', 'refused']);
+  if (seen.state === 'refused') fail(`the page refused the address it wrote, ${written.search}: ${seen.message}`);
+  const speed = await again.page.evaluate(() => document.getElementById('speed').value);
+  if (speed !== '0') fail(`opened at ${written.search}, the speed picker shows ${speed}, not max`);
+  console.log(`picker of now and 00 to 59; 12:00:59.50 named run 00; Show wrote run 59 and the clock's run for now; ` +
+    `max written as ${written.search} and read back as max`);
+}
+
 async function focusedControl(page) {
   return page.evaluate(() => document.activeElement?.id ?? '');
 }
@@ -626,7 +668,7 @@ const browser = await puppeteer.launch({ executablePath: chromium, headless: tru
 try {
   const checks = { pixels: checkPixels, served: checkServedPixels, keys: checkKeys, refuses: checkRefusal,
     about: checkAbout, hint: checkHint, layout: checkLayout, touch: checkTouch, picker: checkPicker,
-    keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive };
+    keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive, address: checkAddress };
   if (!checks[mode]) throw new Error(`unknown mode ${mode}`);
   await checks[mode](browser);
 } catch (error) {
