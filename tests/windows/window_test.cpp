@@ -2,7 +2,8 @@
 // display: the picture at 4:3 in the palette's colours with black bars, the
 // screen of a step of the run at every pixel centre at any size, keys
 // typed on the X keyboard reaching the program as the BIOS words the Linux
-// build gives the same keys, and Esc and the close box ending it with 0.
+// build gives the same keys, --stretch, --fullscreen, F11 and Alt+Enter,
+// and Esc and the close box ending it with 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,7 +97,10 @@ struct WindowSize {
     const char* what;
     int width;  // 0: the size the window opens at
     int height;
-    PicturePlace place;  // where the 4:3 picture stands in it
+    PicturePlace place;  // where the picture stands in it
+    std::vector<std::string> options{};
+    int shown_width = 960;  // the window's size when not resized
+    int shown_height = 720;
 };
 
 const WindowSize kWindowSizes[] = {
@@ -105,6 +109,12 @@ const WindowSize kWindowSizes[] = {
     {"wide", 1000, 400, {233, 0, 533, 400}},
     // 500 wide at 4:3 is 375 high, centred.
     {"tall", 500, 700, {0, 162, 500, 375}},
+    // --stretch: the whole window, no bars, whatever its shape.
+    {"stretched wide", 1000, 400, {0, 0, 1000, 400}, {"--stretch"}},
+    {"stretched tall", 500, 700, {0, 0, 500, 700}, {"--stretch"}},
+    // --fullscreen: the whole 1280x1024 screen, the picture 1280x960 in it.
+    {"full screen", 0, 0, {0, 32, 1280, 960}, {"--fullscreen"}, 1280, 1024},
+    {"full screen stretched", 0, 0, {0, 0, 1280, 1024}, {"--fullscreen", "--stretch"}, 1280, 1024},
 };
 
 class WineWindowPicture : public WineWindow, public testing::WithParamInterface<WindowSize> {};
@@ -114,17 +124,18 @@ TEST_P(WineWindowPicture, ShowsTheScreenOfAStepAtEveryPixelCentre) {
     HeadlessSteps headless(machine);
     // One step a second: each screen stays up long enough to be captured.
     const auto started = std::chrono::steady_clock::now();
+    const WindowSize& size = GetParam();
     std::vector<std::string> arguments{"--display=window", "--speed=1"};
     arguments.insert(arguments.end(), machine.begin(), machine.end());
+    arguments.insert(arguments.end(), size.options.begin(), size.options.end());
     const auto program = start(arguments);
     const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
-    const WindowSize& size = GetParam();
     if (size.width != 0) {
         xdotool({"windowsize", "--sync", window, std::to_string(size.width), std::to_string(size.height)});
     }
-    const int width = size.width != 0 ? size.width : 960;
-    const int height = size.height != 0 ? size.height : 720;
+    const int width = size.width != 0 ? size.width : size.shown_width;
+    const int height = size.height != 0 ? size.height : size.shown_height;
 
     // A capture can fall on the moment one step's screen replaces another's.
     std::optional<XwdImage> shot;
@@ -138,7 +149,10 @@ TEST_P(WineWindowPicture, ShowsTheScreenOfAStepAtEveryPixelCentre) {
             return !steps.empty();
         },
         90s, 200ms);
-    ASSERT_TRUE(shown) << "the window never showed the screen of a step the run can have reached " << problem;
+    ASSERT_TRUE(shown) << "the window never showed the screen of a step the run can have reached " << problem
+                       << (shot ? " (the window is " + std::to_string(shot->width) + "x" +
+                                      std::to_string(shot->height) + ")"
+                                : std::string());
     const auto screen = headless.snapshot(steps.front(), problem);
     ASSERT_TRUE(screen) << problem;
     EXPECT_EQ(describe_centre_difference(*shot, size.place, *screen), "") << "step " << steps.front();
@@ -193,6 +207,47 @@ TEST_P(WineWindowKey, ReachesTheProgramAsTheLinuxBuildsWord) {
 INSTANTIATE_TEST_SUITE_P(Windows, WineWindowKey, testing::ValuesIn(kTypedKeys),
                          [](const testing::TestParamInfo<TypedKey>& info) {
                              return test_name(info.param.x_key);
+                         });
+
+// F11 and Alt+Enter, pressed once, put the window in full screen over the
+// whole screen, and pressed again give it its size back.
+struct FullScreenKey {
+    const char* what;
+    const char* x_key;
+};
+
+class WineWindowFullScreenKey : public WineWindow, public testing::WithParamInterface<FullScreenKey> {};
+
+TEST_P(WineWindowFullScreenKey, TogglesFullScreenAtOnePress) {
+    const auto program = start({"--display=window", "--clock=00:00:00"});
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
+    std::optional<XwdImage> shot;
+    const auto sized = [&](int width, int height) {
+        return wait_until(
+            [&] {
+                shot = shot_of(window);
+                return shot && shot->width == width && shot->height == height;
+            },
+            60s, 200ms);
+    };
+    ASSERT_TRUE(sized(960, 720));
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--window", window, GetParam().x_key});
+    EXPECT_TRUE(sized(1280, 1024)) << "not full screen after one " << GetParam().x_key << ": "
+                                   << (shot ? std::to_string(shot->width) + "x" + std::to_string(shot->height)
+                                            : std::string("no picture"));
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--window", window, GetParam().x_key});
+    EXPECT_TRUE(sized(960, 720)) << "not back to 960x720 after a second " << GetParam().x_key;
+    program->terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WineWindowFullScreenKey,
+                         testing::Values(FullScreenKey{"F11", "F11"},
+                                         FullScreenKey{"Alt Enter", "alt+Return"}),
+                         [](const testing::TestParamInfo<FullScreenKey>& info) {
+                             return test_name(info.param.what);
                          });
 
 }  // namespace
