@@ -180,34 +180,31 @@ struct WayOut {
     friend void PrintTo(const WayOut& way, std::ostream* out) { *out << way.what; }
 };
 
-class WayOutOfAScreensaverRun : public testing::TestWithParam<WayOut> {};
+// A server of each case's own, since one of them ends it.
+class WayOutOfAScreensaverRun : public XDisplayTest<WayOutOfAScreensaverRun>,
+                                public testing::WithParamInterface<WayOut> {
+  public:
+    static XDisplayNeeds display_needs() { return {.server = {}, .tools = {"xwd"}, .server_per_test = true}; }
+};
 
 TEST_P(WayOutOfAScreensaverRun, KeepsEveryOutputQuietlyWithStatusZero) {
-    if (!tool_exists("Xvfb") || !tool_exists("xwd")) GTEST_SKIP() << "needs Xvfb and xwd";
-    XServer server;
-    ASSERT_FALSE(server.name().empty()) << server.problem();
-    PlainWindow window(server.connection(), 320, 240);
+    PlainWindow window(connection(), 320, 240);
     const std::string id = window.id_text();
     const ScratchDirectory files;
-    ProcessOptions options = on_the_display(server.name());
-    options.added_environment["XSCREENSAVER_WINDOW"] = id;
-    ChildProcess program(
-        linetrail_command({"--root", "--clock=00:00:37", "--record=" + files.file("x.gif"),
-                           "--snapshot=" + files.file("x.png"), "--vram=" + files.file("x.bin"),
-                           "--trace=" + files.file("x.trace")}),
-        options);
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const auto shot = screenshot(server.name(), id);
-            return shot && !lit_box(*shot).empty();
-        },
-        30s, 100ms))
-        << program.errors();
-    GetParam().end(server, window, program);
-    const auto status = program.wait_for(30s);
+    // A frame every step: once the window shows a step, the recording holds
+    // it, so however soon the way out comes there is a recording to keep.
+    // (At the default of one frame in six, a busy machine could end the run
+    // before its first frame.)
+    const auto program = start({"--root", "--clock=00:00:37", "--record-every=1",
+                                "--record=" + files.file("x.gif"), "--snapshot=" + files.file("x.png"),
+                                "--vram=" + files.file("x.bin"), "--trace=" + files.file("x.trace")},
+                               {{"XSCREENSAVER_WINDOW", id}});
+    ASSERT_TRUE(wait_for_picture(id, shows_lines)) << program->errors();
+    GetParam().end(server(), window, *program);
+    const auto status = program->wait_for(60s);
     ASSERT_TRUE(status.has_value()) << "still running after the way out";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(program.errors(), "");
+    EXPECT_EQ(program->errors(), "");
 
     const auto snapshot = summarise_picture(files.file("x.png"));
     ASSERT_TRUE(snapshot) << "no readable snapshot";

@@ -19,8 +19,13 @@
 
 namespace linetrail::test_support {
 
+// Ends the prefix's Wine server and waits until it is gone: a wine started
+// while a killed server is still going away finds its socket, fails to be
+// served and exits 1 at once, which the next test would take for the
+// program's failure.
 inline void stop_wine_server() {
     run_to_end({"wineserver", "-k"}, wine_options(), std::chrono::minutes(2));
+    run_to_end({"wineserver", "-w"}, wine_options(), std::chrono::minutes(2));
 }
 
 class WineDesktop : public testing::Test {
