@@ -17,6 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
+# On a Wayland desktop without server-side decorations, SDL draws the
+# window's title bar and buttons through libdecor's plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
 # The long description under the summary; CPack indents it and marks the
 # empty line as a paragraph break.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

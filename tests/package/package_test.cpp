@@ -118,10 +118,12 @@ TEST_F(DebianPackage, NamesItselfAndTheLibrariesTheProgramNeeds) {
     EXPECT_EQ(field("Version"), LINETRAIL_VERSION);
     EXPECT_EQ(field("Architecture"), architecture());
     const std::string depends = field("Depends");
-    for (const char* library :
-         {"libc6", "libstdc++6", "libsdl2-2.0-0", "libpng16-16", "libx11-6", "libxext6"}) {
+    for (const char* library : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libpng16-16", "libx11-6", "libxext6",
+                                "libwayland-client0"}) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
     }
+    // The window's title bar on a Wayland desktop that leaves it to SDL.
+    EXPECT_EQ(field("Recommends"), "libdecor-0-plugin-1-cairo");
 }
 
 TEST_F(DebianPackage, TheUnpackedProgramRunsThroughTheDaemonsLinkAndDrawsTheKnownScreen) {

@@ -10,6 +10,7 @@
 #include "host/files/screenshot.h"
 #include "host/frontends/window/open_deadline.h"
 #include "host/frontends/window/sdl_key_map.h"
+#include "host/frontends/window/wayland_compositor.h"
 #include "host/frontends/window/x_connection_watch.h"
 #include "host/frontends/window/x_input_check.h"
 #include "host/icon/icon_drawing.h"
@@ -59,6 +60,20 @@ bool x_server_comes_first() {
     return driver == nullptr || *driver == 0 || std::strncmp(driver, "x11", 3) == 0;
 }
 
+// Whether SDL, left to the drivers chosen below, starts on Wayland.
+bool wayland_comes_first() {
+    const char* const driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && *driver != 0) return std::strncmp(driver, "wayland", 7) == 0;
+    return !is_set("DISPLAY") && is_set("WAYLAND_DISPLAY");
+}
+
+// SDL's own reason, or that it gave none: a message never ends in nothing.
+std::string sdl_reason() {
+    const char* const reason = SDL_GetError();
+    if (reason == nullptr || *reason == 0) return "SDL gave no reason";
+    return without_controls(reason);
+}
+
 // SDL would turn SIGINT and SIGTERM into a quit event, which is the close
 // button's exit status; the front end handles them itself.
 bool start_video(std::string& error) {
@@ -67,10 +82,12 @@ bool start_video(std::string& error) {
     // like this one is a screensaver's kind of picture and must never be the
     // reason the desktop's own screensaver stays away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // The picture is scaled by us into the window's own pixels; a renderer
-    // under the window surface would only add a copy, and without graphics
-    // hardware a slow one.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The picture is scaled by us into the window's own pixels; on X a
+    // renderer under the window surface would only add a copy, and without
+    // graphics hardware a slow one. SDL's Wayland driver has no window
+    // surface without one, so there it is left to choose.
+    const bool on_wayland = wayland_comes_first();
+    if (!on_wayland) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Only the desktops the environment names: left to itself SDL would fall
     // back to a window nobody sees. SDL_VIDEODRIVER, when set, still decides.
     if (!is_set("SDL_VIDEODRIVER")) {
@@ -92,10 +109,17 @@ bool start_video(std::string& error) {
             return false;
         }
     }
-    const char* display = is_set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    const char* display =
+        is_set("DISPLAY") && !on_wayland ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
     const OpenDeadline deadline(kOpenTimeout, stopped_answering(display));
+    if (on_wayland) {
+        if (const std::string problem = wayland_compositor_problem(); !problem.empty()) {
+            error = "cannot open a window on display " + shown(display) + ": " + problem;
+            return false;
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = "cannot open a window on display " + shown(display) + ": " + without_controls(SDL_GetError());
+        error = "cannot open a window on display " + shown(display) + ": " + sdl_reason();
         return false;
     }
     return true;
@@ -167,7 +191,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                           size.height, flags);
     if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-        error = "cannot open a window: " + without_controls(SDL_GetError());
+        error = "cannot open a window: " + sdl_reason();
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
