@@ -61,13 +61,15 @@ dos: deps
 	cmake --build build-dos -j $(JOBS)
 	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
 
-# The Debian package, built as a packager builds it (the release preset):
-# build-release/linetrail_<version>_<arch>.deb. Only what it holds is built.
+# The Debian packages, built as a packager builds them (the release preset):
+# build-release/linetrail_<version>_<arch>.deb and the libretro core's
+# libretro-linetrail_<version>_<arch>.deb. Only what they hold is built.
 deb: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target linetrail linetrail_data
+	cmake --build --preset release -j $(JOBS) --target linetrail linetrail_data linetrail_libretro
 	cd build-release && cpack -G DEB
-	@ls build-release/linetrail_*.deb
+	cd build-release && cpack -G DEB --config CPackLibretroConfig.cmake
+	@ls build-release/linetrail_*.deb build-release/libretro-linetrail_*.deb
 
 # The libretro core for RetroArch and the other libretro front ends, built
 # alone in a tree of its own: build-libretro/linetrail_libretro.so and .info.
