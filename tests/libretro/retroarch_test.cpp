@@ -460,5 +460,25 @@ TEST_F(RetroArch, RunAheadShowsTheRunsFramesBitForBit) {
     EXPECT_EQ(describe_difference(*shown, snapshot({"--clock=00:00:37", "--stop-after=1010"})), "");
 }
 
+TEST_F(RetroArch, RunAheadInASecondInstanceShowsTheFrameTwoAhead) {
+    // RetroArch runs ahead in a copy of the core loaded beside the first,
+    // moving states between the two; the watching core would load the one
+    // core twice, so RetroArch loads ours itself.
+    const std::string frame = folder_.file("frame.png");
+    const RunResult run = run_to_end(
+        command({{"run_ahead_enabled", "true"},
+                 {"run_ahead_frames", "2"},
+                 {"run_ahead_secondary_instance", "true"},
+                 {"run_ahead_hide_warnings", "true"}},
+                installed(kCore), {"--max-frames=200", "--max-frames-ss", "--max-frames-ss-path=" + frame}),
+        options(), std::chrono::minutes(3));
+    ASSERT_TRUE(run.finished) << "RetroArch still running after 3 minutes:\n" << log();
+    ASSERT_EQ(run.exit_status, 0) << log();
+    std::string problem;
+    const auto shown = read_png(frame, &problem);
+    ASSERT_TRUE(shown) << problem << "\n" << log();
+    EXPECT_EQ(describe_difference(*shown, snapshot({"--clock=00:00:37", "--stop-after=1010"})), "");
+}
+
 }  // namespace
 }  // namespace linetrail::test_support
