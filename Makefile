@@ -61,11 +61,13 @@ dos: deps
 	cmake --build build-dos -j $(JOBS)
 	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
 
-# The Debian package, built as a packager builds it (the release preset):
-# build-release/linetrail_<version>_<arch>.deb. Only what it holds is built.
+# The Debian package, built as a packager builds it (the release preset, which
+# builds what the packages hold and no tests): build-release/linetrail_<version>_<arch>.deb,
+# time-stamped with the last commit's time so that it comes out the same twice.
+# The build runs on every job first: CPack's own step before packing builds on one.
 deb: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target linetrail linetrail_data
+	cmake --build --preset release -j $(JOBS)
 	cd build-release && cpack -G DEB
 	@ls build-release/linetrail_*.deb
 
