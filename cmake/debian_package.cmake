@@ -32,4 +32,5 @@ virtual PC of its own.
 It runs in a window, in a terminal (in Unicode braille), headless for
 scripts, and as a screensaver for xscreensaver and the desktops that use
 its programs.")
+include(${CMAKE_CURRENT_LIST_DIR}/rpm_package.cmake)
 include(CPack)
