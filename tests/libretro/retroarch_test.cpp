@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -332,6 +333,24 @@ class RetroArch : public testing::Test {
         arguments.insert(arguments.begin(), "xdotool");
         return x_tool_output(server_->name(), arguments);
     }
+    // Runs xdotool with `arguments` until the core has seen what it did
+    // (`seen` holds of the events), or RetroArch has ended: on a busy machine
+    // a key can reach the window before RetroArch reads its keyboard.
+    bool type_until(const std::vector<std::string>& arguments,
+                    const std::function<bool(const std::vector<Event>&)>& seen) {
+        const auto deadline = std::chrono::steady_clock::now() + 2min;
+        while (std::chrono::steady_clock::now() < deadline) {
+            xdotool(arguments);
+            if (wait_until([&] { return seen(events()) || retroarch_->poll().has_value(); }, 10s, 50ms))
+                return seen(events());
+        }
+        return false;
+    }
+    static bool esc_seen(const std::vector<Event>& seen) {
+        return std::any_of(seen.begin(), seen.end(), [](const Event& e) {
+            return e.kind == "key" && e.number(0) == 1 && e.number(1) == RETROK_ESCAPE;
+        });
+    }
     // Its exit status once it has ended by itself, within two minutes.
     std::optional<int> ended() { return retroarch_->wait_for(2min); }
 
@@ -362,7 +381,7 @@ TEST_F(RetroArch, EscTypedOnTheKeyboardEndsTheProgramOnItsTextScreenAndRetroArch
     ASSERT_TRUE(wait_for_frame(30)) << log();
     const std::string window = focused_window();
     ASSERT_FALSE(window.empty()) << "no RetroArch window\n" << log();
-    xdotool({"key", "Escape"});
+    ASSERT_TRUE(type_until({"key", "Escape"}, esc_seen)) << "the core never got Esc\n" << log();
     const auto status = ended();
     ASSERT_TRUE(status.has_value()) << "RetroArch still running 2 minutes after Esc\n" << log();
     EXPECT_EQ(*status, 0) << log();
@@ -402,14 +421,15 @@ TEST_F(RetroArch, RewindGoesBackThroughTheRunsFramesAndOnAgainBitForBit) {
     ASSERT_TRUE(wait_for_frame(300)) << log();
     ASSERT_FALSE(focused_window().empty()) << "no RetroArch window\n" << log();
     const long before = last_frame(events());
-    xdotool({"keydown", "r"});
+    const bool held =
+        type_until({"keydown", "r"}, [](const auto& seen) { return count_of(seen, "unserialize") > 0; });
     const bool rewound =
-        wait_for_events([](const auto& seen) { return count_of(seen, "unserialize") >= 60; });
+        held && wait_for_events([](const auto& seen) { return count_of(seen, "unserialize") >= 60; });
     xdotool({"keyup", "r"});
     ASSERT_TRUE(rewound) << "RetroArch loaded fewer than 60 states while R was held\n" << log();
     const long after = last_frame(events());
     ASSERT_TRUE(wait_for_frame(std::max(before, after) + 60)) << log();
-    xdotool({"key", "Escape"});
+    ASSERT_TRUE(type_until({"key", "Escape"}, esc_seen)) << "the core never got Esc\n" << log();
     const auto status = ended();
     ASSERT_TRUE(status.has_value()) << "RetroArch still running 2 minutes after Esc\n" << log();
     EXPECT_EQ(*status, 0) << log();
