@@ -4,7 +4,7 @@
 
 namespace linetrail::test_support {
 
-inline constexpr const char* kWindowTitle = "Linetrail - Esc quits";
-inline constexpr const char* kWindowTitlePattern = "^Linetrail - Esc quits$";
+inline constexpr const char* kWindowTitle = "Linetrail - Esc quits, Shift+F12 records";
+inline constexpr const char* kWindowTitlePattern = "^Linetrail - Esc quits, Shift[+]F12 records$";
 
 }  // namespace linetrail::test_support

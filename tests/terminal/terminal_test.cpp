@@ -203,7 +203,8 @@ TEST_F(RealTerminal, SaysEscQuitsUnderThePictureOrInTheTitle) {
     const std::string title_before = pane_->query("#{pane_title}");
     start_program("--display=terminal", "export TERM=xterm-256color; ");
     // 160x50 is all picture.
-    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits"; }, 30s))
+    ASSERT_TRUE(wait_until(
+        [&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits, Shift+F12 records"; }, 30s))
         << pane_->query("#{pane_title}");
     EXPECT_FALSE(contains(pane_->screen(), "Esc quits"));
     // 100x50 leaves lines under it.
@@ -228,7 +229,8 @@ TEST_F(RealTerminal, SaysEscQuitsUnderThePictureOrInTheTitle) {
     EXPECT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == title_before; }, 30s))
         << "the title stayed " << pane_->query("#{pane_title}");
     pane_->resize(160, 50);
-    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits"; }, 30s));
+    ASSERT_TRUE(wait_until(
+        [&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits, Shift+F12 records"; }, 30s));
     pane_->keys({"Escape"});
     expect_shell_back_with(0);
     EXPECT_EQ(pane_->query("#{pane_title}"), title_before) << "the title was not given back";

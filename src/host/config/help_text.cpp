@@ -23,6 +23,9 @@ constexpr std::string_view kKeysAndProgress =
     "  F12                save the screen as linetrail-YYYYMMDD-HHMMSS.png (at the\n"
     "                     mode's own resolution) in the pictures folder named in\n"
     "                     user-dirs.dirs, or else in the current folder\n"
+    "  Shift+F12          start a recording there, linetrail-YYYYMMDD-HHMMSS.gif\n"
+    "                     (or .webp, see --record-format); Shift+F12 again, or the\n"
+    "                     run's end however it ends, finishes it\n"
     "\nA headless run with --stop-after shows its progress on standard error while\n"
     "it lasts, when that is a terminal and the run takes more than half a second.\n";
 

@@ -141,6 +141,7 @@ void WebFrontEnd::type_page_keys(pc::VirtualPc& pc, std::uint32_t step) {
                 page::toggle_fullscreen();
                 break;
             case PhysicalKeyAction::Kind::screenshot:  // the browser saves pictures of a page itself
+            case PhysicalKeyAction::Kind::record:      // the page's Record button records
                 break;
             case PhysicalKeyAction::Kind::none:
                 break;

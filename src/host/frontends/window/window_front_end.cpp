@@ -102,7 +102,7 @@ bool start_video(std::string& error) {
 }
 
 // The window's name, and how to quit, which nothing else in it says.
-constexpr const char* kTitle = "Linetrail - Esc quits";
+constexpr const char* kTitle = "Linetrail - Esc quits, Shift+F12 records";
 
 // The window's own icon, for the task bar and the window switcher: the
 // installed icon's drawing, at the size desktops ask of a window most.
@@ -258,6 +258,9 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                     case PhysicalKeyAction::Kind::screenshot:
                         if (event.key.repeat == 0) take_screenshot(pc);
                         break;
+                    case PhysicalKeyAction::Kind::record:
+                        if (event.key.repeat == 0) ++record_requests_;
+                        break;
                     case PhysicalKeyAction::Kind::none:
                         break;
                 }
@@ -276,7 +279,17 @@ void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     const int scale = whole_scale_of({width, height});
-    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc, scale));
+    tell(screenshot_message(save_screenshot(pc, scale)));
+}
+
+int WindowFrontEnd::take_record_requests() {
+    const int requests = record_requests_;
+    record_requests_ = 0;
+    return requests;
+}
+
+void WindowFrontEnd::tell(const std::string& line) {
+    const std::string title = "linetrail: " + line;
     SDL_SetWindowTitle(window_, title.c_str());
     title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
 }

@@ -39,6 +39,8 @@ class WindowFrontEnd : public FrontEnd {
 
     std::optional<int> service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
+    int take_record_requests() override;
+    void tell(const std::string& line) override;
 
   private:
     WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
@@ -82,6 +84,7 @@ class WindowFrontEnd : public FrontEnd {
     bool closed_ = false;
     static constexpr std::chrono::seconds kMessageTime{4};
     std::optional<std::chrono::steady_clock::time_point> title_shown_until_;
+    int record_requests_ = 0;  // Shift+F12 presses not yet taken
     // From before the video system starts until it is shut down (or, with
     // the connection lost, to the end).
     std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored_;
