@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "file_contents.h"
 #include "linetrail_binary.h"
@@ -141,6 +144,46 @@ TEST(Record, AStopSignalStillLeavesTheRecording) {
     ASSERT_GE(bytes.size(), 6u) << child->errors();
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
     EXPECT_EQ(bytes.back(), ';');  // the trailer: a whole file
+}
+
+// The processor time process `pid` has used, in clock ticks.
+long ticks_used(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // After the command's name in parentheses: its state and ten fields more, then utime and stime.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int i = 0; i < 11 && fields >> field; ++i) {
+    }
+    fields >> user >> system;
+    return user + system;
+}
+
+TEST(Record, AStopSignalStillLeavesAWholeWebp) {
+    ScratchDirectory scratch;
+    const auto child =
+        start_linetrail({"--display=none", "--clock=12:00:37", "--record=" + scratch.file("run.webp")});
+    ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
+    // libwebp hands the file over only at the end: a fifth of a second of
+    // work is some hundreds of frames made.
+    const long per_second = ::sysconf(_SC_CLK_TCK);
+    ASSERT_TRUE(
+        wait_until([&] { return ticks_used(child->pid()) >= per_second / 5; }, std::chrono::seconds(120)));
+    child->send_signal(SIGTERM);
+    const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + SIGTERM) << child->errors();
+    EXPECT_EQ(child->errors(), "");
+    const auto bytes = read_bytes(scratch.file("run.webp"));
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WEBP");
+    const std::uint32_t length =
+        bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
+    EXPECT_EQ(length + 8u, bytes.size()) << "not whole";
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"run.webp"});
 }
 
 TEST(Record, AStopSignalBeforeTheFirstFrameEndsAsTheSignalDoesAndSaysNothingWasWritten) {
