@@ -61,6 +61,7 @@ TEST_F(KeyRecordingTest, RecordsTheStepsBetweenTwoToggles) {
     run_to(70, recording);
     EXPECT_EQ(recording.toggle(), "recording saved as " + g_folder + "/shot.gif");
     EXPECT_FALSE(recording.recording());
+    EXPECT_FALSE(recording.failed());
     run_to(100, recording);  // nothing more taken
     const DecodedGif gif(read_bytes(g_folder + "/shot.gif"));
     ASSERT_TRUE(gif.ok());
@@ -87,6 +88,7 @@ TEST_F(KeyRecordingTest, StoppedBeforeItsFirstFrameLeavesNoFile) {
     recording.toggle();
     run_to(5, recording);
     EXPECT_EQ(recording.toggle(), "recording not saved: it stopped before its first frame");
+    EXPECT_FALSE(recording.failed()) << "nothing was there to write";
     EXPECT_TRUE(scratch_.names().empty());
 }
 
@@ -97,6 +99,7 @@ TEST_F(KeyRecordingTest, AFolderItCannotWriteInIsSaidAndNothingStarts) {
     EXPECT_EQ(said.rfind("recording not started: ", 0), 0u) << said;
     EXPECT_NE(said.find("missing"), std::string::npos) << said;
     EXPECT_FALSE(recording.recording());
+    EXPECT_TRUE(recording.failed());
     EXPECT_EQ(recording.finish(), "");
     EXPECT_TRUE(scratch_.names().empty());
 }

@@ -17,9 +17,11 @@ KeyRecording::~KeyRecording() {
 std::string KeyRecording::toggle() {
     if (recording_) return finish();
     options_.file = path_for_(recording_extension(options_.key_format));
+    failed_ = false;
     output_ = std::make_unique<OutputFile>();
     if (const std::string problem = output_->open(options_.file); !problem.empty()) {
         output_.reset();
+        failed_ = true;
         return "recording not started: " + problem;
     }
     recording_.emplace(options_, steps_per_second_, *output_);
@@ -32,8 +34,9 @@ std::string KeyRecording::finish() {
     const std::string problem = recording_->finish();
     recording_.reset();
     output_.reset();
+    failed_ = framed && !problem.empty();
     if (!framed) return "recording not saved: it stopped before its first frame";
-    if (!problem.empty()) return "recording not saved: " + problem;
+    if (failed_) return "recording not saved: " + problem;
     return "recording saved as " + without_controls(options_.file);
 }
 

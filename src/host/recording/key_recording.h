@@ -28,6 +28,9 @@ class KeyRecording {
     ~KeyRecording();
 
     bool recording() const { return recording_.has_value(); }
+    // Whether the last recording finished could not be written (one stopped
+    // before its first frame had nothing to write, and is no failure).
+    bool failed() const { return failed_; }
     // Starts a recording, or finishes the one going on; the line that says
     // so ("recording to ...", "recording saved as ...").
     std::string toggle();
@@ -48,6 +51,7 @@ class KeyRecording {
     PathFor path_for_;
     std::unique_ptr<OutputFile> output_;
     std::optional<RunRecording> recording_;
+    bool failed_ = false;
 };
 
 }  // namespace linetrail::host

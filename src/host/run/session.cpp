@@ -107,7 +107,7 @@ int finish_outputs(const Options& options, const pc::VirtualPc& machine,
     if (key_recording != nullptr && key_recording->recording()) {
         const std::string line = key_recording->finish();
         errors << "linetrail: " << line << '\n';
-        if (line.starts_with("recording not saved")) status = 1;
+        if (key_recording->failed()) status = 1;
     }
     return status;
 }
