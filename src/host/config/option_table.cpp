@@ -180,9 +180,11 @@ std::string read_record_format(const std::string& text, Options& options) {
 #ifdef _WIN32
 constexpr const char* kRecordFormatWords = "gif";
 constexpr const char* kRecordFileValue = "FILE.gif";
+#define LINETRAIL_RECORDED_AS "an animated GIF (the Windows programs record no WebP)"
 #else
 constexpr const char* kRecordFormatWords = "gif webp";
 constexpr const char* kRecordFileValue = "FILE.gif|FILE.webp";
+#define LINETRAIL_RECORDED_AS "an animated GIF or a lossless animated WebP as the name ends"
 #endif
 
 std::string read_root(const std::string&, Options& options) {
@@ -267,8 +269,8 @@ const OptionDefinition kDefinitions[] = {
     {Kind::value, "--trace", "FILE", "Scripted runs", "write one line per platform call the program makes",
      read_trace},
     {Kind::value, "--record", kRecordFileValue, "Recording",
-     "save the run as an animation that loops forever, an animated GIF or a lossless animated WebP as the "
-     "name ends: a frame right after the key test of every K-th step, each shown for K steps at the run's "
+     "save the run as an animation that loops forever, " LINETRAIL_RECORDED_AS
+     ": a frame right after the key test of every K-th step, each shown for K steps at the run's "
      "--speed (300 steps a second when the speed is max or not given), exact adapter colours, no cursor. "
      "Headless it is made at full speed.",
      read_record},
