@@ -22,6 +22,8 @@
 //        end: each file saved from the page decodes (Pillow, through
 //        STEPS_SCRIPT) to the command line's frames of the steps its name
 //        says, and the last to the page's own held picture
+//   node page_test.mjs record-longest PAGE LINETRAIL QUERY
+//        Record left on: it stops by itself at its longest, 3000 frames
 // Exits 77 (skipped) when no Chromium is installed.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -729,6 +731,26 @@ async function checkRecording(browser) {
   }
 }
 
+async function checkLongestRecording(browser) {
+  const { page } = await openPage(browser, query);
+  await waitForState(page, ['running']);
+  await pressRecord(page);
+  await waitFor(page, () => linetrailPage.recording);
+  await page.waitForFunction(() => !linetrailPage.recording && linetrailPage.recorded,
+    { timeout: kTimeoutMs, polling: 100 });
+  const seen = await page.evaluate(() => ({ recorded: linetrailPage.recorded, state: linetrailPage.state,
+    button: document.getElementById('record').textContent, status: document.getElementById('status').textContent,
+    link: !document.getElementById('recording').hidden }));
+  const frames = (seen.recorded.lastStep - seen.recorded.firstStep) / 6 + 1;
+  if (frames !== 3000) fail(`stopped by itself after ${frames} frames, not 3000`);
+  if (seen.state !== 'running') fail(`the run ${seen.state} with the recording`);
+  if (seen.button !== 'Record' || !seen.link) fail(`after it: the button "${seen.button}", link shown ${seen.link}`);
+  if (!seen.status.includes(`steps ${seen.recorded.firstStep} to ${seen.recorded.lastStep}`)) {
+    fail(`the status says "${seen.status}"`);
+  }
+  console.log(`${seen.recorded.name}: ${frames} frames, ${seen.recorded.size} bytes, then stopped by itself`);
+}
+
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'linetrail-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', `--user-data-dir=${userDataDir}`];
@@ -738,7 +760,8 @@ const browser = await puppeteer.launch({ executablePath: chromium, headless: tru
 try {
   const checks = { pixels: checkPixels, served: checkServedPixels, keys: checkKeys, refuses: checkRefusal,
     about: checkAbout, hint: checkHint, layout: checkLayout, touch: checkTouch, picker: checkPicker,
-    keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive, record: checkRecording };
+    keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive, record: checkRecording,
+    'record-longest': checkLongestRecording };
   if (!checks[mode]) throw new Error(`unknown mode ${mode}`);
   await checks[mode](browser);
 } catch (error) {
