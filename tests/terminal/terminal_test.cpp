@@ -460,8 +460,8 @@ class RealTerminalRecording : public RealTerminal {
     }
 
     // Starts the run, all picture (so lines go to the title), and Shift+F12
-    // there: once the title has said it records and gone back, frames have
-    // been taken.
+    // there: once the title has told where the file goes and says it
+    // records, frames have been taken.
     void start_recording(const std::string& arguments) {
         started_ = std::chrono::steady_clock::now();
         start_program("--display=terminal --clock=00:00:37 " + arguments + " 2>" + file("errors"),
@@ -473,7 +473,7 @@ class RealTerminalRecording : public RealTerminal {
             [&] { return pane_->query("#{pane_title}").starts_with("linetrail: recording to " + pictures_); },
             30s))
             << pane_->query("#{pane_title}");
-        ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == kTitle; }, 30s))
+        ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == kRecordingTitle; }, 30s))
             << pane_->query("#{pane_title}");
     }
 
@@ -487,6 +487,7 @@ class RealTerminalRecording : public RealTerminal {
     }
 
     static constexpr const char* kTitle = "Linetrail - Esc quits, Shift+F12 records";
+    static constexpr const char* kRecordingTitle = "Linetrail - recording, Shift+F12 stops - Esc quits";
     std::string pictures_;
     std::chrono::steady_clock::time_point started_;
 };
@@ -502,6 +503,8 @@ TEST_F(RealTerminalRecording, ShiftF12RecordsUntilPressedAgainAndSaysWhereInTheT
             return pane_->query("#{pane_title}") == "linetrail: recording saved as " + pictures_ + "/" + name;
         },
         30s))
+        << pane_->query("#{pane_title}");
+    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == kTitle; }, 30s))
         << pane_->query("#{pane_title}");
     pane_->keys({"Escape"});
     expect_shell_back_with(0);

@@ -295,8 +295,9 @@ TEST_F(RealWindow, ShiftF12RecordsInThePicturesFolderUntilPressedAgain) {
     ASSERT_TRUE(wait_until([&] { return std::regex_match(shown = title(), said, recording); }, 30s, 100ms))
         << shown;
     const std::string name = said[1];
-    // The title goes back after a few seconds: by then frames have been taken.
-    ASSERT_TRUE(wait_until([&] { return title() == kWindowTitle; }, 30s, 100ms)) << title();
+    // The title says it records once the line has gone, after a few
+    // seconds: by then frames have been taken.
+    ASSERT_TRUE(wait_until([&] { return title() == kRecordingWindowTitle; }, 30s, 100ms)) << title();
     EXPECT_FALSE(std::filesystem::exists(pictures + "/" + name)) << "there before it is finished";
     type_into(window, {"shift+F12"});
     ASSERT_TRUE(wait_until(
@@ -304,6 +305,7 @@ TEST_F(RealWindow, ShiftF12RecordsInThePicturesFolderUntilPressedAgain) {
         << title();
     const int most_steps = steps_by(started, 300);
     ASSERT_TRUE(std::filesystem::exists(pictures + "/" + name));
+    ASSERT_TRUE(wait_until([&] { return title() == kWindowTitle; }, 30s, 100ms)) << title();
     type_into(window, {"Escape"});
     const auto ended = program->wait_for(20s);
     ASSERT_TRUE(ended.has_value());
@@ -342,7 +344,7 @@ TEST_F(RealWindow, ARecordingGoingOnIsFinishedWhenTheWindowIsClosed) {
     };
     ASSERT_TRUE(wait_until([&] { return title().starts_with("linetrail: recording to "); }, 30s, 100ms))
         << title();
-    ASSERT_TRUE(wait_until([&] { return title() == kWindowTitle; }, 30s, 100ms)) << title();
+    ASSERT_TRUE(wait_until([&] { return title() == kRecordingWindowTitle; }, 30s, 100ms)) << title();
     std::string closing;
     ASSERT_TRUE(request_window_close(display(), std::stoul(window), closing)) << closing;
     const auto ended = program->wait_for(30s);

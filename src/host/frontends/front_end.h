@@ -26,6 +26,9 @@ class FrontEnd {
     // window's title, the terminal's status line): that a recording started,
     // where it went.
     virtual void tell(const std::string& line) { (void)line; }
+    // Whether a recording Shift+F12 started goes on, for the front end to
+    // keep saying so once the line told has gone.
+    virtual void show_recording(bool recording) { (void)recording; }
     // Called once after the run ended, however it ended, before the process
     // exits: give the terminal or the window back.
     virtual void close() {}

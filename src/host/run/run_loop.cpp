@@ -44,8 +44,11 @@ std::uint32_t batch_end(std::uint32_t done, const RunLoopParts& parts) {
 
 // Shift+F12, as often as it was pressed: each press starts or stops.
 void toggle_key_recording(FrontEnd& front_end, KeyRecording& recording) {
-    for (int request = front_end.take_record_requests(); request > 0; --request)
-        front_end.tell(recording.toggle());
+    for (int request = front_end.take_record_requests(); request > 0; --request) {
+        const std::string line = recording.toggle();
+        front_end.show_recording(recording.recording());
+        front_end.tell(line);
+    }
 }
 
 }  // namespace

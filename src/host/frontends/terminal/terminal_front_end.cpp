@@ -23,6 +23,9 @@ const char* environment(const char* name) {
 // leaves no line free.
 constexpr std::string_view kHint = "Esc quits";
 constexpr std::string_view kStatusText = "Linetrail - Esc quits, Shift+F12 records";
+// While Shift+F12's recording goes on.
+constexpr std::string_view kRecordingHint = "Recording (Shift+F12 stops) - Esc quits";
+constexpr std::string_view kRecordingStatusText = "Linetrail - recording, Shift+F12 stops - Esc quits";
 
 // A line as the cells under the picture can hold it: one byte a cell.
 std::string in_ascii(std::string text) {
@@ -101,10 +104,16 @@ void TerminalFrontEnd::tell(const std::string& line) {
     told_until_ = std::chrono::steady_clock::now() + kToldTime;
 }
 
-void TerminalFrontEnd::restore_hint() {
-    if (!told_until_ || std::chrono::steady_clock::now() < *told_until_) return;
+void TerminalFrontEnd::show_recording(bool recording) {
+    recording_ = recording;
+    if (!told_until_) restore_hint(true);
+}
+
+void TerminalFrontEnd::restore_hint(bool now) {
+    if (!now && (!told_until_ || std::chrono::steady_clock::now() < *told_until_)) return;
     told_until_.reset();
-    set_hint(std::string(kHint), std::string(kStatusText));
+    set_hint(std::string(recording_ ? kRecordingHint : kHint),
+             std::string(recording_ ? kRecordingStatusText : kStatusText));
 }
 
 void TerminalFrontEnd::set_hint(std::string hint, std::string status_text) {

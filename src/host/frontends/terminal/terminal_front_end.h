@@ -38,6 +38,7 @@ class TerminalFrontEnd : public FrontEnd {
     // Shown in place of the hint for a few seconds, and said again on
     // standard error once the terminal is given back.
     void tell(const std::string& line) override;
+    void show_recording(bool recording) override;
 
   private:
     TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth, StatusArea status_area);
@@ -49,8 +50,9 @@ class TerminalFrontEnd : public FrontEnd {
     void take_again();
     // Shows how to quit in the status area, or takes it away from there.
     void show_hint_in_status_area(bool shown);
-    // Puts the hint back once a line told has been shown long enough.
-    void restore_hint();
+    // Puts the hint back once a line told has been shown long enough, or
+    // `now`.
+    void restore_hint(bool now = false);
     void set_hint(std::string hint, std::string status_text);
 
     std::unique_ptr<TerminalDevice> device_;
@@ -62,6 +64,7 @@ class TerminalFrontEnd : public FrontEnd {
     static constexpr std::chrono::seconds kToldTime{4};
     std::optional<std::chrono::steady_clock::time_point> told_until_;
     int record_requests_ = 0;
+    bool recording_ = false;  // the hint says so
     // Dropped when the front end is closed: a stop signal after that (a
     // file being written that blocks) ends the process at once.
     TerminalSignals terminal_signals_;

@@ -103,6 +103,7 @@ bool start_video(std::string& error) {
 
 // The window's name, and how to quit, which nothing else in it says.
 constexpr const char* kTitle = "Linetrail - Esc quits, Shift+F12 records";
+constexpr const char* kRecordingTitle = "Linetrail - recording, Shift+F12 stops - Esc quits";
 
 // The window's own icon, for the task bar and the window switcher: the
 // installed icon's drawing, at the size desktops ask of a window most.
@@ -294,9 +295,14 @@ void WindowFrontEnd::tell(const std::string& line) {
     title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
 }
 
+void WindowFrontEnd::show_recording(bool recording) {
+    recording_ = recording;
+    if (!title_shown_until_) SDL_SetWindowTitle(window_, recording_ ? kRecordingTitle : kTitle);
+}
+
 void WindowFrontEnd::restore_title() {
     if (!title_shown_until_ || std::chrono::steady_clock::now() < *title_shown_until_) return;
-    SDL_SetWindowTitle(window_, kTitle);
+    SDL_SetWindowTitle(window_, recording_ ? kRecordingTitle : kTitle);
     title_shown_until_.reset();
 }
 

@@ -41,6 +41,7 @@ class WindowFrontEnd : public FrontEnd {
     void close() override;
     int take_record_requests() override;
     void tell(const std::string& line) override;
+    void show_recording(bool recording) override;
 
   private:
     WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
@@ -85,6 +86,7 @@ class WindowFrontEnd : public FrontEnd {
     static constexpr std::chrono::seconds kMessageTime{4};
     std::optional<std::chrono::steady_clock::time_point> title_shown_until_;
     int record_requests_ = 0;  // Shift+F12 presses not yet taken
+    bool recording_ = false;   // the title says so
     // From before the video system starts until it is shut down (or, with
     // the connection lost, to the end).
     std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored_;
