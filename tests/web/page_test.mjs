@@ -23,7 +23,8 @@
 //        STEPS_SCRIPT) to the command line's frames of the steps its name
 //        says, and the last to the page's own held picture
 //   node page_test.mjs record-longest PAGE LINETRAIL QUERY
-//        Record left on: it stops by itself at its longest, 3000 frames
+//        Record left on: it stops by itself at its longest, 3000 frames, and
+//        the controls offering it have no accessibility violations
 // Exits 77 (skipped) when no Chromium is installed.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -748,6 +749,8 @@ async function checkLongestRecording(browser) {
   if (!seen.status.includes(`steps ${seen.recorded.firstStep} to ${seen.recorded.lastStep}`)) {
     fail(`the status says "${seen.status}"`);
   }
+  // The controls as they offer the file, the link to it among them.
+  for (const violation of await axeViolations(page)) fail(`with the recording offered: ${violation}`);
   console.log(`${seen.recorded.name}: ${frames} frames, ${seen.recorded.size} bytes, then stopped by itself`);
 }
 
