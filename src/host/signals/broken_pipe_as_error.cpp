@@ -17,6 +17,10 @@ void on_broken_pipe(int signal_number, siginfo_t* info, void*) {
 
 }  // namespace
 
+bool is_broken_pipe_as_error(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == on_broken_pipe;
+}
+
 BrokenPipeAsError::BrokenPipeAsError() {
     struct sigaction current {};
     if (sigaction(SIGPIPE, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||

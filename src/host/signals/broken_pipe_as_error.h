@@ -23,4 +23,8 @@ class BrokenPipeAsError {
     bool changed_ = false;
 };
 
+// Whether `action` is the one BrokenPipeAsError installs: a front end that
+// ignores SIGPIPE while it talks to a display server may take its place.
+bool is_broken_pipe_as_error(const struct sigaction& action);
+
 }  // namespace linetrail::host

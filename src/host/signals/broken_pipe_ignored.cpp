@@ -1,10 +1,13 @@
 #include "host/signals/broken_pipe_ignored.h"
 
+#include "host/signals/broken_pipe_as_error.h"
+
 namespace linetrail::host {
 
 BrokenPipeIgnored::BrokenPipeIgnored() {
-    struct sigaction current {};
-    if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    if (sigaction(SIGPIPE, nullptr, &previous_) != 0) return;
+    const bool ours = is_broken_pipe_as_error(previous_);
+    if (!ours && ((previous_.sa_flags & SA_SIGINFO) != 0 || previous_.sa_handler != SIG_DFL)) return;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -12,11 +15,7 @@ BrokenPipeIgnored::BrokenPipeIgnored() {
 }
 
 BrokenPipeIgnored::~BrokenPipeIgnored() {
-    if (!changed_) return;
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(SIGPIPE, &default_action, nullptr);
+    if (changed_) sigaction(SIGPIPE, &previous_, nullptr);
 }
 
 }  // namespace linetrail::host

@@ -11,15 +11,18 @@ namespace linetrail::host {
 class BrokenPipeIgnored {
   public:
     // Ignores SIGPIPE unless someone who started us handles it already (an
-    // inherited SIG_IGN is kept as it is, too).
+    // inherited SIG_IGN is kept as it is, too). The run's own handler
+    // (BrokenPipeAsError) is set aside meanwhile: a SIGPIPE from anywhere
+    // must not end a run while a display server may raise it.
     BrokenPipeIgnored();
     BrokenPipeIgnored(const BrokenPipeIgnored&) = delete;
     BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
-    // Gives SIGPIPE back its default action, when it had it.
+    // Gives SIGPIPE back the action it had.
     ~BrokenPipeIgnored();
 
   private:
     bool changed_ = false;
+    struct sigaction previous_ {};
 };
 
 }  // namespace linetrail::host
