@@ -4,7 +4,7 @@
 
 namespace linetrail::test_support {
 
-inline constexpr const char* kWindowTitle = "Linetrail - Esc quits";
-inline constexpr const char* kWindowTitlePattern = "^Linetrail - Esc quits$";
+inline constexpr const char* kWindowTitle = "Linetrail - Esc quits, F9 look";
+inline constexpr const char* kWindowTitlePattern = "^Linetrail - Esc quits, F9 look$";
 
 }  // namespace linetrail::test_support

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "host/picture/look.h"
+
 namespace linetrail::host {
 
 // What shows the run. `--display` names all but foreign_window, which
@@ -33,6 +35,7 @@ struct FrontEndOptions {
     int scale = 0;  // 0: the largest size that fits (window only)
     bool fullscreen = false;
     bool stretch = false;                         // the picture fills the window, not 4:3
+    Look look = Look::sharp;                      // window, screensaver: the picture's look
     std::optional<ForeignWindow> foreign_window;  // empty: a window of our own
 };
 

@@ -3,6 +3,7 @@
 // in to Options: the parser, the refusals of empty values and of values
 // given to flags, and --help all follow from the entry.
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "host/config/clock_text.h"
@@ -54,6 +55,13 @@ std::string read_fullscreen(const std::string&, Options& options) {
 
 std::string read_stretch(const std::string&, Options& options) {
     options.front_end.stretch = true;
+    return {};
+}
+
+std::string read_look(const std::string& text, Options& options) {
+    const std::optional<Look> look = look_named(text);
+    if (!look) return expected("sharp, whole or crt", text);
+    options.front_end.look = *look;
     return {};
 }
 
@@ -191,6 +199,11 @@ const OptionDefinition kDefinitions[] = {
      "window and screensaver: fill the whole window or screen, giving up the 4:3 shape (default: 4:3 with "
      "black bars)",
      read_stretch},
+    {Kind::value, "--look", "LOOK", "Display",
+     "window and screensaver: sharp (the default: the 4:3 picture filling the window), whole (every "
+     "pixel the same block of whole window pixels, black bars around) or crt (scanlines, an aperture "
+     "mask and a glow, like a colour monitor of the time). F9 in the window turns to the next.",
+     read_look, "sharp whole crt"},
     {Kind::value, "--speed", "N|max", "Display",
      "animation steps per second. A window, terminal or screensaver runs at 300, a pace like the "
      "original hardware; without a display the run goes as fast as it can (max).",
