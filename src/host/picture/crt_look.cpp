@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "pc/display_colours.h"
 
@@ -90,6 +91,22 @@ CrtTables::CrtTables() {
                     far_[at][colour * kCrtColours + other] = term(kFarTap, row_class, column, colour, other);
                 }
             }
+            const auto largest = [](const auto& terms, int field) {
+                std::uint32_t most = 0;
+                for (std::uint32_t t : terms) most = std::max(most, t >> (10 * field) & 0x3FF);
+                return most;
+            };
+            direct_[at] = true;
+            for (int field = 0; field < 3; ++field) {
+                if (largest(centre_[at], field) + largest(near_[at], field) + largest(far_[at], field) > 255)
+                    direct_[at] = false;
+            }
+            const auto bytes = [](std::uint32_t t) {
+                return (t & 0xFFu) | (t >> 2 & 0xFF00u) | (t >> 4 & 0xFF0000u);
+            };
+            std::transform(centre_[at].begin(), centre_[at].end(), direct_centre_[at].begin(), bytes);
+            std::transform(near_[at].begin(), near_[at].end(), direct_near_[at].begin(), bytes);
+            std::transform(far_[at].begin(), far_[at].end(), direct_far_[at].begin(), bytes);
         }
     }
 }
@@ -104,6 +121,39 @@ const CrtTables& crt_tables() {
     return tables;
 }
 
+void CrtDrawer::draw_line(CrtRow row, int first, int end, std::uint32_t* line,
+                          std::uint32_t extra_bits) const {
+    const CrtTables& tables = crt_tables();
+    const int slot = CrtTables::slot(row, 0);
+    int column = first_column_[first];
+    int mask = column % kCrtMaskColumns;
+    // The three columns of the mask have their tables next to each other.
+    if (tables.direct_[slot] && tables.direct_[slot + 1] && tables.direct_[slot + 2]) {
+        const auto* const centre = &tables.direct_centre_[slot];
+        const auto* const near = &tables.direct_near_[slot];
+        const auto* const far = &tables.direct_far_[slot];
+        for (int x = first; x < end; ++x) {
+            const Neighbours n = neighbours_[x];
+            for (const int stop = first_column_[x + 1]; column < stop; ++column) {
+                line[column] = (centre[mask][n.centre] + near[mask][n.near] + far[mask][n.far]) | extra_bits;
+                if (++mask == kCrtMaskColumns) mask = 0;
+            }
+        }
+        return;
+    }
+    const auto* const centre = &tables.centre_[slot];
+    const auto* const near = &tables.near_[slot];
+    const auto* const far = &tables.far_[slot];
+    for (int x = first; x < end; ++x) {
+        const Neighbours n = neighbours_[x];
+        for (const int stop = first_column_[x + 1]; column < stop; ++column) {
+            line[column] =
+                crt_saturate(centre[mask][n.centre] + near[mask][n.near] + far[mask][n.far]) | extra_bits;
+            if (++mask == kCrtMaskColumns) mask = 0;
+        }
+    }
+}
+
 PictureRect CrtDrawer::draw_area(const pc::Screen& screen, const PictureRect& area, const CrtLayout& layout,
                                  const WindowPixels& window) {
     const PictureRect& place = layout.place;
@@ -111,44 +161,48 @@ PictureRect CrtDrawer::draw_area(const pc::Screen& screen, const PictureRect& ar
         return {};
     const int width = screen.width;
     if (columns_for_width_ != place.width || columns_for_source_ != width) {
-        source_column_.resize(static_cast<std::size_t>(place.width));
-        for (int x = 0; x < place.width; ++x)
-            source_column_[x] = static_cast<int>(static_cast<long long>(x) * width / place.width);
+        first_column_.resize(static_cast<std::size_t>(width) + 1);
+        for (int x = 0; x <= width; ++x) first_column_[x] = first_shown_at(x, width, place.width);
         columns_for_width_ = place.width;
         columns_for_source_ = width;
     }
     // The glow carries a change two screen pixels either way.
     const int first = std::max(0, area.x - 2);
     const int end = std::min(width, area.x + area.width + 2);
-    const int first_column = first_shown_at(first, width, place.width);
-    const int end_column = first_shown_at(end, width, place.width);
     // Colour numbers of screen columns [first - 2, end + 2) at [first, end + 4).
     colours_.resize(static_cast<std::size_t>(width) + 4);
+    neighbours_.resize(static_cast<std::size_t>(width));
     std::uint8_t* const colours = colours_.data() + 2;
-    const CrtTables& tables = crt_tables();
     const int rows = layout.rows_per_row;
+    const int first_column = first_column_[first];
+    const std::size_t line_bytes = static_cast<std::size_t>(first_column_[end] - first_column) * 4;
     for (int y = area.y; y < area.y + area.height; ++y) {
         const std::uint32_t* const source = screen.pixels.data() + static_cast<std::size_t>(y) * width;
         for (int x = first - 2; x < end + 2; ++x)
             colours[x] = crt_colour_number(source[std::clamp(x, 0, width - 1)]);
+        for (int x = first; x < end; ++x) {
+            neighbours_[x] = {colours[x],
+                              static_cast<std::uint16_t>(colours[x - 1] * kCrtColours + colours[x + 1]),
+                              static_cast<std::uint16_t>(colours[x - 2] * kCrtColours + colours[x + 2])};
+        }
+        // Rows of one class are the same: each class drawn once, then copied.
+        std::uint32_t* drawn[kCrtRowClasses] = {};
         for (int row = 0; row < rows; ++row) {
-            const int slot = CrtTables::slot(crt_row_class(row, rows), 0);
+            const CrtRow row_class = crt_row_class(row, rows);
             std::uint32_t* const line = window.pixels +
                                         static_cast<std::ptrdiff_t>(place.y + y * rows + row) * window.pitch +
                                         place.x;
-            int column_of_mask = first_column % kCrtMaskColumns;
-            for (int x = first_column; x < end_column; ++x) {
-                const std::uint8_t* const c = colours + source_column_[x];
-                const int at = slot + column_of_mask;
-                const std::uint32_t sum = tables.centre_[at][c[0]] +
-                                          tables.near_[at][c[-1] * kCrtColours + c[1]] +
-                                          tables.far_[at][c[-2] * kCrtColours + c[2]];
-                line[x] = crt_saturate(sum) | window.extra_bits;
-                if (++column_of_mask == kCrtMaskColumns) column_of_mask = 0;
+            std::uint32_t*& same = drawn[static_cast<int>(row_class)];
+            if (same != nullptr) {
+                std::memcpy(line + first_column, same + first_column, line_bytes);
+            } else {
+                draw_line(row_class, first, end, line, window.extra_bits);
+                same = line;
             }
         }
     }
-    return {place.x + first_column, place.y + area.y * rows, end_column - first_column, area.height * rows};
+    return {place.x + first_column, place.y + area.y * rows, first_column_[end] - first_column,
+            area.height * rows};
 }
 
 }  // namespace linetrail::host

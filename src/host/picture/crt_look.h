@@ -77,6 +77,15 @@ class CrtTables {
 
   private:
     friend class CrtDrawer;
+    // Whether no sum of a slot's terms reaches 256 in any channel (all but
+    // the centre row's own channel): its terms are then also kept with each
+    // channel in its byte of 0xRRGGBB, and add up to the pixel itself.
+    std::array<bool, kCrtRowClasses * kCrtMaskColumns> direct_{};
+    std::array<std::array<std::uint32_t, kCrtColours>, kCrtRowClasses * kCrtMaskColumns> direct_centre_{};
+    std::array<std::array<std::uint32_t, kCrtColours * kCrtColours>, kCrtRowClasses * kCrtMaskColumns>
+        direct_near_{};
+    std::array<std::array<std::uint32_t, kCrtColours * kCrtColours>, kCrtRowClasses * kCrtMaskColumns>
+        direct_far_{};
     std::array<std::array<std::uint32_t, kCrtColours>, kCrtRowClasses * kCrtMaskColumns> centre_{};
     std::array<std::array<std::uint32_t, kCrtColours * kCrtColours>, kCrtRowClasses * kCrtMaskColumns>
         near_{};
@@ -102,10 +111,20 @@ class CrtDrawer {
                           const WindowPixels& window);
 
   private:
-    std::vector<int> source_column_;  // for each window column of the picture
+    // One screen pixel's colours as the tables are indexed by them.
+    struct Neighbours {
+        std::uint16_t centre;
+        std::uint16_t near;  // c-1 and c+1
+        std::uint16_t far;   // c-2 and c+2
+    };
+    // One window row of the picture's pixels [first, end) in row class `row`.
+    void draw_line(CrtRow row, int first, int end, std::uint32_t* line, std::uint32_t extra_bits) const;
+
+    std::vector<int> first_column_;  // for each screen column and one past the last
     int columns_for_width_ = -1;
     int columns_for_source_ = -1;
     std::vector<std::uint8_t> colours_;  // the row's colour numbers being drawn
+    std::vector<Neighbours> neighbours_;
 };
 
 // The tables, made once.
