@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/frontends/web/web_look_picture.h"
+#include "host/picture/look.h"
 #include "host/program_run/pacer.h"
 #include "host/program_run/program_run.h"
 #include "pc/virtual_pc.h"
@@ -26,8 +28,9 @@ class PageClock final : public PacerClock {
 class WebFrontEnd {
   public:
     // `steps_per_second` 0 runs as fast as the page goes; the page's speed
-    // control may change it while the run goes on.
-    WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second);
+    // control may change it while the run goes on, and its look control
+    // the look, `look` at first.
+    WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second, Look look = Look::sharp);
 
     // One of the browser's animation frames, at its time `frame_ms`: the
     // page's keys typed, its speed followed, the steps due run, the monitor
@@ -59,6 +62,8 @@ class WebFrontEnd {
     std::vector<std::uint8_t> rgba_;
     int shown_width_ = 0;
     int shown_height_ = 0;
+    Look shown_look_ = Look::sharp;
+    WebLookPicture look_picture_;
 };
 
 }  // namespace linetrail::host
