@@ -289,7 +289,7 @@ async function waitFor(page, predicate, ...values) {
 }
 
 // The controls a visitor works, in the order Tab reaches them.
-const kControls = ['stop', 'run', 'show-run', 'speed', 'fullscreen', 'share'];
+const kControls = ['stop', 'run', 'show-run', 'speed', 'look', 'fullscreen', 'share'];
 
 async function checkAbout(browser) {
   const { page } = await openPage(browser, query, pageAddress, kScreens.wide);

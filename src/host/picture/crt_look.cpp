@@ -112,8 +112,8 @@ CrtTables::CrtTables() {
 }
 
 std::uint32_t CrtTables::pixel(CrtRow row, int column, const std::array<int, 5>& colours) const {
-    return crt_saturate(centre(row, column, colours[2]) + near(row, column, colours[1], colours[3]) +
-                        far(row, column, colours[0], colours[4]));
+    return crt_saturate(centre(row, column, colours[2]) + adjacent(row, column, colours[1], colours[3]) +
+                        outer(row, column, colours[0], colours[4]));
 }
 
 const CrtTables& crt_tables() {
@@ -130,25 +130,27 @@ void CrtDrawer::draw_line(CrtRow row, int first, int end, std::uint32_t* line,
     // The three columns of the mask have their tables next to each other.
     if (tables.direct_[slot] && tables.direct_[slot + 1] && tables.direct_[slot + 2]) {
         const auto* const centre = &tables.direct_centre_[slot];
-        const auto* const near = &tables.direct_near_[slot];
-        const auto* const far = &tables.direct_far_[slot];
+        const auto* const adjacent = &tables.direct_near_[slot];
+        const auto* const outer = &tables.direct_far_[slot];
         for (int x = first; x < end; ++x) {
             const Neighbours n = neighbours_[x];
             for (const int stop = first_column_[x + 1]; column < stop; ++column) {
-                line[column] = (centre[mask][n.centre] + near[mask][n.near] + far[mask][n.far]) | extra_bits;
+                line[column] =
+                    (centre[mask][n.centre] + adjacent[mask][n.adjacent] + outer[mask][n.outer]) | extra_bits;
                 if (++mask == kCrtMaskColumns) mask = 0;
             }
         }
         return;
     }
     const auto* const centre = &tables.centre_[slot];
-    const auto* const near = &tables.near_[slot];
-    const auto* const far = &tables.far_[slot];
+    const auto* const adjacent = &tables.near_[slot];
+    const auto* const outer = &tables.far_[slot];
     for (int x = first; x < end; ++x) {
         const Neighbours n = neighbours_[x];
         for (const int stop = first_column_[x + 1]; column < stop; ++column) {
             line[column] =
-                crt_saturate(centre[mask][n.centre] + near[mask][n.near] + far[mask][n.far]) | extra_bits;
+                crt_saturate(centre[mask][n.centre] + adjacent[mask][n.adjacent] + outer[mask][n.outer]) |
+                extra_bits;
             if (++mask == kCrtMaskColumns) mask = 0;
         }
     }

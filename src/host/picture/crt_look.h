@@ -64,10 +64,10 @@ class CrtTables {
     std::uint32_t centre(CrtRow row, int column, int colour) const {
         return centre_[slot(row, column)][colour];
     }
-    std::uint32_t near(CrtRow row, int column, int left, int right) const {
+    std::uint32_t adjacent(CrtRow row, int column, int left, int right) const {
         return near_[slot(row, column)][left * kCrtColours + right];
     }
-    std::uint32_t far(CrtRow row, int column, int left, int right) const {
+    std::uint32_t outer(CrtRow row, int column, int left, int right) const {
         return far_[slot(row, column)][left * kCrtColours + right];
     }
     // The window pixel 0xRRGGBB for these colour numbers (c-2 .. c+2).
@@ -114,8 +114,8 @@ class CrtDrawer {
     // One screen pixel's colours as the tables are indexed by them.
     struct Neighbours {
         std::uint16_t centre;
-        std::uint16_t near;  // c-1 and c+1
-        std::uint16_t far;   // c-2 and c+2
+        std::uint16_t adjacent;  // c-1 and c+1
+        std::uint16_t outer;     // c-2 and c+2
     };
     // One window row of the picture's pixels [first, end) in row class `row`.
     void draw_line(CrtRow row, int first, int end, std::uint32_t* line, std::uint32_t extra_bits) const;
