@@ -30,11 +30,11 @@ int colour_number(std::uint32_t pixel) {
                             std::begin(kColours));
 }
 
-// The manual's formula: row weights 288, 224, 112 (centre, edge, gap); the
+// The manual's formula: row weights 256, 224, 112 (centre, edge, gap); the
 // mask 256 for the column's own channel (red, green, blue from the left),
 // 176 for the others; taps 160, 40, 8.
 std::uint32_t formula(int row_class, int column, const std::array<int, 5>& c) {
-    const long long row_weight[] = {288, 224, 112};
+    const long long row_weight[] = {256, 224, 112};
     std::uint32_t pixel = 0;
     for (int shift : {16, 8, 0}) {
         const bool own =
@@ -71,11 +71,11 @@ TEST(CrtTables, HoldTheFormulaForEveryRowClassColumnAndFiveColours) {
 
 TEST(CrtTables, WorkedValues) {
     // White all round, on the centre row and red's column: red is
-    // 179 + 89 + 17 = 285, held at 255; green and blue, F = 288 * 176,
-    // 160*255*F/2^24 = 123.3, 40*510*F/2^24 = 61.6, 8*510*F/2^24 = 12.3:
-    // 123 + 61 + 12 = 196 (0xC4).
+    // 160*255*2^16/2^24 = 159.4, 40*510*2^16/2^24 = 79.7, 8*510*2^16/2^24
+    // = 15.9: 159 + 79 + 15 = 253 (0xFD); green and blue, F = 256 * 176,
+    // 109.6, 54.8 and 11.0 less a hair: 109 + 54 + 10 = 173 (0xAD).
     const std::array<int, 5> white{15, 15, 15, 15, 15};
-    EXPECT_EQ(crt_tables().pixel(CrtRow::centre, 0, white), 0xFFC4C4u);
+    EXPECT_EQ(crt_tables().pixel(CrtRow::centre, 0, white), 0xFDADADu);
     // Black stays black on every row and column.
     for (int column = 0; column < 3; ++column)
         EXPECT_EQ(crt_tables().pixel(CrtRow::gap, column, {0, 0, 0, 0, 0}), 0u);

@@ -645,7 +645,7 @@ async function lookMismatches(page, look, snapshot) {
       const height = k * sh;
       const width = Math.floor((height * 4) / 3);
       place = { x: Math.floor((W - width) / 2), y: Math.floor((H - height) / 2), width, height };
-      const rowWeight = [288, 224, 112];
+      const rowWeight = [256, 224, 112];
       pixelAt = (x, y) => {
         const j = y % k;
         const rowClass = k >= 2 && j === k - 1 ? 2 : k >= 4 && (j === 0 || j === k - 2) ? 1 : 0;

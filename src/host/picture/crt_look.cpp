@@ -10,7 +10,7 @@ namespace linetrail::host {
 namespace {
 
 // The formula's weights, over 256: see crt_look.h.
-constexpr std::uint64_t kRowWeight[kCrtRowClasses] = {288, 224, 112};  // centre, edge, gap
+constexpr std::uint64_t kRowWeight[kCrtRowClasses] = {256, 224, 112};  // centre, edge, gap
 constexpr std::uint64_t kOwnChannel = 256;
 constexpr std::uint64_t kOtherChannel = 176;
 constexpr std::uint64_t kCentreTap = 160;

@@ -15,7 +15,7 @@
 //                + floor(40 * (P(c-1) + P(c+1)) * F / 2^24)
 //                + floor(8 * (P(c-2) + P(c+2)) * F / 2^24))
 //
-// R is 288 for a row's centre, 224 for its edge and 112 for the scanline
+// R is 256 for a row's centre, 224 for its edge and 112 for the scanline
 // gap; M is 256 for the column's own channel (red, green, blue, in turn
 // from the picture's left) and 176 for the other two.
 #pragma once
@@ -77,9 +77,10 @@ class CrtTables {
 
   private:
     friend class CrtDrawer;
-    // Whether no sum of a slot's terms reaches 256 in any channel (all but
-    // the centre row's own channel): its terms are then also kept with each
-    // channel in its byte of 0xRRGGBB, and add up to the pixel itself.
+    // Whether no sum of a slot's terms reaches 256 in any channel (with the
+    // weights above, none does: the brightest, white on the centre row's
+    // own channel, is 253): its terms are then also kept with each channel
+    // in its byte of 0xRRGGBB, and add up to the pixel itself.
     std::array<bool, kCrtRowClasses * kCrtMaskColumns> direct_{};
     std::array<std::array<std::uint32_t, kCrtColours>, kCrtRowClasses * kCrtMaskColumns> direct_centre_{};
     std::array<std::array<std::uint32_t, kCrtColours * kCrtColours>, kCrtRowClasses * kCrtMaskColumns>
