@@ -202,7 +202,8 @@ const OptionDefinition kDefinitions[] = {
     {Kind::value, "--look", "LOOK", "Display",
      "window and screensaver: sharp (the default: the 4:3 picture filling the window), whole (every "
      "pixel the same block of whole window pixels, black bars around) or crt (scanlines, an aperture "
-     "mask and a glow, like a colour monitor of the time). F9 in the window turns to the next.",
+     "mask and a glow, like a colour monitor of the time). F9 in the window turns to the next. Snapshots, "
+     "F12 and recordings keep the exact picture.",
      read_look, "sharp whole crt"},
     {Kind::value, "--speed", "N|max", "Display",
      "animation steps per second. A window, terminal or screensaver runs at 300, a pace like the "
