@@ -33,7 +33,7 @@ class WineWindow : public WineDesktop {
 
 TEST_F(WineWindow, ShowsThePictureInThePalettesColoursAndEndsWithEsc) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     const auto shot = shot_of(window);
     ASSERT_TRUE(shot);
@@ -97,7 +97,7 @@ TEST_F(WineWindow, TheWholeLookDrawsEveryPixelAsThreeByThreeAndF9TurnsToCrt) {
 
 TEST_F(WineWindow, AWideWindowHasThePictureAt4To3BetweenBlackBars) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     xdotool({"windowsize", "--sync", window, "1000", "400"});
     // 400 high at 4:3 is 533 wide, centred: bars of 233 or 234 columns.
@@ -127,7 +127,7 @@ TEST_F(WineWindow, AWideWindowHasThePictureAt4To3BetweenBlackBars) {
 
 TEST_F(WineWindow, TheCloseBoxEndsItWithStatusZero) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     std::string problem;
     ASSERT_TRUE(request_window_close(display_->name(), std::stoul(window), problem)) << problem;
@@ -161,7 +161,7 @@ TEST_P(WineWindowPicture, ShowsTheScreenOfAStepAtEveryPixelCentre) {
     std::vector<std::string> arguments{"--display=window", "--speed=1"};
     arguments.insert(arguments.end(), machine.begin(), machine.end());
     const auto program = start(arguments);
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     const WindowSize& size = GetParam();
     if (size.width != 0) {
@@ -224,7 +224,7 @@ TEST_P(WineWindowKey, ReachesTheProgramAsTheLinuxBuildsWord) {
 
     const auto program =
         start({"--display=window", "--clock=00:00:00", "--trace=" + scratch.file("windows.trace")});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     xdotool({"windowfocus", "--sync", window});
     xdotool({"key", GetParam().x_key});
