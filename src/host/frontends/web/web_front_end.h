@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/frontends/web/page_recording.h"
 #include "host/frontends/web/web_look_picture.h"
 #include "host/picture/look.h"
 #include "host/program_run/pacer.h"
@@ -46,6 +47,8 @@ class WebFrontEnd {
     void adapt_work_budget(double frame_ms);
     void type_page_keys(pc::VirtualPc& pc, std::uint32_t step);
     void present(const pc::VirtualPc& pc);
+    // The Record button, pressed since the last frame.
+    void follow_record_button();
 
     ProgramRun& run_;
     PageClock clock_;
@@ -64,6 +67,7 @@ class WebFrontEnd {
     int shown_height_ = 0;
     Look shown_look_ = Look::sharp;
     WebLookPicture look_picture_;
+    PageRecording recording_;
 };
 
 }  // namespace linetrail::host

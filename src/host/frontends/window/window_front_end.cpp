@@ -101,9 +101,10 @@ bool start_video(std::string& error) {
     return true;
 }
 
-// The window's name, how to quit and how to change the look, which nothing
-// else in it says.
-constexpr const char* kTitle = "Linetrail - Esc quits, F9 look";
+// The window's name, how to quit, how to change the look and how to
+// record, which nothing else in it says.
+constexpr const char* kTitle = "Linetrail - Esc quits, F9 look, Shift+F12 records";
+constexpr const char* kRecordingTitle = "Linetrail - recording, Shift+F12 stops - Esc quits";
 
 // F9 turns to the next look. The program reads every key and acts on Esc
 // alone, so the window may keep this one for itself; with Ctrl or Alt it
@@ -251,6 +252,9 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 needs_redraw_ = true;  // exposed, resized, restored: draw it again
                 break;
+            case SDL_MOUSEMOTION:
+                pointer_.mouse_moved(std::chrono::steady_clock::now());
+                break;
             case SDL_KEYDOWN: {
                 if (is_look_key(event.key.keysym)) {
                     if (event.key.repeat == 0) change_look();
@@ -271,6 +275,9 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                     case PhysicalKeyAction::Kind::screenshot:
                         if (event.key.repeat == 0) take_screenshot(pc);
                         break;
+                    case PhysicalKeyAction::Kind::record:
+                        if (event.key.repeat == 0) ++record_requests_;
+                        break;
                     case PhysicalKeyAction::Kind::none:
                         break;
                 }
@@ -280,6 +287,7 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 break;
         }
     }
+    update_pointer();
     return true;
 }
 
@@ -289,7 +297,17 @@ void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     const int scale = whole_scale_of({width, height});
-    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc, scale));
+    tell(screenshot_message(save_screenshot(pc, scale)));
+}
+
+int WindowFrontEnd::take_record_requests() {
+    const int requests = record_requests_;
+    record_requests_ = 0;
+    return requests;
+}
+
+void WindowFrontEnd::tell(const std::string& line) {
+    const std::string title = "linetrail: " + line;
     SDL_SetWindowTitle(window_, title.c_str());
     title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
 }
@@ -297,15 +315,17 @@ void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
 void WindowFrontEnd::change_look() {
     drawer_.set_look(next_look(drawer_.look()));
     needs_redraw_ = true;
-    const std::string title =
-        std::string("linetrail: the ") + look_name(drawer_.look()) + " look (F9: the next)";
-    SDL_SetWindowTitle(window_, title.c_str());
-    title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
+    tell(std::string("the ") + look_name(drawer_.look()) + " look (F9: the next)");
+}
+
+void WindowFrontEnd::show_recording(bool recording) {
+    recording_ = recording;
+    if (!title_shown_until_) SDL_SetWindowTitle(window_, recording_ ? kRecordingTitle : kTitle);
 }
 
 void WindowFrontEnd::restore_title() {
     if (!title_shown_until_ || std::chrono::steady_clock::now() < *title_shown_until_) return;
-    SDL_SetWindowTitle(window_, kTitle);
+    SDL_SetWindowTitle(window_, recording_ ? kRecordingTitle : kTitle);
     title_shown_until_.reset();
 }
 
@@ -313,6 +333,14 @@ void WindowFrontEnd::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     needs_redraw_ = true;
+}
+
+void WindowFrontEnd::update_pointer() {
+    pointer_.set_fullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+    const bool shown = pointer_.shown(std::chrono::steady_clock::now());
+    if (shown == pointer_shown_) return;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointer_shown_ = shown;
 }
 
 SDL_Surface* WindowFrontEnd::drawing_surface(SDL_Surface* window_surface) {
