@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "host/files/screenshot.h"
+#include "host/frontends/terminal/graphics_choice.h"
 #include "host/frontends/terminal/terminal_picture.h"
 #include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
@@ -37,20 +38,35 @@ bool TerminalFrontEnd::available(std::string& error) {
     return false;
 }
 
-std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& error) {
+std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(const FrontEndOptions& options, std::string& error) {
     if (!available(error)) return nullptr;
     auto device = TerminalDevice::open(error);
     if (!device) return nullptr;
     const ColourDepth depth = colour_depth_for(environment("COLORTERM"), environment("TERM"));
-    return std::unique_ptr<TerminalFrontEnd>(
-        new TerminalFrontEnd(std::move(device), depth, status_area_for(environment("TERM"))));
+    return std::unique_ptr<TerminalFrontEnd>(new TerminalFrontEnd(
+        std::move(device), depth, status_area_for(environment("TERM")), options.terminal_graphics));
 }
 
 TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth,
-                                   StatusArea status_area)
+                                   StatusArea status_area, TerminalGraphics graphics)
     : device_(std::move(device)), depth_(depth), status_area_(std::move(status_area)), writer_(depth) {
     device_->take();
     size_ = device_->size();
+    if (graphics == TerminalGraphics::braille) return;
+    const GraphicsReplies replies = ask_graphics(*device_, kGraphicsReplyWait);
+    // Keys typed while the terminal was answering are typed all the same.
+    decoder_.feed(replies.other, InputDecoder::Clock::now(), keys_);
+    if (replies.pixel_width > 0 && replies.pixel_height > 0 && size_.columns > 0 && size_.rows > 0) {
+        reply_cell_width_ = replies.pixel_width / size_.columns;
+        reply_cell_height_ = replies.pixel_height / size_.rows;
+    }
+    const auto protocol = protocol_for(graphics, replies);
+    if (!protocol) return;
+    // mlterm shows the cells' background under a transparent pixel.
+    const SixelUpdates updates =
+        std::getenv("MLTERM") != nullptr ? SixelUpdates::opaque : SixelUpdates::overlay;
+    pixels_.emplace(*protocol, updates);
+    device_->set_give_back_first(pixels_->removal());
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -61,6 +77,7 @@ void TerminalFrontEnd::close() {
     if (closed_) return;
     closed_ = true;
     show_hint_in_status_area(false);
+    leave_pixels();
     device_->give_back();
     // Said once the terminal is back, so the picture does not cover them.
     for (const std::string& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
@@ -71,6 +88,8 @@ std::optional<int> TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) 
     handle_signals();
     if (!frame_due) return std::nullopt;
     type_keys(pc);
+    if (pixels_ && present_pixels(pc)) return std::nullopt;
+    leave_pixels();
     present(pc);
     return std::nullopt;
 }
@@ -78,6 +97,7 @@ std::optional<int> TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) 
 void TerminalFrontEnd::handle_signals() {
     if (TerminalSignals::take_suspend_request()) {
         show_hint_in_status_area(false);
+        leave_pixels();
         device_->give_back();
         TerminalSignals::stop_now();
         TerminalSignals::take_continued();  // that continue is this one
@@ -100,10 +120,10 @@ void TerminalFrontEnd::take_again() {
 
 void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
     const auto now = InputDecoder::Clock::now();
-    keys_.clear();
     decoder_.feed(device_->read_available(), now, keys_);
     decoder_.finish_waiting(now, keys_);
     for (const std::uint16_t key : keys_) pc.type_key(key);
+    keys_.clear();
     for (int request = decoder_.take_screenshot_requests(); request > 0; --request) {
         messages_.push_back("linetrail: " + screenshot_message(save_screenshot(pc)));
     }
@@ -172,6 +192,63 @@ void TerminalFrontEnd::send_frame() {
         writer_.write_cells(frame_, frame_spans_, output_);
     }
     if (!output_.empty()) device_->write_all(output_);
+}
+
+TerminalSize TerminalFrontEnd::pixel_size() const {
+    TerminalSize size = size_;
+    if ((size.pixel_width == 0 || size.pixel_height == 0) && reply_cell_width_ > 0) {
+        size.pixel_width = reply_cell_width_ * size.columns;
+        size.pixel_height = reply_cell_height_ * size.rows;
+    }
+    return size;
+}
+
+bool TerminalFrontEnd::present_pixels(const pc::VirtualPc& pc) {
+    // Text stays text: only the colour adapter's graphics modes are pixels.
+    const std::uint8_t control = pc.cga().mode_control();
+    if (pc.monitor() != pc::Adapter::colour || (control & pc::Cga::kGraphics) == 0) return false;
+    picture_.update(pc, false);
+    const TerminalSize size = pixel_size();
+    const auto place = place_pixels(size, picture_.screen().width, picture_.screen().height);
+    if (!place) return false;
+    // The braille cells will not follow on from this.
+    image_current_ = false;
+    picture_behind_ = false;
+    const bool whole = !pixels_shown_ || layout_changed_ || *place != placed_;
+    if (!whole && picture_.changed_areas().empty()) return true;
+    output_.clear();
+    output_ += kBeginSynchronizedFrame;
+    bool hint_below = false;
+    if (whole) {
+        // Whatever the terminal showed goes: text, the old picture.
+        output_ += "\x1b[0m\x1b[H\x1b[2J";
+        const int hint_row = place->row + place->rows;
+        if (hint_row < size.rows && static_cast<int>(kHint.size()) <= size.columns) {
+            append_cursor_to((size.columns - static_cast<int>(kHint.size())) / 2, hint_row, output_);
+            output_ += kHint;
+            hint_below = true;
+        }
+        hint_below_ = hint_below;
+    }
+    pixels_->draw(picture_, *place, whole, output_);
+    output_ += kEndSynchronizedFrame;
+    pixels_shown_ = true;
+    placed_ = *place;
+    layout_changed_ = false;
+    if (whole) show_hint_in_status_area(!hint_below_);
+    device_->write_all(output_);
+    return true;
+}
+
+void TerminalFrontEnd::leave_pixels() {
+    if (!pixels_shown_) return;
+    pixels_shown_ = false;
+    std::string removal;
+    pixels_->remove(removal);
+    if (!removal.empty()) device_->write_all(removal);
+    // The braille cells start afresh, as on a new terminal.
+    layout_changed_ = true;
+    writer_.invalidate();
 }
 
 void TerminalFrontEnd::show_hint_in_status_area(bool shown) {

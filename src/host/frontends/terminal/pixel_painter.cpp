@@ -1,0 +1,84 @@
+#include "host/frontends/terminal/pixel_painter.h"
+
+#include <algorithm>
+
+#include "host/frontends/terminal/kitty_image.h"
+#include "host/frontends/terminal/sixel_image.h"
+
+namespace linetrail::host {
+
+void append_cursor_to(int column, int row, std::string& out) {
+    out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
+
+void PixelPainter::draw(const MonitorPicture& picture, const PixelPlacement& place, bool whole,
+                        std::string& out) {
+    const pc::Screen& screen = picture.screen();
+    whole = whole || !shown_ || screen.width != shown_screen_.width || screen.height != shown_screen_.height;
+    if (protocol_ == PixelProtocol::kitty) {
+        if (whole) {
+            append_cursor_to(place.column, place.row, out);
+            append_kitty_image(screen, place.scale_x, place.scale_y, out);
+        } else {
+            for (const PictureRect& area : picture.changed_areas()) {
+                append_kitty_area(screen, place.scale_x, place.scale_y,
+                                  {area.x * place.scale_x, area.y * place.scale_y, area.width * place.scale_x,
+                                   area.height * place.scale_y},
+                                  out);
+            }
+        }
+        shown_ = true;
+        return;
+    }
+    if (whole) {
+        shown_screen_ = screen;
+        changed_.assign(screen.pixels.size(), 0);
+        append_cursor_to(place.column, place.row, out);
+        append_sixel(screen, place.scale_x, place.scale_y, {0, 0, place.width, place.height}, nullptr, out);
+        shown_ = true;
+        return;
+    }
+    for (const PictureRect& area : picture.changed_areas()) draw_sixel_area(screen, place, area, out);
+}
+
+void PixelPainter::draw_sixel_area(const pc::Screen& screen, const PixelPlacement& place, PictureRect area,
+                                   std::string& out) {
+    // Which of the area's pixels differ from what the terminal shows.
+    bool any = false;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * screen.width;
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const std::size_t at = row + static_cast<std::size_t>(x);
+            if (screen.pixels[at] != shown_screen_.pixels[at]) {
+                shown_screen_.pixels[at] = screen.pixels[at];
+                changed_[at] = 1;
+                any = true;
+            }
+        }
+    }
+    if (!any) return;
+    // The image starts at a cell's corner, where the cursor can be put.
+    const int left = area.x * place.scale_x / place.cell_width * place.cell_width;
+    const int top = area.y * place.scale_y / place.cell_height * place.cell_height;
+    const int right = (area.x + area.width) * place.scale_x;
+    const int bottom = (area.y + area.height) * place.scale_y;
+    append_cursor_to(place.column + left / place.cell_width, place.row + top / place.cell_height, out);
+    append_sixel(screen, place.scale_x, place.scale_y, {left, top, right - left, bottom - top},
+                 sixel_updates_ == SixelUpdates::overlay ? &changed_ : nullptr, out);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        std::fill_n(changed_.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + area.x, area.width, 0);
+    }
+}
+
+void PixelPainter::remove(std::string& out) {
+    if (shown_) out += removal();
+    shown_ = false;
+}
+
+std::string PixelPainter::removal() const {
+    std::string bytes;
+    if (protocol_ == PixelProtocol::kitty) append_kitty_delete(bytes);
+    return bytes;
+}
+
+}  // namespace linetrail::host
