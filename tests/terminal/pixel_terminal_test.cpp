@@ -1,0 +1,173 @@
+// The program's picture in real pixels in real terminals on a virtual X
+// display: kitty through its graphics protocol, xterm as a VT340 and mlterm
+// through sixel. Each terminal's window is dumped with xwd, and the picture in
+// it must be, pixel for pixel, the snapshot of a step the run can have
+// reached; Esc ends the run with status 0 and the terminal is given back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "file_contents.h"
+#include "png_picture.h"
+#include "scratch_directory.h"
+#include "snapshot_steps.h"
+#include "test_name.h"
+#include "wait_until.h"
+#include "x_display_test.h"
+
+namespace linetrail::test_support {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The terminal's own colours, background and text alike: the hint is not in
+// the picture, and nothing of the adapter's is this colour.
+constexpr std::uint32_t kTerminalColour = 0x204080;
+constexpr const char* kTerminalColourName = "#204080";
+const std::vector<std::string> kMachine{"--clock=00:00:37"};
+
+struct TerminalCase {
+    const char* name;
+    std::vector<std::string> command;  // the terminal, up to the program it runs
+    Environment environment;
+    // Sixel colours are percent: a channel of the adapter's shows within one.
+    bool percent_colours;
+};
+
+// A window's border, in xterm's dump, is not the terminal's to draw.
+constexpr int kBorder = 2;
+
+// The part of `image` inside its border that is not the terminal's colour,
+// as a picture.
+std::optional<Picture> picture_in(const XwdImage& image) {
+    int left = image.width, top = image.height, right = -1, bottom = -1;
+    for (int y = kBorder; y < image.height - kBorder; ++y) {
+        for (int x = kBorder; x < image.width - kBorder; ++x) {
+            if (image.at(x, y) == kTerminalColour) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return std::nullopt;
+    Picture picture{right - left + 1, bottom - top + 1, 8, 2, {}};
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) picture.pixels.push_back(image.at(x, y));
+    }
+    return picture;
+}
+
+// A channel within one of one the adapter has (0x00, 0x55, 0xAA, 0xFF) taken
+// as that one: what sixel's percent steps make of them.
+std::uint32_t adapter_channel(std::uint32_t channel) {
+    for (const std::uint32_t level : {0x00u, 0x55u, 0xAAu, 0xFFu}) {
+        if (channel + 1 >= level && channel <= level + 1) return level;
+    }
+    return channel;
+}
+
+void undo_percent_rounding(Picture& picture) {
+    for (std::uint32_t& pixel : picture.pixels) {
+        pixel = adapter_channel(pixel >> 16 & 0xFF) << 16 | adapter_channel(pixel >> 8 & 0xFF) << 8 |
+                adapter_channel(pixel & 0xFF);
+    }
+}
+
+// A whole multiple of 320x200 with something drawn besides the black.
+bool shows_a_drawing(const Picture& picture) {
+    if (picture.width % 320 != 0 || picture.height % 200 != 0 || picture.width / 320 != picture.height / 200)
+        return false;
+    return std::any_of(picture.pixels.begin(), picture.pixels.end(), [](std::uint32_t p) { return p != 0; });
+}
+
+class PixelTerminal : public XDisplayTest<PixelTerminal>, public testing::WithParamInterface<TerminalCase> {
+  public:
+    static XDisplayNeeds display_needs() {
+        return {.server = {.width = 1024, .height = 768}, .tools = {"xdotool", "xwd"}, .server_per_test = true};
+    }
+};
+
+TEST_P(PixelTerminal, ShowsAStepsSnapshotAndGivesTheTerminalBack) {
+    const TerminalCase& c = GetParam();
+    if (!missing_x_tool({c.command[0]}).empty()) GTEST_SKIP() << "needs " << c.command[0];
+    const ScratchDirectory files;
+    // The shell around the run keeps the window open after it, to be looked at.
+    const std::string script = "stty -g > '" + files.file("before") + "'; '" + std::string(LINETRAIL_BINARY) +
+                               "' --display=terminal --clock=00:00:37 --speed=1 2> '" + files.file("errors") +
+                               "'; echo $? > '" + files.file("status") + "'; stty -g > '" +
+                               files.file("after") + "'; exec sleep 600";
+    std::vector<std::string> command = c.command;
+    command.insert(command.end(), {"/bin/sh", "-c", script});
+    Environment environment = c.environment;
+    const auto started = std::chrono::steady_clock::now();
+    ProcessOptions options = on_the_display(display());
+    for (const auto& [name, value] : environment) options.added_environment[name] = value;
+    options.log_file = files.file("terminal.log");
+    ChildProcess terminal(command, options);
+
+    std::string window;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto found = xdotool({"search", "--onlyvisible", "--pid", std::to_string(terminal.pid())});
+            if (!found || found->empty()) return false;
+            window = found->substr(0, found->find('\n'));
+            return true;
+        },
+        kXWait, 100ms))
+        << "no window of " << c.command[0] << ": " << read_file(files.file("terminal.log"));
+
+    std::optional<Picture> picture;
+    const auto shot = wait_for_picture(window, [&](const XwdImage& image) {
+        picture = picture_in(image);
+        return picture && shows_a_drawing(*picture);
+    });
+    ASSERT_TRUE(shot) << "no picture of whole 320x200 pixels came; the program said: "
+                      << read_file(files.file("errors"));
+    const int steps_run = steps_by(started, 1);
+    if (c.percent_colours) undo_percent_rounding(*picture);
+    const ShownStep shown = step_shown(*picture, kMachine, steps_run);
+    EXPECT_TRUE(shown.step) << shown.problem;
+
+    type_into(window, {"Escape"});
+    ASSERT_TRUE(wait_until([&] { return !read_file(files.file("after")).empty(); }, 60s))
+        << "Esc did not end the run: " << read_file(files.file("errors"));
+    EXPECT_EQ(read_file(files.file("status")), "0\n") << read_file(files.file("errors"));
+    EXPECT_EQ(read_file(files.file("after")), read_file(files.file("before")));
+    // The main screen back, empty in the terminal's colour: no picture left.
+    EXPECT_TRUE(wait_for_picture(window, [](const XwdImage& image) { return !picture_in(image); }))
+        << "the picture stayed after the run";
+    terminal.terminate();
+}
+
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PixelTerminal,
+    testing::Values(
+        TerminalCase{"kitty",
+                     {"kitty", "--config=NONE", "-o", "confirm_os_window_close=0", "-o",
+                      std::string("background=") + kTerminalColourName, "-o",
+                      std::string("foreground=") + kTerminalColourName, "-o",
+                      std::string("cursor=") + kTerminalColourName},
+                     // kitty draws with OpenGL: Mesa's software renderer on Xvfb.
+                     {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
+                     false},
+        TerminalCase{"xterm as a VT340",
+                     {"xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256", "-bg", kTerminalColourName,
+                      "-fg", kTerminalColourName, "-cr", kTerminalColourName, "-geometry", "80x30", "-e"},
+                     {},
+                     true},
+        TerminalCase{"mlterm",
+                     {"mlterm", std::string("--bg=") + kTerminalColourName,
+                      std::string("--fg=") + kTerminalColourName, "-e"},
+                     {},
+                     true}),
+    [](const testing::TestParamInfo<TerminalCase>& info) { return test_name(info.param.name); });
+
+}  // namespace
+}  // namespace linetrail::test_support
