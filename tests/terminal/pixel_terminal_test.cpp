@@ -89,7 +89,8 @@ bool shows_a_drawing(const Picture& picture) {
 class PixelTerminal : public XDisplayTest<PixelTerminal>, public testing::WithParamInterface<TerminalCase> {
   public:
     static XDisplayNeeds display_needs() {
-        return {.server = {.width = 1024, .height = 768}, .tools = {"xdotool", "xwd"}, .server_per_test = true};
+        return {
+            .server = {.width = 1024, .height = 768}, .tools = {"xdotool", "xwd"}, .server_per_test = true};
     }
 };
 
@@ -145,28 +146,27 @@ TEST_P(PixelTerminal, ShowsAStepsSnapshotAndGivesTheTerminalBack) {
     terminal.terminate();
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Terminals, PixelTerminal,
-    testing::Values(
-        TerminalCase{"kitty",
-                     {"kitty", "--config=NONE", "-o", "confirm_os_window_close=0", "-o",
-                      std::string("background=") + kTerminalColourName, "-o",
-                      std::string("foreground=") + kTerminalColourName, "-o",
-                      std::string("cursor=") + kTerminalColourName},
-                     // kitty draws with OpenGL: Mesa's software renderer on Xvfb.
-                     {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
-                     false},
-        TerminalCase{"xterm as a VT340",
-                     {"xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256", "-bg", kTerminalColourName,
-                      "-fg", kTerminalColourName, "-cr", kTerminalColourName, "-geometry", "80x30", "-e"},
-                     {},
-                     true},
-        TerminalCase{"mlterm",
-                     {"mlterm", std::string("--bg=") + kTerminalColourName,
-                      std::string("--fg=") + kTerminalColourName, "-e"},
-                     {},
-                     true}),
+    testing::Values(TerminalCase{"kitty",
+                                 {"kitty", "--config=NONE", "-o", "confirm_os_window_close=0", "-o",
+                                  std::string("background=") + kTerminalColourName, "-o",
+                                  std::string("foreground=") + kTerminalColourName, "-o",
+                                  std::string("cursor=") + kTerminalColourName},
+                                 // kitty draws with OpenGL: Mesa's software renderer on Xvfb.
+                                 {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
+                                 false},
+                    TerminalCase{"xterm as a VT340",
+                                 {"xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256", "-bg",
+                                  kTerminalColourName, "-fg", kTerminalColourName, "-cr", kTerminalColourName,
+                                  "-geometry", "80x30", "-e"},
+                                 {},
+                                 true},
+                    TerminalCase{"mlterm",
+                                 {"mlterm", std::string("--bg=") + kTerminalColourName,
+                                  std::string("--fg=") + kTerminalColourName, "--sb=false", "-e"},
+                                 {},
+                                 true}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return test_name(info.param.name); });
 
 }  // namespace

@@ -60,8 +60,15 @@ void PixelPainter::draw_sixel_area(const pc::Screen& screen, const PixelPlacemen
     // The image starts at a cell's corner, where the cursor can be put.
     const int left = area.x * place.scale_x / place.cell_width * place.cell_width;
     const int top = area.y * place.scale_y / place.cell_height * place.cell_height;
-    const int right = (area.x + area.width) * place.scale_x;
-    const int bottom = (area.y + area.height) * place.scale_y;
+    int right = (area.x + area.width) * place.scale_x;
+    int bottom = (area.y + area.height) * place.scale_y;
+    if (sixel_updates_ == SixelUpdates::opaque) {
+        // Whole cells: such a terminal shows a cell the image covers only in
+        // part with its background in the rest.
+        right = std::min(place.width, (right + place.cell_width - 1) / place.cell_width * place.cell_width);
+        bottom =
+            std::min(place.height, (bottom + place.cell_height - 1) / place.cell_height * place.cell_height);
+    }
     append_cursor_to(place.column + left / place.cell_width, place.row + top / place.cell_height, out);
     append_sixel(screen, place.scale_x, place.scale_y, {left, top, right - left, bottom - top},
                  sixel_updates_ == SixelUpdates::overlay ? &changed_ : nullptr, out);
