@@ -15,6 +15,7 @@
 #include "file_contents.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
+#include "sixel_percent.h"
 #include "snapshot_steps.h"
 #include "test_name.h"
 #include "wait_until.h"
@@ -45,38 +46,7 @@ constexpr int kBorder = 2;
 // The part of `image` inside its border that is not the terminal's colour,
 // as a picture.
 std::optional<Picture> picture_in(const XwdImage& image) {
-    int left = image.width, top = image.height, right = -1, bottom = -1;
-    for (int y = kBorder; y < image.height - kBorder; ++y) {
-        for (int x = kBorder; x < image.width - kBorder; ++x) {
-            if (image.at(x, y) == kTerminalColour) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0) return std::nullopt;
-    Picture picture{right - left + 1, bottom - top + 1, 8, 2, {}};
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) picture.pixels.push_back(image.at(x, y));
-    }
-    return picture;
-}
-
-// A channel within one of one the adapter has (0x00, 0x55, 0xAA, 0xFF) taken
-// as that one: what sixel's percent steps make of them.
-std::uint32_t adapter_channel(std::uint32_t channel) {
-    for (const std::uint32_t level : {0x00u, 0x55u, 0xAAu, 0xFFu}) {
-        if (channel + 1 >= level && channel <= level + 1) return level;
-    }
-    return channel;
-}
-
-void undo_percent_rounding(Picture& picture) {
-    for (std::uint32_t& pixel : picture.pixels) {
-        pixel = adapter_channel(pixel >> 16 & 0xFF) << 16 | adapter_channel(pixel >> 8 & 0xFF) << 8 |
-                adapter_channel(pixel & 0xFF);
-    }
+    return part_not(Picture{image.width, image.height, 8, 2, image.pixels}, kTerminalColour, kBorder);
 }
 
 // A whole multiple of 320x200 with something drawn besides the black.

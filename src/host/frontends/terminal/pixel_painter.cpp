@@ -6,6 +6,13 @@
 #include "host/frontends/terminal/sixel_image.h"
 
 namespace linetrail::host {
+namespace {
+
+// Changed rectangles are put together while that draws at most this many
+// pixels that did not change: each command or image has a head of its own.
+constexpr long long kCoverSlack = 4096;
+
+}  // namespace
 
 void append_cursor_to(int column, int row, std::string& out) {
     out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
@@ -20,7 +27,7 @@ void PixelPainter::draw(const MonitorPicture& picture, const PixelPlacement& pla
             append_cursor_to(place.column, place.row, out);
             append_kitty_image(screen, place.scale_x, place.scale_y, out);
         } else {
-            for (const PictureRect& area : picture.changed_areas()) {
+            for (const PictureRect& area : cover_.cover(picture.changed_areas(), kCoverSlack)) {
                 append_kitty_area(screen, place.scale_x, place.scale_y,
                                   {area.x * place.scale_x, area.y * place.scale_y, area.width * place.scale_x,
                                    area.height * place.scale_y},
@@ -38,7 +45,22 @@ void PixelPainter::draw(const MonitorPicture& picture, const PixelPlacement& pla
         shown_ = true;
         return;
     }
-    for (const PictureRect& area : picture.changed_areas()) draw_sixel_area(screen, place, area, out);
+    if (picture.changed_areas().empty()) return;
+    if (sixel_updates_ == SixelUpdates::opaque) {
+        for (const PictureRect& area : cover_.cover(picture.changed_areas(), kCoverSlack))
+            draw_sixel_area(screen, place, area, out);
+        return;
+    }
+    // One image over all the changes: what lies between them costs a few
+    // bytes of transparent pixels, another image's start costs more.
+    int left = screen.width, top = screen.height, right = 0, bottom = 0;
+    for (const PictureRect& area : picture.changed_areas()) {
+        left = std::min(left, area.x);
+        top = std::min(top, area.y);
+        right = std::max(right, area.x + area.width);
+        bottom = std::max(bottom, area.y + area.height);
+    }
+    draw_sixel_area(screen, place, {left, top, right - left, bottom - top}, out);
 }
 
 void PixelPainter::draw_sixel_area(const pc::Screen& screen, const PixelPlacement& place, PictureRect area,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/frontends/terminal/pixel_layout.h"
+#include "host/picture/covering_rects.h"
 #include "host/picture/monitor_picture.h"
 #include "pc/screen.h"
 
@@ -53,6 +54,7 @@ class PixelPainter {
     bool shown_ = false;
     pc::Screen shown_screen_;            // what the terminal shows
     std::vector<std::uint8_t> changed_;  // a flag a pixel of it, clear between draws
+    RectCover cover_;
 };
 
 // Moves the cursor to `column`, `row` (0-based).
