@@ -81,15 +81,39 @@ void append_kitty_image(const pc::Screen& screen, int scale_x, int scale_y, std:
                    rgb_of(screen, scale_x, scale_y, all));
 }
 
-void append_kitty_area(const pc::Screen& screen, int scale_x, int scale_y, PictureRect area,
-                       std::string& out) {
+void append_kitty_overlay(const pc::Screen& screen, int scale_x, int scale_y, PictureRect area,
+                          const std::vector<std::uint8_t>& drawn, std::string& out) {
     if (area.width <= 0 || area.height <= 0) return;
-    // Frame 1, the image itself, written over (X=1) rather than blended.
+    const int width = area.width * scale_x;
+    const int height = area.height * scale_y;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    unsigned char* at = rgba.data();
+    for (int y = 0; y < height; ++y) {
+        const int row = area.y + y / scale_y;
+        // A row repeated by the scale is copied, not made again.
+        if (y % scale_y != 0) {
+            std::copy(at - static_cast<std::size_t>(width) * 4, at, at);
+            at += static_cast<std::size_t>(width) * 4;
+            continue;
+        }
+        for (int x = 0; x < width; ++x, at += 4) {
+            const int column = area.x + x / scale_x;
+            const std::size_t index = static_cast<std::size_t>(row) * screen.width + column;
+            if (drawn[index] == 0) continue;
+            const std::uint32_t colour = screen.pixels[index];
+            at[0] = static_cast<unsigned char>(colour >> 16);
+            at[1] = static_cast<unsigned char>(colour >> 8);
+            at[2] = static_cast<unsigned char>(colour);
+            at[3] = 0xFF;
+        }
+    }
+    // Frame 1, the image itself, with the overlay blended in: an opaque
+    // pixel replaces what was there, a transparent one leaves it.
     append_command(out,
-                   "a=f,r=1,X=1,f=24,i=" + std::to_string(kKittyImageId) + ",x=" + std::to_string(area.x) +
-                       ",y=" + std::to_string(area.y) + ",s=" + std::to_string(area.width) +
-                       ",v=" + std::to_string(area.height),
-                   rgb_of(screen, scale_x, scale_y, area));
+                   "a=f,r=1,f=32,i=" + std::to_string(kKittyImageId) +
+                       ",x=" + std::to_string(area.x * scale_x) + ",y=" + std::to_string(area.y * scale_y) +
+                       ",s=" + std::to_string(width) + ",v=" + std::to_string(height),
+                   rgba);
 }
 
 void append_kitty_delete(std::string& out) {

@@ -22,37 +22,38 @@ void PixelPainter::draw(const MonitorPicture& picture, const PixelPlacement& pla
                         std::string& out) {
     const pc::Screen& screen = picture.screen();
     whole = whole || !shown_ || screen.width != shown_screen_.width || screen.height != shown_screen_.height;
-    if (protocol_ == PixelProtocol::kitty) {
-        if (whole) {
-            append_cursor_to(place.column, place.row, out);
-            append_kitty_image(screen, place.scale_x, place.scale_y, out);
-        } else {
-            for (const PictureRect& area : cover_.cover(picture.changed_areas(), kCoverSlack)) {
-                append_kitty_area(screen, place.scale_x, place.scale_y,
-                                  {area.x * place.scale_x, area.y * place.scale_y, area.width * place.scale_x,
-                                   area.height * place.scale_y},
-                                  out);
-            }
-        }
-        shown_ = true;
-        return;
-    }
     if (whole) {
         shown_screen_ = screen;
         changed_.assign(screen.pixels.size(), 0);
         append_cursor_to(place.column, place.row, out);
-        append_sixel(screen, place.scale_x, place.scale_y, {0, 0, place.width, place.height}, nullptr, out);
+        if (protocol_ == PixelProtocol::kitty) {
+            append_kitty_image(screen, place.scale_x, place.scale_y, out);
+        } else {
+            append_sixel(screen, place.scale_x, place.scale_y, {0, 0, place.width, place.height}, nullptr,
+                         out);
+        }
         shown_ = true;
         return;
     }
     if (picture.changed_areas().empty()) return;
-    if (sixel_updates_ == SixelUpdates::opaque) {
+    if (protocol_ == PixelProtocol::sixel && sixel_updates_ == SixelUpdates::opaque) {
         for (const PictureRect& area : cover_.cover(picture.changed_areas(), kCoverSlack))
             draw_sixel_area(screen, place, area, out);
         return;
     }
-    // One image over all the changes: what lies between them costs a few
-    // bytes of transparent pixels, another image's start costs more.
+    if (protocol_ == PixelProtocol::kitty) {
+        // A few rectangles that hold the changes, each an overlay of only
+        // the pixels that changed: less to compress than one over all.
+        for (const PictureRect& area : cover_.cover(picture.changed_areas(), kCoverSlack)) {
+            if (!mark_changes(screen, area)) continue;
+            append_kitty_overlay(screen, place.scale_x, place.scale_y, area, changed_, out);
+            clear_changes(screen, area);
+        }
+        return;
+    }
+    // One image over all the changes, of only the pixels that changed: what
+    // lies between them costs a few bytes of transparent pixels, another
+    // image's start costs more.
     int left = screen.width, top = screen.height, right = 0, bottom = 0;
     for (const PictureRect& area : picture.changed_areas()) {
         left = std::min(left, area.x);
@@ -63,9 +64,7 @@ void PixelPainter::draw(const MonitorPicture& picture, const PixelPlacement& pla
     draw_sixel_area(screen, place, {left, top, right - left, bottom - top}, out);
 }
 
-void PixelPainter::draw_sixel_area(const pc::Screen& screen, const PixelPlacement& place, PictureRect area,
-                                   std::string& out) {
-    // Which of the area's pixels differ from what the terminal shows.
+bool PixelPainter::mark_changes(const pc::Screen& screen, PictureRect area) {
     bool any = false;
     for (int y = area.y; y < area.y + area.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * screen.width;
@@ -78,7 +77,18 @@ void PixelPainter::draw_sixel_area(const pc::Screen& screen, const PixelPlacemen
             }
         }
     }
-    if (!any) return;
+    return any;
+}
+
+void PixelPainter::clear_changes(const pc::Screen& screen, PictureRect area) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        std::fill_n(changed_.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + area.x, area.width, 0);
+    }
+}
+
+void PixelPainter::draw_sixel_area(const pc::Screen& screen, const PixelPlacement& place, PictureRect area,
+                                   std::string& out) {
+    if (!mark_changes(screen, area)) return;
     // The image starts at a cell's corner, where the cursor can be put.
     const int left = area.x * place.scale_x / place.cell_width * place.cell_width;
     const int top = area.y * place.scale_y / place.cell_height * place.cell_height;
@@ -94,9 +104,7 @@ void PixelPainter::draw_sixel_area(const pc::Screen& screen, const PixelPlacemen
     append_cursor_to(place.column + left / place.cell_width, place.row + top / place.cell_height, out);
     append_sixel(screen, place.scale_x, place.scale_y, {left, top, right - left, bottom - top},
                  sixel_updates_ == SixelUpdates::overlay ? &changed_ : nullptr, out);
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        std::fill_n(changed_.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + area.x, area.width, 0);
-    }
+    clear_changes(screen, area);
 }
 
 void PixelPainter::remove(std::string& out) {

@@ -46,6 +46,10 @@ class PixelPainter {
     std::string removal() const;
 
   private:
+    // Flags the pixels of `area` that differ from what the terminal shows,
+    // and takes them as shown; whether there were any.
+    bool mark_changes(const pc::Screen& screen, PictureRect area);
+    void clear_changes(const pc::Screen& screen, PictureRect area);
     void draw_sixel_area(const pc::Screen& screen, const PixelPlacement& place, PictureRect area,
                          std::string& out);
 
