@@ -52,7 +52,10 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, Colou
     : device_(std::move(device)), depth_(depth), status_area_(std::move(status_area)), writer_(depth) {
     device_->take();
     size_ = device_->size();
-    if (graphics == TerminalGraphics::braille) return;
+    // tmux draws no pixels of its own, and what its passthrough hands the
+    // terminal outside it lies wherever that terminal's cursor is, and is
+    // gone at tmux's next redraw: braille there, never a blank pane.
+    if (graphics == TerminalGraphics::braille || *environment("TMUX") != '\0') return;
     const GraphicsReplies replies = ask_graphics(*device_, kGraphicsReplyWait);
     // Keys typed while the terminal was answering are typed all the same.
     decoder_.feed(replies.other, InputDecoder::Clock::now(), keys_);
