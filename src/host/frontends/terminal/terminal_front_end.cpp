@@ -56,6 +56,9 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, Colou
     // terminal outside it lies wherever that terminal's cursor is, and is
     // gone at tmux's next redraw: braille there, never a blank pane.
     if (graphics == TerminalGraphics::braille || *environment("TMUX") != '\0') return;
+    // The Linux console has no pixels, and would print the kitty query,
+    // which it does not know for a string, as text.
+    if (std::string_view(environment("TERM")).starts_with("linux")) return;
     const GraphicsReplies replies = ask_graphics(*device_, kGraphicsReplyWait);
     // Keys typed while the terminal was answering are typed all the same.
     decoder_.feed(replies.other, InputDecoder::Clock::now(), keys_);
