@@ -2,7 +2,8 @@
 // display: kitty through its graphics protocol, xterm as a VT340 and mlterm
 // through sixel. Each terminal's window is dumped with xwd, and the picture in
 // it must be, pixel for pixel, the snapshot of a step the run can have
-// reached; Esc ends the run with status 0 and the terminal is given back.
+// reached, and again after the window is made larger; Esc ends the run with
+// status 0 and the terminal is given back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ class PixelTerminal : public XDisplayTest<PixelTerminal>, public testing::WithPa
     }
 };
 
-TEST_P(PixelTerminal, ShowsAStepsSnapshotAndGivesTheTerminalBack) {
+TEST_P(PixelTerminal, ShowsAStepsSnapshotWholeAgainAfterAResizeAndGivesTheTerminalBack) {
     const TerminalCase& c = GetParam();
     if (!missing_x_tool({c.command[0]}).empty()) GTEST_SKIP() << "needs " << c.command[0];
     const ScratchDirectory files;
@@ -104,6 +105,27 @@ TEST_P(PixelTerminal, ShowsAStepsSnapshotAndGivesTheTerminalBack) {
     if (c.percent_colours) undo_percent_rounding(*picture);
     const ShownStep shown = step_shown(*picture, kMachine, steps_run);
     EXPECT_TRUE(shown.step) << shown.problem;
+
+    // Resized to where the picture takes another multiple (twice the size
+    // from once, once from twice): drawn again whole there, nothing of the
+    // first picture left beside it.
+    const int wanted_width = picture->width == 320 ? 640 : 320;
+    if (wanted_width == 640) {
+        xdotool({"windowsize", window, "760", "520"});
+    } else {
+        xdotool({"windowsize", window, "420", "300"});
+    }
+    const auto resized = wait_for_picture(window, [&](const XwdImage& image) {
+        picture = picture_in(image);
+        return picture && picture->width == wanted_width && shows_a_drawing(*picture);
+    });
+    ASSERT_TRUE(resized) << "no picture " << wanted_width << " wide, alone, after the resize; last seen "
+                         << (picture ? std::to_string(picture->width) + "x" + std::to_string(picture->height)
+                                     : std::string("none"));
+    const int steps_resized = steps_by(started, 1);
+    if (c.percent_colours) undo_percent_rounding(*picture);
+    const ShownStep shown_resized = step_shown(*picture, kMachine, steps_resized);
+    EXPECT_TRUE(shown_resized.step) << shown_resized.problem;
 
     type_into(window, {"Escape"});
     ASSERT_TRUE(wait_until([&] { return !read_file(files.file("after")).empty(); }, 60s))
