@@ -138,8 +138,9 @@ TEST_F(RealTerminal, EscEndsItWithStatusZeroAndGivesTheShellBack) {
     expect_shell_back_with(0);
 }
 
-// tmux draws no pixels: asked for sixel or kitty inside it, the picture is
-// braille all the same, never a blank pane.
+// tmux draws no pixels, and this one neither allows its passthrough nor runs
+// in kitty: asked for sixel or kitty inside it, the picture is braille all
+// the same, never a blank pane.
 TEST_F(RealTerminal, InsideTmuxPixelsAskedForAreBraille) {
     for (const char* graphics : {"sixel", "kitty"}) {
         SCOPED_TRACE(graphics);

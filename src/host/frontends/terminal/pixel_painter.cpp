@@ -4,6 +4,7 @@
 
 #include "host/frontends/terminal/kitty_image.h"
 #include "host/frontends/terminal/sixel_image.h"
+#include "host/terminal_io/graphics_probe.h"
 
 namespace linetrail::host {
 namespace {
@@ -20,6 +21,23 @@ void append_cursor_to(int column, int row, std::string& out) {
 
 void PixelPainter::draw(const MonitorPicture& picture, const PixelPlacement& place, bool whole,
                         std::string& out) {
+    if (!tmux_) return draw_here(picture, place, whole, out);
+    PixelPlacement outside = place;
+    outside.column += tmux_left_;
+    outside.row += tmux_top_;
+    std::string bytes =
+        "\x1b"
+        "7";  // the cursor saved
+    draw_here(picture, outside, whole, bytes);
+    if (bytes.size() == 2) return;
+    bytes +=
+        "\x1b"
+        "8";
+    out += tmux_passthrough(bytes);
+}
+
+void PixelPainter::draw_here(const MonitorPicture& picture, const PixelPlacement& place, bool whole,
+                             std::string& out) {
     const pc::Screen& screen = picture.screen();
     whole = whole || !shown_ || screen.width != shown_screen_.width || screen.height != shown_screen_.height;
     if (whole) {
@@ -115,6 +133,7 @@ void PixelPainter::remove(std::string& out) {
 std::string PixelPainter::removal() const {
     std::string bytes;
     if (protocol_ == PixelProtocol::kitty) append_kitty_delete(bytes);
+    if (tmux_ && !bytes.empty()) return tmux_passthrough(bytes);
     return bytes;
 }
 

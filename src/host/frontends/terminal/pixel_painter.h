@@ -32,6 +32,15 @@ class PixelPainter {
     PixelPainter(PixelProtocol protocol, SixelUpdates sixel_updates)
         : protocol_(protocol), sixel_updates_(sixel_updates) {}
     PixelProtocol protocol() const { return protocol_; }
+    // Inside tmux: everything drawn goes through its passthrough to the
+    // terminal outside, at the pane's place there (`top`, `left`), with that
+    // terminal's cursor put back where tmux left it.
+    bool through_tmux() const { return tmux_; }
+    void pass_through_tmux(int top, int left) {
+        tmux_ = true;
+        tmux_top_ = top;
+        tmux_left_ = left;
+    }
 
     // Appends to `out` what makes the terminal show `picture` (updated since
     // the last draw) at `place`: all of it when `whole`, which the first
@@ -46,6 +55,7 @@ class PixelPainter {
     std::string removal() const;
 
   private:
+    void draw_here(const MonitorPicture& picture, const PixelPlacement& place, bool whole, std::string& out);
     // Flags the pixels of `area` that differ from what the terminal shows,
     // and takes them as shown; whether there were any.
     bool mark_changes(const pc::Screen& screen, PictureRect area);
@@ -55,6 +65,9 @@ class PixelPainter {
 
     PixelProtocol protocol_;
     SixelUpdates sixel_updates_;
+    bool tmux_ = false;
+    int tmux_top_ = 0;
+    int tmux_left_ = 0;
     bool shown_ = false;
     pc::Screen shown_screen_;            // what the terminal shows
     std::vector<std::uint8_t> changed_;  // a flag a pixel of it, clear between draws

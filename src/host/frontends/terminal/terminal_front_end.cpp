@@ -11,6 +11,7 @@
 #include "host/picture/monitor_picture.h"
 #include "host/picture/text_cursor.h"
 #include "host/terminal_io/terminal_type.h"
+#include "host/terminal_io/tmux_pane.h"
 
 namespace linetrail::host {
 namespace {
@@ -24,6 +25,9 @@ const char* environment(const char* name) {
 // leaves no line free.
 constexpr std::string_view kHint = "Esc quits";
 constexpr std::string_view kStatusText = "Linetrail - Esc quits";
+// How often the image is sent whole again through tmux: about 14 kB, a few
+// kB a second beside the frames.
+constexpr std::chrono::seconds kTmuxImageRenewal{2};
 
 }  // namespace
 
@@ -52,10 +56,11 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, Colou
     : device_(std::move(device)), depth_(depth), status_area_(std::move(status_area)), writer_(depth) {
     device_->take();
     size_ = device_->size();
-    // tmux draws no pixels of its own, and what its passthrough hands the
-    // terminal outside it lies wherever that terminal's cursor is, and is
-    // gone at tmux's next redraw: braille there, never a blank pane.
-    if (graphics == TerminalGraphics::braille || *environment("TMUX") != '\0') return;
+    if (graphics == TerminalGraphics::braille) return;
+    if (*environment("TMUX") != '\0') {
+        use_tmux_passthrough(graphics);
+        return;
+    }
     // The Linux console has no pixels, and would print the kitty query,
     // which it does not know for a string, as text.
     if (std::string_view(environment("TERM")).starts_with("linux")) return;
@@ -200,6 +205,21 @@ void TerminalFrontEnd::send_frame() {
     if (!output_.empty()) device_->write_all(output_);
 }
 
+void TerminalFrontEnd::use_tmux_passthrough(TerminalGraphics graphics) {
+    // tmux draws no pixels of its own, but hands what its passthrough holds
+    // to the terminal outside it, when it is allowed to. Only kitty's
+    // images outlast tmux's redraws of the pane (sixel pixels are text
+    // cells, which it draws over), and the terminal outside is known only by
+    // the name tmux has for it: kitty there, else braille, never a blank
+    // pane.
+    if (graphics == TerminalGraphics::sixel) return;
+    const auto pane = ask_tmux_pane();
+    if (!pane || !pane->passthrough || pane->outer_terminal.find("kitty") == std::string::npos) return;
+    pixels_.emplace(PixelProtocol::kitty, SixelUpdates::overlay);
+    pixels_->pass_through_tmux(pane->top, pane->left);
+    device_->set_give_back_first(pixels_->removal());
+}
+
 TerminalSize TerminalFrontEnd::pixel_size() const {
     TerminalSize size = size_;
     if ((size.pixel_width == 0 || size.pixel_height == 0) && reply_cell_width_ > 0) {
@@ -221,7 +241,13 @@ bool TerminalFrontEnd::present_pixels(const pc::VirtualPc& pc) {
     image_current_ = false;
     picture_behind_ = false;
     const bool whole = !pixels_shown_ || layout_changed_ || *place != placed_;
-    if (!whole && picture_.changed_areas().empty()) return true;
+    // tmux redraws the pane as it likes (another window shown and this one
+    // again, a client attached), and kitty's image may go with it: through
+    // tmux the image is sent whole again now and then.
+    const auto now = std::chrono::steady_clock::now();
+    const bool again = pixels_->through_tmux() && now - last_whole_image_ >= kTmuxImageRenewal;
+    if (whole || again) last_whole_image_ = now;
+    if (!whole && !again && picture_.changed_areas().empty()) return true;
     output_.clear();
     output_ += kBeginSynchronizedFrame;
     bool hint_below = false;
@@ -236,7 +262,7 @@ bool TerminalFrontEnd::present_pixels(const pc::VirtualPc& pc) {
         }
         hint_below_ = hint_below;
     }
-    pixels_->draw(picture_, *place, whole, output_);
+    pixels_->draw(picture_, *place, whole || again, output_);
     output_ += kEndSynchronizedFrame;
     pixels_shown_ = true;
     placed_ = *place;

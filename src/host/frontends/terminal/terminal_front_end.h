@@ -47,6 +47,9 @@ class TerminalFrontEnd : public FrontEnd {
     void present(const pc::VirtualPc& pc);
     // Draws the picture in pixels; false when it is to be braille cells.
     bool present_pixels(const pc::VirtualPc& pc);
+    // Inside tmux: kitty's pixels through its passthrough, when it allows
+    // them and the terminal outside is kitty.
+    void use_tmux_passthrough(TerminalGraphics graphics);
     // Takes the pixels away when they are shown, for the braille cells.
     void leave_pixels();
     // The text area's size, in pixels too when the terminal told it.
@@ -73,6 +76,7 @@ class TerminalFrontEnd : public FrontEnd {
     std::optional<PixelPainter> pixels_;  // none: braille cells only
     bool pixels_shown_ = false;
     PixelPlacement placed_;
+    std::chrono::steady_clock::time_point last_whole_image_{};
     // A cell's size in pixels from the terminal's reply, for a terminal
     // that does not tell the kernel its pixel size.
     int reply_cell_width_ = 0;
