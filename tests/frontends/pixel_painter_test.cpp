@@ -247,5 +247,32 @@ TEST(KittyPainter, OneImageOnceThenOnlyOverlaysOfItAndDeletedWhenThePictureGoes)
     EXPECT_EQ(count_of(out, "a=T"), 1) << "gone, it is sent whole again";
 }
 
+TEST(KittyPainterThroughTmux, WrapsAllInThePassthroughAtThePanesPlaceWithTheCursorPutBack) {
+    pc::VirtualPc::Config config;
+    config.start_mode = 4;
+    pc::VirtualPc machine(config);
+    PixelPainter painter(PixelProtocol::kitty, SixelUpdates::overlay);
+    painter.pass_through_tmux(3, 41);
+    MonitorPicture picture;
+    picture.update(machine, false);
+    std::string out;
+    painter.draw(picture, kPlace, true, out);
+    // ESC 7, the cursor at the pane's row 3 + 0 and column 41 + 4, the
+    // image, ESC 8: each ESC doubled inside the passthrough.
+    ASSERT_TRUE(
+        out.starts_with("\x1bPtmux;\x1b\x1b"
+                        "7\x1b\x1b[4;46H\x1b\x1b_Ga=T,"))
+        << out.substr(0, 40);
+    EXPECT_TRUE(
+        out.ends_with("\x1b\x1b"
+                      "8\x1b\\"));
+    EXPECT_EQ(count_of(out, "\x1bPtmux;"), 1);
+    out.clear();
+    picture.update(machine, false);
+    painter.draw(picture, kPlace, false, out);
+    EXPECT_EQ(out, "") << "nothing changed, nothing sent, not even an empty passthrough";
+    EXPECT_EQ(painter.removal(), "\x1bPtmux;\x1b\x1b_Ga=d,d=I,i=1,q=2\x1b\x1b\\\x1b\\");
+}
+
 }  // namespace
 }  // namespace linetrail::host

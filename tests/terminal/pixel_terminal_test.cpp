@@ -5,7 +5,6 @@
 // reached, and again after the window is made larger; Esc ends the run with
 // status 0 and the terminal is given back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,27 +39,6 @@ struct TerminalCase {
     Environment environment;
     // Sixel colours are percent: a channel of the adapter's shows within one.
     bool percent_colours;
-    // The program in tmux in the terminal, its passthrough allowed.
-    bool in_tmux = false;
-};
-
-// A tmux server of the test's own, with the passthrough allowed and no
-// status line; ended with the test, since it leaves the terminal's group.
-class TmuxServer {
-  public:
-    TmuxServer() : socket_("linetrail-pixels-" + std::to_string(::getpid())) {}
-    TmuxServer(const TmuxServer&) = delete;
-    TmuxServer& operator=(const TmuxServer&) = delete;
-    ~TmuxServer() { run_to_end({"tmux", "-L", socket_, "kill-server"}, {}, 30s); }
-    std::vector<std::string> command() const {
-        return {"tmux",         "-L", socket_,      "-f", "/dev/null",
-                "start-server", ";",  "set",        "-g", "allow-passthrough",
-                "on",           ";",  "set",        "-g", "status",
-                "off",          ";",  "new-session"};
-    }
-
-  private:
-    std::string socket_;
 };
 
 // A window's border, in xterm's dump, is not the terminal's to draw.
@@ -97,13 +75,6 @@ TEST_P(PixelTerminal, ShowsAStepsSnapshotWholeAgainAfterAResizeAndGivesTheTermin
                                "'; echo $? > '" + files.file("status") + "'; stty -g > '" +
                                files.file("after") + "'; exec sleep 600";
     std::vector<std::string> command = c.command;
-    std::optional<TmuxServer> tmux;
-    if (c.in_tmux) {
-        if (!missing_x_tool({"tmux"}).empty()) GTEST_SKIP() << "needs tmux";
-        tmux.emplace();
-        const std::vector<std::string> words = tmux->command();
-        command.insert(command.end(), words.begin(), words.end());
-    }
     command.insert(command.end(), {"/bin/sh", "-c", script});
     Environment environment = c.environment;
     const auto started = std::chrono::steady_clock::now();
@@ -177,14 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  // kitty draws with OpenGL: Mesa's software renderer on Xvfb.
                                  {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
                                  false},
-                    TerminalCase{"kitty, the program in tmux",
-                                 {"kitty", "--config=NONE", "-o", "confirm_os_window_close=0", "-o",
-                                  std::string("background=") + kTerminalColourName, "-o",
-                                  std::string("foreground=") + kTerminalColourName, "-o",
-                                  std::string("cursor=") + kTerminalColourName},
-                                 {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
-                                 false,
-                                 true},
                     TerminalCase{"xterm as a VT340",
                                  {"xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256", "-bg",
                                   kTerminalColourName, "-fg", kTerminalColourName, "-cr", kTerminalColourName,

@@ -138,10 +138,12 @@ TEST_F(RealTerminal, EscEndsItWithStatusZeroAndGivesTheShellBack) {
     expect_shell_back_with(0);
 }
 
-// tmux draws no pixels, and this one neither allows its passthrough nor runs
-// in kitty: asked for sixel or kitty inside it, the picture is braille all
-// the same, never a blank pane.
+// tmux draws no pixels, and this one runs in no kitty; its passthrough, where
+// it is only on, leaves a picture over the windows shown after this one:
+// asked for sixel or kitty inside it, the picture is braille all the same,
+// never a blank pane.
 TEST_F(RealTerminal, InsideTmuxPixelsAskedForAreBraille) {
+    ASSERT_TRUE(pane_->run({"set", "-g", "allow-passthrough", "on"}));
     for (const char* graphics : {"sixel", "kitty"}) {
         SCOPED_TRACE(graphics);
         start_program(std::string("--display=terminal --terminal-graphics=") + graphics);

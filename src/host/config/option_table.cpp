@@ -200,8 +200,8 @@ const OptionDefinition kDefinitions[] = {
     {Kind::value, "--terminal-graphics", "KIND", "Display",
      "terminal: how the picture is drawn. auto (the default) asks the terminal and draws real pixels "
      "through the kitty graphics protocol or sixel when it has one, else braille characters; kitty, sixel "
-     "and braille choose one. Inside tmux: kitty's when tmux's allow-passthrough is on and it runs in "
-     "kitty, else braille.",
+     "and braille choose one. Inside tmux: kitty's when tmux runs in kitty and its allow-passthrough is all "
+     "(tmux 3.4 on), else braille.",
      read_terminal_graphics, "auto kitty sixel braille"},
     {Kind::value, "--scale", "N", "Display",
      "window: the picture at a fixed N times 320x240 (the screen at 4:3), N from 1 to 16; default: "

@@ -31,13 +31,25 @@ std::optional<TmuxPane> read_tmux_pane(std::string_view answer) {
         if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
-    if (fields.size() != 4) return std::nullopt;
+    if (fields.size() != 6) return std::nullopt;
     const auto top = number_of(fields[2]);
     const auto left = number_of(fields[3]);
-    if (!top || !left) return std::nullopt;
+    const auto clients = number_of(fields[5]);
+    if (!top || !left || !clients) return std::nullopt;
     // A flag option shows as 1; "all" (tmux 3.4) lets invisible panes through too.
-    return TmuxPane{fields[0] == "1" || fields[0] == "on" || fields[0] == "all", std::string(fields[1]), *top,
-                    *left};
+    TmuxPane pane;
+    pane.passthrough = fields[0] == "1" || fields[0] == "on" || fields[0] == "all";
+    pane.passthrough_when_hidden = fields[0] == "all";
+    pane.outer_terminal = std::string(fields[1]);
+    pane.top = *top;
+    pane.left = *left;
+    pane.shown = fields[4] == "1" && *clients > 0;
+    return pane;
+}
+
+bool kitty_pixels_through(const TmuxPane& pane) {
+    return pane.shown && pane.passthrough_when_hidden &&
+           pane.outer_terminal.find("kitty") != std::string::npos;
 }
 
 std::optional<TmuxPane> ask_tmux_pane() {

@@ -28,6 +28,8 @@ constexpr std::string_view kStatusText = "Linetrail - Esc quits";
 // How often the image is sent whole again through tmux: about 14 kB, a few
 // kB a second beside the frames.
 constexpr std::chrono::seconds kTmuxImageRenewal{2};
+// How often tmux is asked whether the pane is shown and where it is.
+constexpr std::chrono::milliseconds kTmuxAskEvery{500};
 
 }  // namespace
 
@@ -210,14 +212,40 @@ void TerminalFrontEnd::use_tmux_passthrough(TerminalGraphics graphics) {
     // to the terminal outside it, when it is allowed to. Only kitty's
     // images outlast tmux's redraws of the pane (sixel pixels are text
     // cells, which it draws over), and the terminal outside is known only by
-    // the name tmux has for it: kitty there, else braille, never a blank
-    // pane.
+    // the name tmux has for it. The image lies over whatever tmux shows, so
+    // it must be taken away when another window is: only a passthrough
+    // that reaches the terminal from a hidden pane too (allow-passthrough
+    // all, tmux 3.4 on) will do. Else braille, never a blank pane.
     if (graphics == TerminalGraphics::sixel) return;
     const auto pane = ask_tmux_pane();
-    if (!pane || !pane->passthrough || pane->outer_terminal.find("kitty") == std::string::npos) return;
+    // The terminal outside may not be known yet (the client attaches just
+    // after the pane's program starts): it is asked again with the rest.
+    if (!pane || !pane->passthrough_when_hidden) return;
     pixels_.emplace(PixelProtocol::kitty, SixelUpdates::overlay);
     pixels_->pass_through_tmux(pane->top, pane->left);
+    tmux_top_ = pane->top;
+    tmux_left_ = pane->left;
     device_->set_give_back_first(pixels_->removal());
+    tmux_pane_shown_ = kitty_pixels_through(*pane);
+    tmux_asked_ = std::chrono::steady_clock::now();
+}
+
+bool TerminalFrontEnd::tmux_pane_shown() {
+    // The image lies over whatever tmux shows, this pane or not: while
+    // another window is shown it is taken away, and the pane gets braille.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - tmux_asked_ < kTmuxAskEvery) return tmux_pane_shown_;
+    tmux_asked_ = now;
+    const auto pane = ask_tmux_pane();
+    if (!pane) return tmux_pane_shown_;
+    tmux_pane_shown_ = kitty_pixels_through(*pane);
+    if (pane->top != tmux_top_ || pane->left != tmux_left_) {
+        tmux_top_ = pane->top;
+        tmux_left_ = pane->left;
+        pixels_->pass_through_tmux(pane->top, pane->left);
+        layout_changed_ = true;  // the pane moved: drawn whole where it is now
+    }
+    return tmux_pane_shown_;
 }
 
 TerminalSize TerminalFrontEnd::pixel_size() const {
@@ -233,6 +261,7 @@ bool TerminalFrontEnd::present_pixels(const pc::VirtualPc& pc) {
     // Text stays text: only the colour adapter's graphics modes are pixels.
     const std::uint8_t control = pc.cga().mode_control();
     if (pc.monitor() != pc::Adapter::colour || (control & pc::Cga::kGraphics) == 0) return false;
+    if (pixels_->through_tmux() && !tmux_pane_shown()) return false;
     picture_.update(pc, false);
     const TerminalSize size = pixel_size();
     const auto place = place_pixels(size, picture_.screen().width, picture_.screen().height);

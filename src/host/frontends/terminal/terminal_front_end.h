@@ -50,6 +50,8 @@ class TerminalFrontEnd : public FrontEnd {
     // Inside tmux: kitty's pixels through its passthrough, when it allows
     // them and the terminal outside is kitty.
     void use_tmux_passthrough(TerminalGraphics graphics);
+    // Whether tmux shows the pane now, asked now and then.
+    bool tmux_pane_shown();
     // Takes the pixels away when they are shown, for the braille cells.
     void leave_pixels();
     // The text area's size, in pixels too when the terminal told it.
@@ -77,6 +79,10 @@ class TerminalFrontEnd : public FrontEnd {
     bool pixels_shown_ = false;
     PixelPlacement placed_;
     std::chrono::steady_clock::time_point last_whole_image_{};
+    bool tmux_pane_shown_ = false;
+    int tmux_top_ = 0;
+    int tmux_left_ = 0;
+    std::chrono::steady_clock::time_point tmux_asked_{};
     // A cell's size in pixels from the terminal's reply, for a terminal
     // that does not tell the kernel its pixel size.
     int reply_cell_width_ = 0;
