@@ -165,6 +165,20 @@ TEST(CommandLine, GoodValuesAreRead) {
              EXPECT_EQ(o.record.every, 4294967295u);
              EXPECT_EQ(o.record.scale, 1);
          }},
+        {{"--record=run.webp"},
+         [](const Options& o) {
+             EXPECT_EQ(o.record.file, "run.webp");
+             EXPECT_EQ(o.record.key_format, RecordingFormat::gif);
+         }},
+        {{"--record-format=webp", "--record-every=3", "--record-scale=2"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.record.file.empty());
+             EXPECT_EQ(o.record.key_format, RecordingFormat::webp);
+             EXPECT_EQ(o.record.every, 3u);
+             EXPECT_EQ(o.record.scale, 2);
+         }},
+        {{"--record-format=gif"},
+         [](const Options& o) { EXPECT_EQ(o.record.key_format, RecordingFormat::gif); }},
         {{"--stretch"}, [](const Options& o) { EXPECT_TRUE(o.front_end.stretch); }},
         {{"--display=window"}, [](const Options& o) { EXPECT_FALSE(o.front_end.stretch); }},
         {{"--snapshot=s.png"}, [](const Options& o) { EXPECT_EQ(o.snapshot_scale, 0); }},
@@ -191,6 +205,14 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
         {{"--clock=12:00:00.5"}, "linetrail: --clock: expected HH:MM:SS[.CC], got '12:00:00.5'"},
         {{"--display=sdl"}, "linetrail: --display: expected auto, window, terminal or none, got 'sdl'"},
         {{"--display=None"}, "linetrail: --display: expected auto, window, terminal or none, got 'None'"},
+        {{"--speed-slider=101"},
+         "linetrail: --speed-slider: expected a slider position from 0 to 100, got '101'"},
+        {{"--speed-slider=-1"},
+         "linetrail: --speed-slider: expected a slider position from 0 to 100, got '-1'"},
+        {{"--speed-slider=50.5"},
+         "linetrail: --speed-slider: expected a slider position from 0 to 100, got '50.5'"},
+        {{"--speed=300", "--speed-slider=50"},
+         "linetrail: --speed-slider: cannot be given with --speed: both set the speed"},
         {{"--start-mode=8"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '8'"},
         {{"--start-mode=-1"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '-1'"},
         {{"--start-mode=0x3"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '0x3'"},
@@ -214,10 +236,13 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
         {{"--speed=-5"}, "linetrail: --speed: expected steps per second from 1, or max, got '-5'"},
         {{"--scale=0"}, "linetrail: --scale: expected a whole number from 1 to 16, got '0'"},
         {{"--scale=17"}, "linetrail: --scale: expected a whole number from 1 to 16, got '17'"},
-        {{"--record=run.png"}, "linetrail: --record: expected a file name ending in .gif, got 'run.png'"},
-        {{"--record=run.GIF"}, "linetrail: --record: expected a file name ending in .gif, got 'run.GIF'"},
-        {{"--record=.gif"}, "linetrail: --record: expected a file name ending in .gif, got '.gif'"},
-        {{"--record=out/.gif"}, "linetrail: --record: expected a file name ending in .gif, got 'out/.gif'"},
+        {{"--record=run.png"},
+         "linetrail: --record: expected a file name ending in .gif or .webp, got 'run.png'"},
+        {{"--record=run.GIF"},
+         "linetrail: --record: expected a file name ending in .gif or .webp, got 'run.GIF'"},
+        {{"--record=.gif"}, "linetrail: --record: expected a file name ending in .gif or .webp, got '.gif'"},
+        {{"--record=out/.gif"},
+         "linetrail: --record: expected a file name ending in .gif or .webp, got 'out/.gif'"},
         {{"--record=a.gif", "--record-every=0"},
          "linetrail: --record-every: expected a number of steps from 1, got '0'"},
         {{"--record=a.gif", "--record-every=six"},
@@ -228,8 +253,12 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
          "linetrail: --record-scale: expected a whole number from 1 to 16, got '0'"},
         {{"--record=a.gif", "--record-scale=17"},
          "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
-        {{"--record-every=6"}, "linetrail: --record-every needs --record"},
-        {{"--record-scale=2"}, "linetrail: --record-scale needs --record"},
+        {{"--record-every=6"}, "linetrail: --record-every needs --record or --record-format"},
+        {{"--record-scale=2"}, "linetrail: --record-scale needs --record or --record-format"},
+        {{"--record-format=png"}, "linetrail: --record-format: expected gif or webp, got 'png'"},
+        {{"--record-format=GIF"}, "linetrail: --record-format: expected gif or webp, got 'GIF'"},
+        {{"--record-format=.webp"}, "linetrail: --record-format: expected gif or webp, got '.webp'"},
+        {{"--record-format=gif", "--record-format=webp"}, "linetrail: --record-format given more than once"},
         {{"--snapshot-scale=2"}, "linetrail: --snapshot-scale needs --snapshot"},
         {{"--snapshot=s.png", "--snapshot-scale=0"},
          "linetrail: --snapshot-scale: expected a whole number from 1 to 16, got '0'"},
@@ -346,9 +375,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutputNameCase{"trace named mp4", "--trace=run.mp4",
                        "linetrail: --trace: 'run.mp4' is the name of an MP4 video, but the trace is text"},
         OutputNameCase{"recording named png", "--record=run.png",
-                       "linetrail: --record: expected a file name ending in .gif, got 'run.png'"},
+                       "linetrail: --record: expected a file name ending in .gif or .webp, got 'run.png'"},
         OutputNameCase{"recording named mp4", "--record=run.mp4",
-                       "linetrail: --record: expected a file name ending in .gif, got 'run.mp4'"}),
+                       "linetrail: --record: expected a file name ending in .gif or .webp, got 'run.mp4'"}),
     [](const testing::TestParamInfo<OutputNameCase>& info) {
         return test_support::test_name(info.param.what);
     });
@@ -395,6 +424,40 @@ TEST(CommandLine, HelpNamesEveryOption) {
           "--record-scale", "F12",          "user-dirs.dirs"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+}
+
+TEST(CommandLine, TheSpeedSliderGoesTheSameFactorFasterAtEveryStep) {
+    // Worked values of 30 * 10^(position / 50), rounded: a tenth of the
+    // original 300 steps a second at the left end, ten times it at the right.
+    const std::pair<const char*, std::uint32_t> positions[] = {
+        {"0", 30}, {"1", 31}, {"25", 95}, {"50", 300}, {"75", 949}, {"99", 2865}, {"100", 3000}};
+    for (const auto& [position, speed] : positions) {
+        SCOPED_TRACE(position);
+        const CommandLine line = parse({std::string("--speed-slider=") + position});
+        ASSERT_EQ(line.action, CommandLine::Action::run) << line.message;
+        EXPECT_EQ(line.options.speed, speed);
+    }
+}
+
+TEST(CommandLine, HelpSaysF12SavesThePictureAsTheFrontEndShowsIt) {
+    const std::string help = help_text();
+    const std::size_t f12 = help.find("\n  F12 ");
+    ASSERT_NE(f12, std::string::npos) << help;
+    // Its entry: up to the next line that is not indented to the description.
+    std::size_t end = help.find('\n', f12 + 1);
+    while (end != std::string::npos && help.compare(end + 1, 21, std::string(21, ' ')) == 0)
+        end = help.find('\n', end + 1);
+    std::string entry;
+    for (const char c : help.substr(f12 + 1, end - f12 - 1)) {
+        if (c != '\n' && (c != ' ' || entry.empty() || entry.back() != ' ')) entry += c;
+        if (c == '\n' && entry.back() != ' ') entry += ' ';
+    }
+    // The window saves its own 4:3 picture (960x720 in a window three
+    // times 320x240), the terminal the mode's pixels, as the manual page says.
+    EXPECT_NE(entry.find("window: the 4:3 picture at the window's whole scale, e.g. 960x720 at 3"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("terminal: the mode's own pixels"), std::string::npos) << entry;
 }
 
 // "--start-mode" -> "start_mode": a test name.

@@ -2,6 +2,7 @@
 // entry below (name, what --help shows, its reader) and the setting it fills
 // in to Options: the parser, the refusals of empty values and of values
 // given to flags, and --help all follow from the entry.
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -84,6 +85,23 @@ std::string read_speed(const std::string& text, Options& options) {
     return {};
 }
 
+// The screensaver settings dialog's speed slider, whose positions run
+// evenly from 0 to 100: every step of it multiplies the speed by the same
+// factor, as the eye judges a pace, so the original 300 steps a second sits
+// in the middle with 30 (a tenth) and 3000 (ten times) at the ends.
+constexpr std::uint64_t kSliderTop = 100;
+constexpr double kSliderSlowest = 30.0;
+constexpr double kSliderMiddle = 50.0;
+
+std::string read_speed_slider(const std::string& text, Options& options) {
+    const auto position = parse_unsigned(text, kSliderTop, NumberBase::decimal);
+    if (!position) return expected("a slider position from 0 to 100", text);
+    if (options.speed) return "cannot be given with --speed: both set the speed";
+    options.speed =
+        static_cast<std::uint32_t>(std::lround(kSliderSlowest * std::pow(10.0, *position / kSliderMiddle)));
+    return {};
+}
+
 std::string read_clock(const std::string& text, Options& options) {
     options.clock = parse_clock(text);
     return options.clock ? std::string{} : expected("HH:MM:SS[.CC]", text);
@@ -155,7 +173,11 @@ std::string read_snapshot_scale(const std::string& text, Options& options) {
 }
 
 std::string read_record(const std::string& text, Options& options) {
-    if (!recording_format_of(text)) return expected(recording_name_wanted(), text);
+    if (!recording_format_of(text)) {
+        if (std::string missing = recording_format_missing_here(text); !missing.empty())
+            return in_quotes(text) + ": " + missing;
+        return expected(recording_name_wanted(), text);
+    }
     options.record.file = text;
     return {};
 }
@@ -175,6 +197,29 @@ std::string read_record_scale(const std::string& text, Options& options) {
     options.record.scale_given = true;
     return {};
 }
+
+std::string read_record_format(const std::string& text, Options& options) {
+    const auto format = recording_format_named(text);
+    if (!format) {
+        if (std::string missing = recording_format_missing_here(text); !missing.empty()) return missing;
+        return expected(recording_format_words(" or "), text);
+    }
+    options.record.key_format = *format;
+    options.record.format_given = true;
+    return {};
+}
+
+// The words --record-format takes, for the completion, and the names
+// --record takes: those of the format table.
+#ifdef _WIN32
+constexpr const char* kRecordFormatWords = "gif";
+constexpr const char* kRecordFileValue = "FILE.gif";
+#define LINETRAIL_RECORDED_AS "an animated GIF (the Windows programs record no WebP)"
+#else
+constexpr const char* kRecordFormatWords = "gif webp";
+constexpr const char* kRecordFileValue = "FILE.gif|FILE.webp";
+#define LINETRAIL_RECORDED_AS "an animated GIF or a lossless animated WebP as the name ends"
+#endif
 
 std::string read_root(const std::string&, Options& options) {
     options.root = true;
@@ -227,6 +272,10 @@ const OptionDefinition kDefinitions[] = {
      "draw into the existing X window ID (decimal, or hex as 0x...), such as a settings dialog's "
      "preview, as --root does; it wins over --root. -window-id ID works too.",
      read_window_id},
+    {Kind::value, "--speed-slider", "0..100", "Screensaver",
+     "the speed as the settings dialog's slider gives it: 30 steps per second at 0, 300 at 50, 3000 at "
+     "100, every step of the slider the same factor faster. Not with --speed.",
+     read_speed_slider},
     {Kind::value, "--clock", "HH:MM:SS[.CC]", "The machine",
      "time of day when the machine starts (default: the host's local time, read once). From then on the "
      "machine's clock runs with its steps, each 1/--speed of a second (1/300 at max or by default), however "
@@ -263,10 +312,11 @@ const OptionDefinition kDefinitions[] = {
      "when the run ends, save the 16384 bytes of colour video memory", read_vram},
     {Kind::value, "--trace", "FILE", "Scripted runs", "write one line per platform call the program makes",
      read_trace},
-    {Kind::value, "--record", "FILE.gif", "Recording",
-     "save the run as an animated GIF that loops forever: a frame right after the key test of every K-th "
-     "step, each shown for K steps at the run's --speed (300 steps a second when the speed is max or not "
-     "given), exact adapter colours, no cursor. Headless it is made at full speed.",
+    {Kind::value, "--record", kRecordFileValue, "Recording",
+     "save the run as an animation that loops forever, " LINETRAIL_RECORDED_AS
+     ": a frame right after the key test of every K-th step, each shown for K steps at the run's "
+     "--speed (300 steps a second when the speed is max or not given), exact adapter colours, no cursor. "
+     "Headless it is made at full speed.",
      read_record},
     {Kind::value, "--record-every", "K", "Recording",
      "a frame every K steps (default 6: 50 frames a second at 300 steps a second). Viewers slow down "
@@ -276,6 +326,10 @@ const OptionDefinition kDefinitions[] = {
      "frames of the 4:3 picture the window shows at N times 320x240 (1 to 16); default the mode's own "
      "320x200 pixels",
      read_record_scale},
+    {Kind::value, "--record-format", "gif|webp", "Recording",
+     "the format of the recordings Shift+F12 starts and stops in the window and the terminal (default gif); "
+     "they go where F12 saves its screenshots, named linetrail-YYYYMMDD-HHMMSS.gif (or .webp)",
+     read_record_format, kRecordFormatWords},
     {Kind::help, "-h,--help", "", "", "show this help and exit", read_nothing},
     {Kind::version, "--version", "", "", "show the version and exit", read_nothing},
 };
