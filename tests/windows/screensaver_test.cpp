@@ -177,6 +177,58 @@ TEST_F(WineScreensaver, SettingsKeepTheSpeedTheFullScreenRunReads) {
     EXPECT_EQ(*ended, 0) << saver->errors();
 }
 
+// The look chosen in the dialog is kept beside the speed, and the full-screen
+// run draws in it: crt at 1280x1024 is 4 rows a screen row, 1066x800 at
+// 107,112, black around, with colours the palette has not.
+TEST_F(WineScreensaver, SettingsKeepTheLookTheFullScreenRunDraws) {
+    // The prefix is shared: the other tests' saver runs in the sharp look.
+    struct LookForgotten {
+        ~LookForgotten() {
+            run_to_end({"wine", "reg", "delete", "HKCU\\Software\\Linetrail", "/v", "Look", "/f"},
+                       wine_options(), 2min);
+        }
+    } forgotten;
+    const auto settings = start_saver({"/c"});
+    const std::string dialog = wait_for_window("Linetrail settings");
+    ASSERT_FALSE(dialog.empty()) << "no settings dialog";
+    xdotool({"windowfocus", "--sync", dialog});
+    // From the speed to the look, and two down from sharp.
+    xdotool({"key", "--window", dialog, "Tab"});
+    xdotool({"key", "--window", dialog, "Down"});
+    xdotool({"key", "--window", dialog, "Down"});
+    xdotool({"key", "--window", dialog, "Return"});
+    const auto status = settings->wait_for(60s);
+    ASSERT_TRUE(status.has_value()) << "the dialog still open a minute after OK";
+    EXPECT_EQ(*status, 0) << settings->errors();
+    const RunResult query =
+        run_to_end({"wine", "reg", "query", "HKCU\\Software\\Linetrail", "/v", "Look"}, wine_options(), 2min);
+    EXPECT_NE(query.out.find("REG_SZ    crt"), std::string::npos) << query.out;
+
+    const auto saver = start_saver({"/s"});
+    const std::string window = wait_for_saver();
+    ASSERT_FALSE(window.empty()) << "the saver drew nothing";
+    const auto in_crt_look = [&] {
+        const auto shot = shot_of(window);
+        if (!shot || shot->width != 1280 || shot->height != 1024) return false;
+        bool mixed = false;
+        for (int y = 0; y < 1024; ++y) {
+            for (int x = 0; x < 1280; ++x) {
+                const std::uint32_t pixel = shot->at(x, y);
+                const bool inside = x >= 107 && x < 107 + 1066 && y >= 112 && y < 112 + 800;
+                if (!inside && pixel != kBlack) return false;
+                if (inside && pixel != kBlack && pixel != kGreen && pixel != kRed && pixel != kBrown)
+                    mixed = true;
+            }
+        }
+        return mixed;
+    };
+    EXPECT_TRUE(wait_until(in_crt_look, 60s, 200ms)) << "the full-screen run is not in the crt look";
+    xdotool({"key", "a"});
+    const auto ended = saver->wait_for(60s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 0) << saver->errors();
+}
+
 // The screen as the full-screen saver shows it: 1280x1024 holds the 4:3
 // picture at 1280x960, centred.
 constexpr PicturePlace kFullScreenPicture{0, 32, 1280, 960};

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "host/frontends/win32/saver_look_setting.h"
 #include "host/text/wide_text.h"
 
 namespace linetrail::host {
@@ -12,11 +13,17 @@ constexpr const wchar_t* kValue = L"Speed";
 constexpr const wchar_t* kDialogClass = L"linetrail settings";
 constexpr int kSpeedEdit = 100;
 constexpr int kSpeedHint = 101;
+constexpr int kLookChoice = 102;
+// The looks in the order the list shows them, and what it calls them.
+constexpr Look kLooks[] = {Look::sharp, Look::whole, Look::crt};
+constexpr const wchar_t* kLookLabels[] = {L"Sharp picture", L"Whole pixels",
+                                          L"Colour monitor: scanlines and glow"};
 
 struct Dialog {
     HWND window = nullptr;
     HWND edit = nullptr;
     HWND hint = nullptr;
+    HWND look = nullptr;
     bool done = false;
     int status = 0;
 };
@@ -37,7 +44,9 @@ void accept(Dialog& dialog) {
         return;
     }
     std::string problem;
-    if (!save_saver_speed(*speed, problem)) {
+    const LRESULT chosen = ::SendMessageW(dialog.look, CB_GETCURSEL, 0, 0);
+    const Look look = chosen >= 0 && chosen < 3 ? kLooks[chosen] : Look::sharp;
+    if (!save_saver_speed(*speed, problem) || !save_saver_look(look, problem)) {
         say(dialog, "Not saved: " + problem);
         dialog.status = 1;
         return;
@@ -141,7 +150,7 @@ int run_saver_settings(HWND owner) {
     ::RegisterClassExW(&window_class);
 
     Dialog dialog;
-    RECT frame{0, 0, 320, 130};
+    RECT frame{0, 0, 320, 186};
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP;
     ::AdjustWindowRect(&frame, style, FALSE);
     dialog.window = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kDialogClass, L"Linetrail settings", style,
@@ -153,9 +162,18 @@ int run_saver_settings(HWND owner) {
     dialog.edit = control(L"EDIT", std::to_wstring(saved_saver_speed()).c_str(),
                           WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 12, 36, 100, 22, dialog.window,
                           kSpeedEdit);
-    dialog.hint = control(L"STATIC", L"", 0, 12, 64, 296, 20, dialog.window, kSpeedHint);
-    control(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 148, 94, 76, 26, dialog.window, IDOK);
-    control(L"BUTTON", L"Cancel", WS_TABSTOP, 232, 94, 76, 26, dialog.window, IDCANCEL);
+    control(L"STATIC", L"Look:", 0, 12, 68, 296, 20, dialog.window, 0);
+    dialog.look = control(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 12, 90, 240, 120,
+                          dialog.window, kLookChoice);
+    for (const wchar_t* label : kLookLabels)
+        ::SendMessageW(dialog.look, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));
+    const Look saved_look = saved_saver_look();
+    for (int at = 0; at < 3; ++at) {
+        if (kLooks[at] == saved_look) ::SendMessageW(dialog.look, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    }
+    dialog.hint = control(L"STATIC", L"", 0, 12, 120, 296, 20, dialog.window, kSpeedHint);
+    control(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 148, 150, 76, 26, dialog.window, IDOK);
+    control(L"BUTTON", L"Cancel", WS_TABSTOP, 232, 150, 76, 26, dialog.window, IDCANCEL);
     ::SendMessageW(dialog.edit, EM_SETSEL, 0, -1);
     if (owner != nullptr) ::EnableWindow(owner, FALSE);
     ::ShowWindow(dialog.window, SW_SHOWNORMAL);
