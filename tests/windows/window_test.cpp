@@ -264,7 +264,7 @@ class WineWindowFullScreenKey : public WineWindow, public testing::WithParamInte
 
 TEST_P(WineWindowFullScreenKey, TogglesFullScreenAtOnePress) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     std::optional<XwdImage> shot;
     const auto sized = [&](int width, int height) {
