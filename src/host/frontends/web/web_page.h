@@ -44,6 +44,15 @@ void toggle_fullscreen();
 void report_speed(std::uint32_t steps_per_second);
 std::uint32_t asked_speed();
 
+// Whether the visitor has paused the run and, while paused, the step it is
+// to stand at (never before the steps already done): a reduced-motion page
+// starts paused on a picture a little way into the run.
+struct PageHold {
+    bool paused = false;
+    std::uint32_t at_step = 0;
+};
+PageHold asked_hold();
+
 // The run shown, by its seed (the clock's seconds, 0 to 59), so the page's
 // address can name it.
 void report_run(int seconds);
