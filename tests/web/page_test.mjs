@@ -396,8 +396,8 @@ async function checkLayout(browser) {
     const { page } = await openPage(browser, query, pageAddress, screen);
     await waitForState(page, ['running', 'held']);
     const box = await boxOf(page, 'monitor');
-    // The room below the page's name.
-    const above = (await boxOf(page, 'about')).bottom;
+    // The room below the page's name, from the whole pixel under it.
+    const above = Math.ceil((await boxOf(page, 'about')).bottom);
     const room = screen.height - above;
     const width = Math.min(screen.width, (room * 4) / 3);
     const height = (width * 3) / 4;
@@ -640,10 +640,12 @@ async function checkName(browser) {
     if (overlaps(about, picture)) fail(`${name}: the name ${JSON.stringify(about)} covers the picture ${JSON.stringify(picture)}`);
     if (about.top < 0 || about.right > screen.width + 0.5) fail(`${name}: the name is off the screen: ${JSON.stringify(about)}`);
     // One line on a wide screen: the whole of it in a row above the picture.
-    const lines = await page.evaluate(() => document.getElementById('about').getClientRects().length &&
-      Math.round(document.getElementById('about').getBoundingClientRect().height /
-        parseFloat(getComputedStyle(document.querySelector('#about span')).lineHeight || '19')));
-    if (name === 'wide' && lines > 1) fail(`wide: the name takes ${lines} lines`);
+    const row = await page.evaluate(() => {
+      const heading = document.querySelector('#about h1').getBoundingClientRect();
+      const lines = [...document.querySelector('#about span').getClientRects()];
+      return { lines: lines.length, level: lines.length > 0 && lines[0].top < heading.bottom && heading.top < lines[0].bottom };
+    });
+    if (name === 'wide' && (row.lines !== 1 || !row.level)) fail(`wide: the name and its line are not one row: ${JSON.stringify(row)}`);
     for (const violation of await axeViolations(page)) fail(`${name}: ${violation}`);
     console.log(`${name}: "${said.text}" at ${JSON.stringify(about)}, the picture below from ${picture.top}`);
     await page.close();
@@ -741,7 +743,7 @@ async function checkPause(browser) {
   const typed = await page.evaluate(() => linetrailPage.typed);
   if (typed.length !== 0) fail(`pausing reached the program: ${JSON.stringify(typed)}`);
   const hint = await page.evaluate(() => document.getElementById('hint').textContent.replace(/\s+/g, ' '));
-  if (!/Pause\b.*pauses/.test(hint)) fail(`the key hint does not name the Pause key: "${hint}"`);
+  if (!/Pause\b.*pauses and resumes/.test(hint)) fail(`the key hint does not name the Pause key: "${hint}"`);
   console.log(`steps ${first}, ${second}; paused at ${pausedAt}, resumed to ${resumed}; the Pause key at ` +
     `${keyPausedAt}; Play to ${played}; nothing typed`);
 }
@@ -779,13 +781,15 @@ async function checkStill(browser) {
     if (mismatches !== 0) fail(`the still picture: ${mismatches} pixels differ from step ${stillAt}, first ${first}`);
   });
   for (const violation of await axeViolations(page)) fail(`paused: ${violation}`);
-  await page.keyboard.press('Tab');
-  if ((await focusedControl(page)) !== 'play') fail('Tab does not reach Play first');
-  await page.keyboard.press('Enter');
+  // By keyboard, the Pause key the hint names starts it (the PC's keys,
+  // Tab among them, are the program's while a run is on).
+  await page.keyboard.press('Pause');
   const after = await waitForMoreSteps(page, stillAt);
   if (await boxOf(page, 'play')) fail('Play is still shown once the run goes');
+  const typed = await page.evaluate(() => linetrailPage.typed);
+  if (typed.length !== 0) fail(`starting reached the program: ${JSON.stringify(typed)}`);
   console.log(`still at step ${stillAt}, the command line's picture, Play over ${JSON.stringify(play)} ` +
-    `(picture ${JSON.stringify(picture)}); Enter on Play: step ${after}`);
+    `(picture ${JSON.stringify(picture)}); the Pause key: step ${after}`);
 }
 
 async function checkRefusal(browser) {
