@@ -725,27 +725,31 @@ async function checkPause(browser) {
   const pausedAt = await checkStandsStill(page, 'paused');
   const label = await page.evaluate(() => document.getElementById('pause').textContent);
   if (label !== 'Resume') fail(`the paused control says "${label}"`);
-  if (!(await boxOf(page, 'play'))) fail('no Play button while paused');
+  if (await boxOf(page, 'play')) fail('Play beside the controls, which have Resume');
+  // Resume, from the controls.
   await page.click('#pause');
   const resumed = await waitForMoreSteps(page, pausedAt);
   // The Pause key, which the page keeps: the PC's own held the machine.
   await page.click('#monitor');
+  await waitFor(page, () => document.getElementById('controls').hidden);
   await page.keyboard.press('Pause');
   await waitFor(page, () => linetrailPage.paused);
   const keyPausedAt = await checkStandsStill(page, 'paused by the key');
   await page.keyboard.press('Pause');
-  await waitForMoreSteps(page, keyPausedAt);
-  // Play, the button over the corner, after the key paused it again.
+  const keyResumed = await waitForMoreSteps(page, keyPausedAt);
+  // Paused with the controls away, Play is shown and goes on.
   await page.keyboard.press('Pause');
   await waitFor(page, () => linetrailPage.paused);
+  if (!(await boxOf(page, 'play'))) fail('no Play button while paused');
+  const playedFrom = await checkStandsStill(page, 'paused again');
   await page.click('#play');
-  const played = await waitForMoreSteps(page, await page.evaluate(() => linetrailPage.steps));
+  const played = await waitForMoreSteps(page, playedFrom);
   const typed = await page.evaluate(() => linetrailPage.typed);
   if (typed.length !== 0) fail(`pausing reached the program: ${JSON.stringify(typed)}`);
   const hint = await page.evaluate(() => document.getElementById('hint').textContent.replace(/\s+/g, ' '));
   if (!/Pause\b.*pauses and resumes/.test(hint)) fail(`the key hint does not name the Pause key: "${hint}"`);
   console.log(`steps ${first}, ${second}; paused at ${pausedAt}, resumed to ${resumed}; the Pause key at ` +
-    `${keyPausedAt}; Play to ${played}; nothing typed`);
+    `${keyPausedAt}, again to ${keyResumed}; Play from ${playedFrom} to ${played}; nothing typed`);
 }
 
 // A visitor who asks for less motion: the page starts paused, on the
