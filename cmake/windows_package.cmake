@@ -24,24 +24,24 @@ foreach(text README LICENSE)
 endforeach()
 
 add_custom_command(OUTPUT ${LINETRAIL_WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:linetrail> $<TARGET_FILE:linetrail_saver>
-    ${LINETRAIL_WINDOWS_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:linetrail> $<TARGET_FILE:linetrail_launcher>
+    $<TARGET_FILE:linetrail_saver> ${LINETRAIL_WINDOWS_PACKAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${LINETRAIL_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${LINETRAIL_WINDOWS_ZIP} --format=zip
-    linetrail.exe linetrail.scr README.txt LICENSE.txt
+    linetrail.exe linetrailw.exe linetrail.scr README.txt LICENSE.txt
   WORKING_DIRECTORY ${LINETRAIL_WINDOWS_PACKAGE_DIR}
-  DEPENDS linetrail linetrail_saver ${PROJECT_SOURCE_DIR}/data/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS linetrail linetrail_launcher linetrail_saver ${PROJECT_SOURCE_DIR}/data/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
 add_custom_target(linetrail_windows_zip ALL DEPENDS ${LINETRAIL_WINDOWS_ZIP})
 
 find_program(LINETRAIL_MAKENSIS makensis)
 if(LINETRAIL_MAKENSIS)
   add_custom_command(OUTPUT ${LINETRAIL_WINDOWS_SETUP}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:linetrail> $<TARGET_FILE:linetrail_saver>
-      ${LINETRAIL_WINDOWS_SETUP_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:linetrail> $<TARGET_FILE:linetrail_launcher>
+      $<TARGET_FILE:linetrail_saver> ${LINETRAIL_WINDOWS_SETUP_DIR}
     COMMAND ${LINETRAIL_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DFILES=${LINETRAIL_WINDOWS_SETUP_DIR}
       -DOUTFILE=${LINETRAIL_WINDOWS_SETUP} ${PROJECT_SOURCE_DIR}/data/windows/linetrail.nsi
-    DEPENDS linetrail linetrail_saver ${PROJECT_SOURCE_DIR}/data/windows/linetrail.nsi
+    DEPENDS linetrail linetrail_launcher linetrail_saver ${PROJECT_SOURCE_DIR}/data/windows/linetrail.nsi
       ${PROJECT_SOURCE_DIR}/data/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
     VERBATIM)
   add_custom_target(linetrail_windows_setup ALL DEPENDS ${LINETRAIL_WINDOWS_SETUP})
