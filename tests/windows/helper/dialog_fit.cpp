@@ -1,9 +1,10 @@
 // Looks at a dialog as its user sees it and says whether every control
 // holds its text: finds the top-level window titled TITLE (waiting up to a
-// minute for it), measures each control's text in the control's own font
-// (WM_GETFONT) as the control draws it, and compares that with the
-// control's client area; and checks the controls lie inside the dialog,
-// apart from each other.
+// minute for it), measures each control's text in the font Windows gives
+// dialogs, as the control draws it, and compares that with the control's
+// client area (a text box with the widest speed it takes, 3000, its own
+// text being out of reach from another process under Wine); and checks the
+// controls lie inside the dialog, apart from each other.
 //   dialog-fit.exe TITLE
 // One line a control; exits 0 when all fit, 1 when any does not, 2 when
 // there is no such window.
@@ -46,18 +47,37 @@ std::string utf8(const std::wstring& text) {
     return bytes;
 }
 
-// The size `control`'s text needs, drawn in its own font; `wrap` at the
-// control's width, as a static control wraps.
-SIZE needed(const Control& control, bool wrap) {
-    const HDC device = ::GetDC(control.window);
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(control.window, WM_GETFONT, 0, 0));
-    const HGDIOBJ before = ::SelectObject(device, font != nullptr ? font : ::GetStockObject(SYSTEM_FONT));
+// The font Windows gives dialogs and message boxes at `window`'s DPI:
+// Windows' own word for what a dialog's text is drawn in. (A control's own
+// font handle is no use here: it belongs to the dialog's process.)
+HFONT dialog_font(HWND window) {
+    using DpiOfWindow = UINT(WINAPI*)(HWND);
+    using MetricsForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    const auto dpi_of = reinterpret_cast<DpiOfWindow>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(user32, "GetDpiForWindow")));
+    const auto for_dpi = reinterpret_cast<MetricsForDpi>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(user32, "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (dpi_of != nullptr && for_dpi != nullptr)
+        for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_of(window));
+    else
+        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return ::CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+// The size `control`'s text needs in `font`; `wrap` at the control's
+// width, as a static control wraps.
+SIZE needed(const Control& control, HFONT font, bool wrap) {
+    const HDC device = ::GetDC(nullptr);
+    const HGDIOBJ before = ::SelectObject(device, font);
     RECT box{0, 0, wrap ? control.client.right : 0, 0};
-    const std::wstring text = control.text.empty() ? L" " : control.text;
+    const std::wstring text = control.kind == L"Edit" ? L"3000" : control.text.empty() ? L" " : control.text;
     ::DrawTextW(device, text.c_str(), -1, &box,
                 DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
     ::SelectObject(device, before);
-    ::ReleaseDC(control.window, device);
+    ::ReleaseDC(nullptr, device);
     return {box.right - box.left, box.bottom - box.top};
 }
 
@@ -82,8 +102,9 @@ int wmain(int argc, wchar_t** argv) {
     RECT area{};
     ::GetClientRect(dialog, &area);
     bool all_fit = !controls.empty();
+    const HFONT font = dialog_font(dialog);
     for (const Control& control : controls) {
-        SIZE text = needed(control, control.kind == L"Static");
+        SIZE text = needed(control, font, control.kind == L"Static");
         long room_width = control.client.right;
         if (control.kind == L"Edit") {
             const auto margins = static_cast<DWORD>(::SendMessageW(control.window, EM_GETMARGINS, 0, 0));
