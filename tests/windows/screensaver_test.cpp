@@ -168,7 +168,8 @@ TEST_F(WineScreensaver, SettingsDialogHoldsEveryControlsText) {
         return without_carriage_returns(fit->output());
     };
     const std::string first = measure();
-    EXPECT_NE(first.find("\"Speed, in steps a second (30 to 3000; 300 is the original pace):\""), std::string::npos)
+    EXPECT_NE(first.find("\"Speed, in steps a second (30 to 3000; 300 is the original pace):\""),
+              std::string::npos)
         << first;
     EXPECT_NE(first.find("Button \"Cancel\""), std::string::npos) << first;
 
