@@ -29,9 +29,8 @@ const Call kCalls[] = {
     {"an unknown option", {"--bogus"}, 2},
     {"a bad value", {"--speed=fast"}, 2},
     {"a headless run", {"--display=none", "--clock=12:00:00", "--stop-after=200"}, 0},
-    {"an argument with spaces",
-     {"--display=none", "--stop-after=1", "--snapshot=Z:\\no such folder\\x y.png"},
-     1},
+    // The message names the path, so it shows the spaces came through.
+    {"a path with spaces", {"--display=none", "--stop-after=1", "--snapshot=Z:\\no such folder\\x y.png"}, 2},
     {"an empty argument", {""}, 2},
 };
 
