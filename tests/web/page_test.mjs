@@ -772,16 +772,11 @@ async function checkStill(browser) {
   }
   const label = await page.evaluate(() => document.getElementById('play').textContent);
   if (label !== 'Play') fail(`the button says "${label}"`);
+  if (overlaps(play, picture)) fail(`wide: Play ${JSON.stringify(play)} covers the picture ${JSON.stringify(picture)}`);
   const shot = await screenshotOf(browser, page);
   await withSnapshot([...commandLineOptions(pageQuery), `--stop-after=${stillAt}`], async (snapshotPng) => {
     const snapshot = await decodePng(browser, snapshotPng);
-    const { left, top, width, height } = shot.picture;
-    const ring = 6;
-    const underPlay = (x, y) => left + ((x + 1) * width) / snapshot.width >= play.left - ring &&
-      left + (x * width) / snapshot.width <= play.right + ring &&
-      top + ((y + 1) * height) / snapshot.height >= play.top - ring &&
-      top + (y * height) / snapshot.height <= play.bottom + ring;
-    const { mismatches, first } = comparePictures(shot, snapshot, underPlay);
+    const { mismatches, first } = comparePictures(shot, snapshot);
     if (mismatches !== 0) fail(`the still picture: ${mismatches} pixels differ from step ${stillAt}, first ${first}`);
   });
   for (const violation of await axeViolations(page)) fail(`paused: ${violation}`);
@@ -792,8 +787,19 @@ async function checkStill(browser) {
   if (await boxOf(page, 'play')) fail('Play is still shown once the run goes');
   const typed = await page.evaluate(() => linetrailPage.typed);
   if (typed.length !== 0) fail(`starting reached the program: ${JSON.stringify(typed)}`);
-  console.log(`still at step ${stillAt}, the command line's picture, Play over ${JSON.stringify(play)} ` +
-    `(picture ${JSON.stringify(picture)}); the Pause key: step ${after}`);
+  // On a phone, Play goes in the room under the picture, clear of it and of the hint.
+  const phone = await openPage(browser, pageQuery, pageAddress, kScreens.phone,
+    (opened) => opened.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]));
+  await waitForState(phone.page, ['running']);
+  await waitFor(phone.page, (at) => linetrailPage.steps === at, stillAt);
+  const phonePlay = await boxOf(phone.page, 'play');
+  const phonePicture = await boxOf(phone.page, 'monitor');
+  const phoneHint = await boxOf(phone.page, 'hint');
+  if (!phonePlay) fail('phone: no Play button');
+  else if (overlaps(phonePlay, phonePicture)) fail(`phone: Play ${JSON.stringify(phonePlay)} covers the picture`);
+  else if (phoneHint && overlaps(phonePlay, phoneHint)) fail(`phone: Play ${JSON.stringify(phonePlay)} covers the hint`);
+  console.log(`still at step ${stillAt}, the command line's picture, Play at ${JSON.stringify(play)} ` +
+    `(picture ${JSON.stringify(picture)}; on a phone ${JSON.stringify(phonePlay)}); the Pause key: step ${after}`);
 }
 
 async function checkRefusal(browser) {
