@@ -118,7 +118,8 @@ int wmain() {
             if (errors == nullptr) errors = said_write;
         }
     }
-    const HANDLE own_errors = errors == said_write ? nullptr : errors;
+    // Our own standard error, not the copy the child gets (closed once it has it).
+    const HANDLE own_errors = errors == said_write ? nullptr : ::GetStdHandle(STD_ERROR_HANDLE);
 
     STARTUPINFOW own{};
     own.cb = sizeof own;
