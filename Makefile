@@ -6,7 +6,7 @@ PAGE_URL ?=
 FUZZ_SECONDS ?= 60
 FUZZERS := option_parser key_list input_decoder
 
-.PHONY: all deps deps-program deps-windows build build-program run test test-fast test-asan bench fuzz dos deb web windows libretro format clean
+.PHONY: all deps deps-program deps-windows build build-program run test test-fast test-asan bench fuzz dos deb rpm web windows libretro format clean
 
 all: build
 
@@ -63,13 +63,23 @@ dos: deps
 	cmake --build build-dos -j $(JOBS)
 	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
 
-# The Debian package, built as a packager builds it (the release preset):
-# build-release/linetrail_<version>_<arch>.deb. Only what it holds is built.
+# The Debian package, built as a packager builds it (the release preset, which
+# builds what the packages hold and no tests): build-release/linetrail_<version>_<arch>.deb,
+# time-stamped with the last commit's time so that it comes out the same twice.
+# The build runs on every job first: CPack's own step before packing builds on one.
 deb: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target linetrail linetrail_data
+	cmake --build --preset release -j $(JOBS)
 	cd build-release && cpack -G DEB
 	@ls build-release/linetrail_*.deb
+
+# The same install rules packed as an RPM, for the distributions that install
+# those: build-release/linetrail-<version>-1.<arch>.rpm (rpmbuild, Debian's rpm).
+rpm: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	cd build-release && cpack -G RPM
+	@ls build-release/linetrail-*.rpm
 
 # The libretro core for RetroArch and the other libretro front ends, built
 # alone in a tree of its own: build-libretro/linetrail_libretro.so and .info.

@@ -9,6 +9,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip_package_programs.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_time.cmake)
+# CPack passes on only the variables named CPACK_*.
+set(CPACK_LINETRAIL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Where Debian keeps screensaver programs; "games" would ask for the binary
@@ -29,4 +32,5 @@ virtual PC of its own.
 It runs in a window, in a terminal (in Unicode braille), headless for
 scripts, and as a screensaver for xscreensaver and the desktops that use
 its programs.")
+include(${CMAKE_CURRENT_LIST_DIR}/rpm_package.cmake)
 include(CPack)

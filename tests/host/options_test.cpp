@@ -191,6 +191,14 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
         {{"--clock=12:00:00.5"}, "linetrail: --clock: expected HH:MM:SS[.CC], got '12:00:00.5'"},
         {{"--display=sdl"}, "linetrail: --display: expected auto, window, terminal or none, got 'sdl'"},
         {{"--display=None"}, "linetrail: --display: expected auto, window, terminal or none, got 'None'"},
+        {{"--speed-slider=101"},
+         "linetrail: --speed-slider: expected a slider position from 0 to 100, got '101'"},
+        {{"--speed-slider=-1"},
+         "linetrail: --speed-slider: expected a slider position from 0 to 100, got '-1'"},
+        {{"--speed-slider=50.5"},
+         "linetrail: --speed-slider: expected a slider position from 0 to 100, got '50.5'"},
+        {{"--speed=300", "--speed-slider=50"},
+         "linetrail: --speed-slider: cannot be given with --speed: both set the speed"},
         {{"--start-mode=8"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '8'"},
         {{"--start-mode=-1"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '-1'"},
         {{"--start-mode=0x3"}, "linetrail: --start-mode: expected a video mode from 0 to 7, got '0x3'"},
@@ -395,6 +403,40 @@ TEST(CommandLine, HelpNamesEveryOption) {
           "--record-scale", "F12",          "user-dirs.dirs"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+}
+
+TEST(CommandLine, TheSpeedSliderGoesTheSameFactorFasterAtEveryStep) {
+    // Worked values of 30 * 10^(position / 50), rounded: a tenth of the
+    // original 300 steps a second at the left end, ten times it at the right.
+    const std::pair<const char*, std::uint32_t> positions[] = {
+        {"0", 30}, {"1", 31}, {"25", 95}, {"50", 300}, {"75", 949}, {"99", 2865}, {"100", 3000}};
+    for (const auto& [position, speed] : positions) {
+        SCOPED_TRACE(position);
+        const CommandLine line = parse({std::string("--speed-slider=") + position});
+        ASSERT_EQ(line.action, CommandLine::Action::run) << line.message;
+        EXPECT_EQ(line.options.speed, speed);
+    }
+}
+
+TEST(CommandLine, HelpSaysF12SavesThePictureAsTheFrontEndShowsIt) {
+    const std::string help = help_text();
+    const std::size_t f12 = help.find("\n  F12 ");
+    ASSERT_NE(f12, std::string::npos) << help;
+    // Its entry: up to the next line that is not indented to the description.
+    std::size_t end = help.find('\n', f12 + 1);
+    while (end != std::string::npos && help.compare(end + 1, 21, std::string(21, ' ')) == 0)
+        end = help.find('\n', end + 1);
+    std::string entry;
+    for (const char c : help.substr(f12 + 1, end - f12 - 1)) {
+        if (c != '\n' && (c != ' ' || entry.empty() || entry.back() != ' ')) entry += c;
+        if (c == '\n' && entry.back() != ' ') entry += ' ';
+    }
+    // The window saves its own 4:3 picture (960x720 in a window three
+    // times 320x240), the terminal the mode's pixels, as the manual page says.
+    EXPECT_NE(entry.find("window: the 4:3 picture at the window's whole scale, e.g. 960x720 at 3"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("terminal: the mode's own pixels"), std::string::npos) << entry;
 }
 
 // "--start-mode" -> "start_mode": a test name.

@@ -388,9 +388,9 @@ TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootASpeedSliderAndAStretchChec
     const std::string settings = read_file(unpacked("usr/share/xscreensaver/config/linetrail.xml"));
     EXPECT_NE(settings.find("<screensaver name=\"linetrail\""), std::string::npos);
     EXPECT_NE(settings.find("<command arg=\"--root\"/>"), std::string::npos);
-    EXPECT_NE(settings.find("arg=\"--speed %\""), std::string::npos);
-    EXPECT_NE(settings.find("default=\"300\""), std::string::npos)
-        << "the slider starts at the window's pace";
+    EXPECT_NE(settings.find("arg=\"--speed-slider %\""), std::string::npos);
+    EXPECT_NE(settings.find("default=\"50\""), std::string::npos)
+        << "the slider starts in the middle, at the window's pace";
     EXPECT_NE(settings.find("<boolean id=\"stretch\""), std::string::npos);
     EXPECT_NE(settings.find("arg-set=\"--stretch\""), std::string::npos) << "off unless ticked";
 }

@@ -20,6 +20,7 @@
 // After the tests' own headers: the X headers' macros (None, Bool) would
 // trip over the test framework's names.
 #include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace linetrail::test_support {
 namespace {
@@ -195,6 +196,73 @@ TEST_P(FullScreen, TheKeyTakesItBackAndSetsItAgain) {
     const auto status = program_->wait_for(20s);
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
     EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
+// Whether the X server draws a pointer now: the cursor image it shows has a
+// pixel that is not wholly transparent. (A hidden SDL pointer is a blank
+// cursor over the window, which XFixes reports as the cursor shown.)
+bool pointer_drawn(Display* display) {
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (image == nullptr) return false;
+    bool drawn = false;
+    for (int i = 0; i < image->width * image->height; ++i) drawn = drawn || (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    return drawn;
+}
+
+class FullScreenPointer : public FullScreen {
+  protected:
+    void SetUp() override {
+        FullScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        int event_base = 0;
+        int error_base = 0;
+        int major = 5;
+        int minor = 0;
+        if (!XFixesQueryExtension(connection(), &event_base, &error_base) ||
+            !XFixesQueryVersion(connection(), &major, &minor))
+            GTEST_SKIP() << "the X server has no XFixes, which tells what pointer it draws";
+    }
+    // Moves the pointer to `x`, `y` on the screen, as a mouse does.
+    void move_pointer(int x, int y) {
+        ASSERT_TRUE(xdotool({"mousemove", std::to_string(x), std::to_string(y)})) << "xdotool mousemove";
+    }
+    testing::AssertionResult pointer_becomes(bool drawn, const char* when) {
+        if (wait_until([&] { return pointer_drawn(connection()) == drawn; }, kXWait, 50ms))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the pointer was never " << (drawn ? "drawn " : "hidden ") << when;
+    }
+};
+
+TEST_F(FullScreenPointer, HidesOverTheFullScreenPictureAndShowsAgainWhenTheMouseMoves) {
+    move_pointer(kScreenWidth / 2, kScreenHeight / 2);
+    ASSERT_TRUE(pointer_drawn(connection())) << "the bare desktop's pointer";
+    program_ = start({"--display=window", "--fullscreen"});
+    const std::string id = wait_for_drawn_window();
+    ASSERT_FALSE(id.empty()) << "no window of the program showed the animation; the program says: "
+                             << program_->errors();
+    const Window window = std::stoul(id);
+    ASSERT_TRUE(becomes(window, covers_the_screen, "covered the screen"));
+    ASSERT_TRUE(pointer_becomes(false, "over the full-screen picture"));
+
+    move_pointer(kScreenWidth / 3, kScreenHeight / 3);
+    ASSERT_TRUE(pointer_becomes(true, "when the mouse moved"));
+    // After a pause of the mouse it goes again, by itself.
+    ASSERT_TRUE(pointer_becomes(false, "once the mouse was still"));
+    move_pointer(kScreenWidth / 2, kScreenHeight / 2);
+    ASSERT_TRUE(pointer_becomes(true, "when the mouse moved again"));
+
+    // Out of full screen it is the desktop's pointer over the window.
+    type_into(id, {"F11"});
+    ASSERT_TRUE(becomes(window, windowed, "had the window's size"));
+    const WindowState state = state_of(connection(), window);
+    move_pointer(state.left + state.width / 2, state.top + state.height / 2);
+    ASSERT_TRUE(pointer_becomes(true, "over the window"));
+
+    EXPECT_FALSE(program_->poll().has_value()) << "the run ended";
+    program_->send_signal(SIGTERM);
+    EXPECT_TRUE(program_->wait_for(20s).has_value()) << "still running after SIGTERM";
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, FullScreen,

@@ -20,9 +20,11 @@ constexpr std::string_view kIntroduction =
 constexpr std::string_view kKeysAndProgress =
     "\nKeys in a window or terminal of its own (screensaver mode reads none):\n"
     "  F11, Alt+Enter     window: full screen on or off\n"
-    "  F12                save the screen as linetrail-YYYYMMDD-HHMMSS.png (at the\n"
-    "                     mode's own resolution) in the pictures folder named in\n"
-    "                     user-dirs.dirs, or else in the current folder\n"
+    "  F12                save the screen as linetrail-YYYYMMDD-HHMMSS.png as it is\n"
+    "                     shown (window: the 4:3 picture at the window's whole\n"
+    "                     scale, e.g. 960x720 at 3; terminal: the mode's own\n"
+    "                     pixels) in the pictures folder named in user-dirs.dirs,\n"
+    "                     or else in the current folder\n"
     "\nA headless run with --stop-after shows its progress on standard error while\n"
     "it lasts, when that is a terminal and the run takes more than half a second.\n";
 

@@ -2,6 +2,7 @@
 // entry below (name, what --help shows, its reader) and the setting it fills
 // in to Options: the parser, the refusals of empty values and of values
 // given to flags, and --help all follow from the entry.
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -65,6 +66,23 @@ std::string read_speed(const std::string& text, Options& options) {
     const auto speed = parse_unsigned(text, kLargestCount, NumberBase::decimal);
     if (!speed || *speed == 0) return expected("steps per second from 1, or max", text);
     options.speed = static_cast<std::uint32_t>(*speed);
+    return {};
+}
+
+// The screensaver settings dialog's speed slider, whose positions run
+// evenly from 0 to 100: every step of it multiplies the speed by the same
+// factor, as the eye judges a pace, so the original 300 steps a second sits
+// in the middle with 30 (a tenth) and 3000 (ten times) at the ends.
+constexpr std::uint64_t kSliderTop = 100;
+constexpr double kSliderSlowest = 30.0;
+constexpr double kSliderMiddle = 50.0;
+
+std::string read_speed_slider(const std::string& text, Options& options) {
+    const auto position = parse_unsigned(text, kSliderTop, NumberBase::decimal);
+    if (!position) return expected("a slider position from 0 to 100", text);
+    if (options.speed) return "cannot be given with --speed: both set the speed";
+    options.speed =
+        static_cast<std::uint32_t>(std::lround(kSliderSlowest * std::pow(10.0, *position / kSliderMiddle)));
     return {};
 }
 
@@ -205,6 +223,10 @@ const OptionDefinition kDefinitions[] = {
      "draw into the existing X window ID (decimal, or hex as 0x...), such as a settings dialog's "
      "preview, as --root does; it wins over --root. -window-id ID works too.",
      read_window_id},
+    {Kind::value, "--speed-slider", "0..100", "Screensaver",
+     "the speed as the settings dialog's slider gives it: 30 steps per second at 0, 300 at 50, 3000 at "
+     "100, every step of the slider the same factor faster. Not with --speed.",
+     read_speed_slider},
     {Kind::value, "--clock", "HH:MM:SS[.CC]", "The machine",
      "time of day when the machine starts (default: the host's local time, read once). From then on the "
      "machine's clock runs with its steps, each 1/--speed of a second (1/300 at max or by default), however "

@@ -242,6 +242,9 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 needs_redraw_ = true;  // exposed, resized, restored: draw it again
                 break;
+            case SDL_MOUSEMOTION:
+                pointer_.mouse_moved(std::chrono::steady_clock::now());
+                break;
             case SDL_KEYDOWN: {
                 const PhysicalKeyAction action =
                     translate_window_key(event.key.keysym.scancode, event.key.keysym.mod);
@@ -267,6 +270,7 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 break;
         }
     }
+    update_pointer();
     return true;
 }
 
@@ -291,6 +295,14 @@ void WindowFrontEnd::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     needs_redraw_ = true;
+}
+
+void WindowFrontEnd::update_pointer() {
+    pointer_.set_fullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+    const bool shown = pointer_.shown(std::chrono::steady_clock::now());
+    if (shown == pointer_shown_) return;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointer_shown_ = shown;
 }
 
 SDL_Surface* WindowFrontEnd::drawing_surface(SDL_Surface* window_surface) {

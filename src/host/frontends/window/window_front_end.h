@@ -15,6 +15,7 @@
 
 #include "host/config/display_options.h"
 #include "host/frontends/front_end.h"
+#include "host/frontends/window/pointer_visibility.h"
 #include "host/frontends/window/x_input_check.h"
 #include "host/picture/monitor_picture.h"
 #include "host/picture/picture_drawer.h"
@@ -53,6 +54,8 @@ class WindowFrontEnd : public FrontEnd {
     // (all of it when their size changed); the rectangles to put.
     const std::vector<PictureRect>& draw(const WindowPixels& pixels);
     void toggle_fullscreen();
+    // Hides or shows the pointer as full screen and the mouse's moves ask.
+    void update_pointer();
     // F12: saves the screen and says where in the title for a while.
     void take_screenshot(const pc::VirtualPc& pc);
     void restore_title();
@@ -82,6 +85,8 @@ class WindowFrontEnd : public FrontEnd {
     bool closed_ = false;
     static constexpr std::chrono::seconds kMessageTime{4};
     std::optional<std::chrono::steady_clock::time_point> title_shown_until_;
+    PointerVisibility pointer_;
+    bool pointer_shown_ = true;
     // From before the video system starts until it is shut down (or, with
     // the connection lost, to the end).
     std::unique_ptr<BrokenPipeIgnored> broken_pipe_ignored_;

@@ -1,0 +1,17 @@
+# Every package made in FIRST has a namesake in SECOND with the same bytes
+# (`cmp`), and the other way round: cmake -DFIRST=... -DSECOND=... -P this.
+file(GLOB first RELATIVE ${FIRST} ${FIRST}/*.deb)
+file(GLOB second RELATIVE ${SECOND} ${SECOND}/*.deb)
+if(NOT first)
+  message(FATAL_ERROR "no package in ${FIRST}")
+endif()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "different packages made: ${first} and ${second}")
+endif()
+foreach(package IN LISTS first)
+  execute_process(COMMAND cmp ${FIRST}/${package} ${SECOND}/${package} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${package} differs between two builds of the same commit")
+  endif()
+  message(STATUS "${package}: the same bytes twice")
+endforeach()
