@@ -39,6 +39,7 @@ const Case kCases[] = {
     {"ADisplayChoiceAsTheNextWord", "linetrail --display w", "linetrail --display window "},
     {"ASnapshotIsAPngFile", "linetrail --snapshot=", "linetrail --snapshot=shot.png "},
     {"ARecordingIsAGifFile", "linetrail --record ", "linetrail --record run.gif "},
+    {"ARecordingFormatChoice", "linetrail --record-format=w", "linetrail --record-format=webp "},
     {"VideoMemoryGoesToAnyFile", "linetrail --vram=no", "linetrail --vram=notes.txt "},
     // Where a file name would complete, a value that is none stays as typed.
     {"AClockIsNoFileName", "linetrail --clock=no", "linetrail --clock=no"},

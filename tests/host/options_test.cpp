@@ -165,6 +165,20 @@ TEST(CommandLine, GoodValuesAreRead) {
              EXPECT_EQ(o.record.every, 4294967295u);
              EXPECT_EQ(o.record.scale, 1);
          }},
+        {{"--record=run.webp"},
+         [](const Options& o) {
+             EXPECT_EQ(o.record.file, "run.webp");
+             EXPECT_EQ(o.record.key_format, RecordingFormat::gif);
+         }},
+        {{"--record-format=webp", "--record-every=3", "--record-scale=2"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.record.file.empty());
+             EXPECT_EQ(o.record.key_format, RecordingFormat::webp);
+             EXPECT_EQ(o.record.every, 3u);
+             EXPECT_EQ(o.record.scale, 2);
+         }},
+        {{"--record-format=gif"},
+         [](const Options& o) { EXPECT_EQ(o.record.key_format, RecordingFormat::gif); }},
         {{"--stretch"}, [](const Options& o) { EXPECT_TRUE(o.front_end.stretch); }},
         {{"--display=window"}, [](const Options& o) { EXPECT_FALSE(o.front_end.stretch); }},
         {{"--snapshot=s.png"}, [](const Options& o) { EXPECT_EQ(o.snapshot_scale, 0); }},
@@ -222,10 +236,13 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
         {{"--speed=-5"}, "linetrail: --speed: expected steps per second from 1, or max, got '-5'"},
         {{"--scale=0"}, "linetrail: --scale: expected a whole number from 1 to 16, got '0'"},
         {{"--scale=17"}, "linetrail: --scale: expected a whole number from 1 to 16, got '17'"},
-        {{"--record=run.png"}, "linetrail: --record: expected a file name ending in .gif, got 'run.png'"},
-        {{"--record=run.GIF"}, "linetrail: --record: expected a file name ending in .gif, got 'run.GIF'"},
-        {{"--record=.gif"}, "linetrail: --record: expected a file name ending in .gif, got '.gif'"},
-        {{"--record=out/.gif"}, "linetrail: --record: expected a file name ending in .gif, got 'out/.gif'"},
+        {{"--record=run.png"},
+         "linetrail: --record: expected a file name ending in .gif or .webp, got 'run.png'"},
+        {{"--record=run.GIF"},
+         "linetrail: --record: expected a file name ending in .gif or .webp, got 'run.GIF'"},
+        {{"--record=.gif"}, "linetrail: --record: expected a file name ending in .gif or .webp, got '.gif'"},
+        {{"--record=out/.gif"},
+         "linetrail: --record: expected a file name ending in .gif or .webp, got 'out/.gif'"},
         {{"--record=a.gif", "--record-every=0"},
          "linetrail: --record-every: expected a number of steps from 1, got '0'"},
         {{"--record=a.gif", "--record-every=six"},
@@ -236,8 +253,12 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedInOneLine) {
          "linetrail: --record-scale: expected a whole number from 1 to 16, got '0'"},
         {{"--record=a.gif", "--record-scale=17"},
          "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
-        {{"--record-every=6"}, "linetrail: --record-every needs --record"},
-        {{"--record-scale=2"}, "linetrail: --record-scale needs --record"},
+        {{"--record-every=6"}, "linetrail: --record-every needs --record or --record-format"},
+        {{"--record-scale=2"}, "linetrail: --record-scale needs --record or --record-format"},
+        {{"--record-format=png"}, "linetrail: --record-format: expected gif or webp, got 'png'"},
+        {{"--record-format=GIF"}, "linetrail: --record-format: expected gif or webp, got 'GIF'"},
+        {{"--record-format=.webp"}, "linetrail: --record-format: expected gif or webp, got '.webp'"},
+        {{"--record-format=gif", "--record-format=webp"}, "linetrail: --record-format given more than once"},
         {{"--snapshot-scale=2"}, "linetrail: --snapshot-scale needs --snapshot"},
         {{"--snapshot=s.png", "--snapshot-scale=0"},
          "linetrail: --snapshot-scale: expected a whole number from 1 to 16, got '0'"},
@@ -354,9 +375,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutputNameCase{"trace named mp4", "--trace=run.mp4",
                        "linetrail: --trace: 'run.mp4' is the name of an MP4 video, but the trace is text"},
         OutputNameCase{"recording named png", "--record=run.png",
-                       "linetrail: --record: expected a file name ending in .gif, got 'run.png'"},
+                       "linetrail: --record: expected a file name ending in .gif or .webp, got 'run.png'"},
         OutputNameCase{"recording named mp4", "--record=run.mp4",
-                       "linetrail: --record: expected a file name ending in .gif, got 'run.mp4'"}),
+                       "linetrail: --record: expected a file name ending in .gif or .webp, got 'run.mp4'"}),
     [](const testing::TestParamInfo<OutputNameCase>& info) {
         return test_support::test_name(info.param.what);
     });

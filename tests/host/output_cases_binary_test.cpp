@@ -50,6 +50,14 @@ bool is_whole_gif(const std::string& text) {
     return text.starts_with("GIF89a") && text.ends_with(";");
 }
 
+// A RIFF WEBP file whose length field says all of it is there.
+bool is_whole_webp(const std::string& text) {
+    if (text.size() < 12 || !text.starts_with("RIFF") || text.substr(8, 4) != "WEBP") return false;
+    std::uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(text[4 + i]);
+    return length + 8 == text.size();
+}
+
 // Runs what follows as the user nobody, when root can and nobody may run the
 // binary where it was built.
 const std::string kAsNobody =
@@ -229,6 +237,44 @@ const Case kCases[] = {
          EXPECT_EQ(text_of(s.file("r.gif")), "old\n");
          EXPECT_EQ(s.names(), std::vector<std::string>{"r.gif"});
      }},
+    {"WebpRecordingOverAModeSixHundredFileKeepsItsMode",
+     "echo old > r.webp; chmod 600 r.webp; " + kRecordRun + " --record=r.webp", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(fs::status(s.file("r.webp")).permissions(),
+                   fs::perms::owner_read | fs::perms::owner_write);
+         EXPECT_TRUE(is_whole_webp(text_of(s.file("r.webp"))));
+         EXPECT_EQ(s.names(), std::vector<std::string>{"r.webp"});
+     }},
+    {"WebpRecordingSymlinkStaysALink",
+     "echo old > real.webp; ln -s real.webp link.webp; " + kRecordRun + " --record=link.webp", 0, "",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_symlink(s.file("link.webp")));
+         EXPECT_TRUE(is_whole_webp(text_of(s.file("real.webp"))));
+     }},
+    {"WebpRecordingOfARunEndedBeforeItsFirstFrameLeavesTheOldFile",
+     "echo old > r.webp; " + kRun + " --record=r.webp", 1,
+     "linetrail: --record: the run ended before its first frame (step 6); nothing written\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("r.webp")), "old\n");
+         EXPECT_EQ(s.names(), std::vector<std::string>{"r.webp"});
+     }},
+    {"WebpRecordingCutShortByAFileSizeLimitLeavesTheOldFile",
+     "echo old > r.webp; ulimit -f 2; " + kLongRecordRun + " --record=r.webp", 1,
+     "linetrail: --record: cannot write 'r.webp': File too large\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_EQ(text_of(s.file("r.webp")), "old\n");
+         EXPECT_EQ(s.names(), std::vector<std::string>{"r.webp"});
+     }},
+    {"WebpRecordingToAFullLikeDeviceIsAWriteError",
+     "mknod full.webp c 1 7 2>/dev/null && test -w full.webp || exit 77; " + kRecordRun +
+         " --record=full.webp",
+     1, "linetrail: --record: cannot write 'full.webp': No space left on device\n",
+     [](const ScratchDirectory& s, const RunResult&) {
+         EXPECT_TRUE(fs::is_character_file(s.file("full.webp")));
+     }},
+    {"WebpRecordingInProcIsRefusedBeforeTheRun", kRun + " --record=/proc/x.webp", 2,
+     "linetrail: --record: cannot write in '/proc': the kernel's proc file system takes no new files\n",
+     nullptr},
     {"LinkAnotherUserPlantedInASharedFolderIsRefusedBeforeTheRun",
      kNobodysLinkInASharedFolder + kRun + " --snapshot=shared/shot.png", 2,
      "linetrail: --snapshot: cannot write 'shared/shot.png': 'shared/shot.png' is another user's link in a "

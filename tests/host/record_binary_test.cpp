@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "file_contents.h"
 #include "linetrail_binary.h"
@@ -66,21 +69,29 @@ TEST_P(RecordRefusals, GetOneLineAndStatusTwoBeforeAnythingRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Record, RecordRefusals,
-    testing::Values(RefusalCase{"NotAGifName",
-                                {"--record=@run.png"},
-                                "linetrail: --record: expected a file name ending in .gif, got '@run.png'"},
-                    RefusalCase{"EveryZero",
-                                {"--record=@run.gif", "--record-every=0"},
-                                "linetrail: --record-every: expected a number of steps from 1, got '0'"},
-                    RefusalCase{"ScaleZero",
-                                {"--record=@run.gif", "--record-scale=0"},
-                                "linetrail: --record-scale: expected a whole number from 1 to 16, got '0'"},
-                    RefusalCase{"ScaleAbove16",
-                                {"--record=@run.gif", "--record-scale=17"},
-                                "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
-                    RefusalCase{"NoSuchFolder",
-                                {"--record=@missing/run.gif"},
-                                "linetrail: --record: no directory '@missing' for '@missing/run.gif'"}),
+    testing::Values(
+        RefusalCase{"NotAGifName",
+                    {"--record=@run.png"},
+                    "linetrail: --record: expected a file name ending in .gif or .webp, got '@run.png'"},
+        RefusalCase{"AWebpNameInCapitals",
+                    {"--record=@run.WEBP"},
+                    "linetrail: --record: expected a file name ending in .gif or .webp, got "
+                    "'@run.WEBP'"},
+        RefusalCase{"AWebpInNoSuchFolder",
+                    {"--record=@missing/run.webp"},
+                    "linetrail: --record: no directory '@missing' for '@missing/run.webp'"},
+        RefusalCase{"EveryZero",
+                    {"--record=@run.gif", "--record-every=0"},
+                    "linetrail: --record-every: expected a number of steps from 1, got '0'"},
+        RefusalCase{"ScaleZero",
+                    {"--record=@run.gif", "--record-scale=0"},
+                    "linetrail: --record-scale: expected a whole number from 1 to 16, got '0'"},
+        RefusalCase{"ScaleAbove16",
+                    {"--record=@run.gif", "--record-scale=17"},
+                    "linetrail: --record-scale: expected a whole number from 1 to 16, got '17'"},
+        RefusalCase{"NoSuchFolder",
+                    {"--record=@missing/run.gif"},
+                    "linetrail: --record: no directory '@missing' for '@missing/run.gif'"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(Record, ARunEndedBeforeTheFirstFrameWritesNoGifAndExitsOne) {
@@ -133,6 +144,46 @@ TEST(Record, AStopSignalStillLeavesTheRecording) {
     ASSERT_GE(bytes.size(), 6u) << child->errors();
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
     EXPECT_EQ(bytes.back(), ';');  // the trailer: a whole file
+}
+
+// The processor time process `pid` has used, in clock ticks.
+long ticks_used(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // After the command's name in parentheses: its state and ten fields more, then utime and stime.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int i = 0; i < 11 && fields >> field; ++i) {
+    }
+    fields >> user >> system;
+    return user + system;
+}
+
+TEST(Record, AStopSignalStillLeavesAWholeWebp) {
+    ScratchDirectory scratch;
+    const auto child =
+        start_linetrail({"--display=none", "--clock=12:00:37", "--record=" + scratch.file("run.webp")});
+    ASSERT_TRUE(child->wait_until_catching(SIGTERM, std::chrono::seconds(60))) << child->errors();
+    // libwebp hands the file over only at the end: a fifth of a second of
+    // work is some hundreds of frames made.
+    const long per_second = ::sysconf(_SC_CLK_TCK);
+    ASSERT_TRUE(
+        wait_until([&] { return ticks_used(child->pid()) >= per_second / 5; }, std::chrono::seconds(120)));
+    child->send_signal(SIGTERM);
+    const std::optional<int> status = child->wait_for(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + SIGTERM) << child->errors();
+    EXPECT_EQ(child->errors(), "");
+    const auto bytes = read_bytes(scratch.file("run.webp"));
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WEBP");
+    const std::uint32_t length =
+        bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
+    EXPECT_EQ(length + 8u, bytes.size()) << "not whole";
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"run.webp"});
 }
 
 TEST(Record, AStopSignalBeforeTheFirstFrameEndsAsTheSignalDoesAndSaysNothingWasWritten) {

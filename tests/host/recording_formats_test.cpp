@@ -26,25 +26,40 @@ TEST_P(RecordingNames, AskForTheFormatTheirExtensionSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RecordingNames,
-    testing::Values(NameCase{"run.gif", RecordingFormat::gif}, NameCase{"out/x.gif", RecordingFormat::gif},
-                    NameCase{"a.b.gif", RecordingFormat::gif}, NameCase{"x.gif.gif", RecordingFormat::gif},
-                    // The extension is matched as written.
-                    NameCase{"run.GIF", std::nullopt}, NameCase{"run.Gif", std::nullopt},
-                    NameCase{"run.png", std::nullopt}, NameCase{"run.webp", std::nullopt},
-                    NameCase{"run.gif.png", std::nullopt},
-                    // No name of its own before the extension, or none at all.
-                    NameCase{".gif", std::nullopt}, NameCase{"out/.gif", std::nullopt},
-                    NameCase{"rungif", std::nullopt}, NameCase{"run", std::nullopt},
-                    NameCase{"", std::nullopt}),
+    testing::Values(
+        NameCase{"run.gif", RecordingFormat::gif}, NameCase{"out/x.gif", RecordingFormat::gif},
+        NameCase{"a.b.gif", RecordingFormat::gif}, NameCase{"x.gif.gif", RecordingFormat::gif},
+        // The extension is matched as written.
+        NameCase{"run.GIF", std::nullopt}, NameCase{"run.Gif", std::nullopt},
+        NameCase{"run.webp", RecordingFormat::webp}, NameCase{"out/x.webp", RecordingFormat::webp},
+        NameCase{"x.gif.webp", RecordingFormat::webp}, NameCase{"x.webp.gif", RecordingFormat::gif},
+        NameCase{"run.WEBP", std::nullopt}, NameCase{".webp", std::nullopt},
+        NameCase{"out/.webp", std::nullopt}, NameCase{"runwebp", std::nullopt},
+        NameCase{"run.png", std::nullopt}, NameCase{"run.gif.png", std::nullopt},
+        // No name of its own before the extension, or none at all.
+        NameCase{".gif", std::nullopt}, NameCase{"out/.gif", std::nullopt}, NameCase{"rungif", std::nullopt},
+        NameCase{"run", std::nullopt}, NameCase{"", std::nullopt}),
     [](const testing::TestParamInfo<NameCase>& info) {
         return test_support::test_name(std::string(info.param.name) +
                                        (info.param.format ? " is recorded" : " is refused"));
     });
 
 TEST(RecordingFormats, TheWantedNameListsEveryExtension) {
-    EXPECT_EQ(recording_name_wanted(), "a file name ending in .gif");
+    EXPECT_EQ(recording_name_wanted(), "a file name ending in .gif or .webp");
     for (const RecordingFormatName& row : recording_formats())
         EXPECT_NE(recording_name_wanted().find(row.extension), std::string::npos) << row.extension;
+}
+
+TEST(RecordingFormats, FormatWordsAreTheExtensionsWithoutTheirDot) {
+    EXPECT_EQ(recording_format_words(" or "), "gif or webp");
+    for (const RecordingFormatName& row : recording_formats()) {
+        EXPECT_EQ(recording_format_named(row.name), row.format);
+        EXPECT_EQ(recording_extension(row.format), row.extension);
+        EXPECT_EQ("." + std::string(row.name), row.extension);
+    }
+    EXPECT_EQ(recording_format_named("GIF"), std::nullopt);
+    EXPECT_EQ(recording_format_named(".gif"), std::nullopt);
+    EXPECT_EQ(recording_format_named(""), std::nullopt);
 }
 
 // Every format the names can ask for has an encoder to write it.

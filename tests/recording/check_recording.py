@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Reads a GIF that linetrail recorded back with Pillow, a decoder of its own,
-and holds it against what --snapshot shows at the same steps.
+"""Reads a GIF or WebP that linetrail recorded back with Pillow, a decoder of
+its own, and holds it against what --snapshot shows at the same steps, and
+the WebP against the GIF of the same run.
 
 Usage: check_recording.py CASE LINETRAIL
 """
@@ -122,9 +123,70 @@ def paced_and_unpaced_runs_give_the_same_frames(check):
         check.expect(a.tobytes() == b.tobytes(), f"frame {n + 1} differs between paced and unpaced")
 
 
+def shown_frames(animation):
+    """Each frame once for every 10 ms it is shown, as a viewer's timeline
+    has it: WebP may show two equal frames in a row as one of twice the length."""
+    for n, picture, duration in frames(animation):
+        data = picture.tobytes()
+        for _ in range(duration // 10):
+            yield n, data
+
+
+def webp_frames_are_the_gifs_and_the_snapshots(check):
+    gif = check.record("run.gif", *RUN_37, "--stop-after=1500")
+    webp = check.record("run.webp", *RUN_37, "--stop-after=1500")
+    check.expect(webp.format == "WEBP", f"a WebP, got {webp.format}")
+    check.expect(webp.size == (320, 200), f"the mode's 320x200, got {webp.size}")
+    check.expect(webp.info.get("loop") == 0, f"loops forever: loop 0, got {webp.info.get('loop')}")
+    check.expect(webp.n_frames == gif.n_frames == 250, f"250 frames each, got {webp.n_frames}, {gif.n_frames}")
+    durations = [duration for _, _, duration in frames(webp)]
+    check.expect(durations == [20] * len(durations), f"20 ms frames, got {set(durations)}")
+    # Frame by frame along the time both are shown.
+    timeline = list(zip(shown_frames(gif), shown_frames(webp)))
+    check.expect(len(timeline) == 250 * 2, f"5 s each, got {len(timeline) * 10} ms")
+    for (n, a), (m, b) in timeline:
+        if a != b:
+            check.expect(False, f"WebP frame {m + 1} differs from GIF frame {n + 1}")
+            break
+    for n, picture, _ in frames(webp):
+        if n + 1 in (1, 2, 91, 125, 250):
+            check.expect(picture.tobytes() == check.snapshot(6 * (n + 1)).tobytes(),
+                         f"WebP frame {n + 1} differs from step {6 * (n + 1)}")
+
+
+def webp_scaled_frames_are_the_gifs(check):
+    gif = check.record("scaled.gif", *RUN_37, "--stop-after=300", "--record-scale=2")
+    webp = check.record("scaled.webp", *RUN_37, "--stop-after=300", "--record-scale=2")
+    check.expect(webp.size == (640, 480), f"4:3 at twice 320x240, got {webp.size}")
+    for (n, a, _), (_, b, _) in zip(frames(gif), frames(webp)):
+        if a.tobytes() != b.tobytes():
+            check.expect(False, f"scaled WebP frame {n + 1} differs from the GIF's")
+            break
+
+
+def webp_delays_follow_the_speed(check):
+    webp = check.record("slow.webp", *RUN_37, "--stop-after=60", "--speed=100")
+    durations = [duration for _, _, duration in frames(webp)]
+    check.expect(durations == [60] * 10, f"--speed=100: ten frames of 60 ms, got {durations}")
+    gif = check.record("seven.gif", *RUN_37, "--stop-after=210", "--record-every=7")
+    webp = check.record("seven.webp", *RUN_37, "--stop-after=210", "--record-every=7")
+    gif_durations = [duration for _, _, duration in frames(gif)]
+    durations = [duration for _, _, duration in frames(webp)]
+    check.expect(durations == gif_durations, f"the GIF's delays {gif_durations}, got {durations}")
+
+
+def webp_of_a_run_ended_by_esc(check):
+    webp = check.record("esc.webp", *RUN_37, "--keys=100:esc")
+    check.expect(webp.n_frames == 16, f"ended by Esc at step 100: 16 frames, got {webp.n_frames}")
+    webp.seek(15)
+    check.expect(webp.convert("RGB").tobytes() == check.snapshot(96).tobytes(), "the last frame is step 96")
+
+
 CASES = {case.__name__: case for case in (frames_match_snapshots, scaled_frames_are_the_window_picture,
                                          delays_follow_the_speed, no_partial_frame_at_the_end,
-                                         paced_and_unpaced_runs_give_the_same_frames)}
+                                         paced_and_unpaced_runs_give_the_same_frames,
+                                         webp_frames_are_the_gifs_and_the_snapshots, webp_scaled_frames_are_the_gifs,
+                                         webp_delays_follow_the_speed, webp_of_a_run_ended_by_esc)}
 
 
 def main():

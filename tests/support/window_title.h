@@ -4,7 +4,9 @@
 
 namespace linetrail::test_support {
 
-inline constexpr const char* kWindowTitle = "Linetrail - Esc quits";
-inline constexpr const char* kWindowTitlePattern = "^Linetrail - Esc quits$";
+inline constexpr const char* kWindowTitle = "Linetrail - Esc quits, Shift+F12 records";
+inline constexpr const char* kWindowTitlePattern = "^Linetrail - Esc quits, Shift[+]F12 records$";
+// While a recording Shift+F12 started goes on.
+inline constexpr const char* kRecordingWindowTitle = "Linetrail - recording, Shift+F12 stops - Esc quits";
 
 }  // namespace linetrail::test_support

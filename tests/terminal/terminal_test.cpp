@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "linetrail_binary.h"
+#include "recorded_steps.h"
 #include "scratch_directory.h"
 #include "snapshot_steps.h"
 #include "tmux_pane.h"
@@ -203,7 +204,8 @@ TEST_F(RealTerminal, SaysEscQuitsUnderThePictureOrInTheTitle) {
     const std::string title_before = pane_->query("#{pane_title}");
     start_program("--display=terminal", "export TERM=xterm-256color; ");
     // 160x50 is all picture.
-    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits"; }, 30s))
+    ASSERT_TRUE(wait_until(
+        [&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits, Shift+F12 records"; }, 30s))
         << pane_->query("#{pane_title}");
     EXPECT_FALSE(contains(pane_->screen(), "Esc quits"));
     // 100x50 leaves lines under it.
@@ -228,7 +230,8 @@ TEST_F(RealTerminal, SaysEscQuitsUnderThePictureOrInTheTitle) {
     EXPECT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == title_before; }, 30s))
         << "the title stayed " << pane_->query("#{pane_title}");
     pane_->resize(160, 50);
-    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits"; }, 30s));
+    ASSERT_TRUE(wait_until(
+        [&] { return pane_->query("#{pane_title}") == "Linetrail - Esc quits, Shift+F12 records"; }, 30s));
     pane_->keys({"Escape"});
     expect_shell_back_with(0);
     EXPECT_EQ(pane_->query("#{pane_title}"), title_before) << "the title was not given back";
@@ -432,6 +435,100 @@ TEST_F(RealTerminal, F12SavesTheScreenInThePicturesFolderAndSaysWhereOnceTheTerm
     // What the terminal showed then: the screen of one step of the same run.
     const ShownStep shown = step_shown(pictures + "/" + name, {"--clock=00:00:37"}, steps_run);
     EXPECT_TRUE(shown.step) << shown.problem;
+}
+
+// The newest "linetrail-*" file ending in `extension` in `folder`, or empty.
+std::string newest_in(const std::string& folder, const std::string& extension) {
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("linetrail-") && name.ends_with(extension)) found = name;
+    }
+    return found;
+}
+
+class RealTerminalRecording : public RealTerminal {
+  protected:
+    void SetUp() override {
+        RealTerminal::SetUp();
+        if (IsSkipped()) return;
+        pictures_ = file("Pictures");
+        std::filesystem::create_directories(pictures_);
+        std::filesystem::create_directories(file("config"));
+        std::ofstream(file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures_ << "\"\n";
+        pane_->type_line("export XDG_CONFIG_HOME=" + file("config"));
+    }
+
+    // Starts the run, all picture (so lines go to the title), and Shift+F12
+    // there: once the title has told where the file goes and says it
+    // records, frames have been taken.
+    void start_recording(const std::string& arguments) {
+        started_ = std::chrono::steady_clock::now();
+        start_program("--display=terminal --clock=00:00:37 " + arguments + " 2>" + file("errors"),
+                      "export TERM=xterm-256color; ");
+        ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == kTitle; }, 30s))
+            << pane_->query("#{pane_title}");
+        pane_->keys({"S-F12"});
+        ASSERT_TRUE(wait_until(
+            [&] { return pane_->query("#{pane_title}").starts_with("linetrail: recording to " + pictures_); },
+            30s))
+            << pane_->query("#{pane_title}");
+        ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == kRecordingTitle; }, 30s))
+            << pane_->query("#{pane_title}");
+    }
+
+    // The recording `name` holds consecutive frames of the run, some hundreds of steps apart.
+    void expect_frames_of_the_run(const std::string& name) {
+        std::string problem;
+        const auto steps = recorded_steps(pictures_ + "/" + name, test_support::steps_by(started_, 300),
+                                          "00:00:37", problem);
+        ASSERT_TRUE(steps) << problem;
+        EXPECT_GT(steps->last - steps->first, 300) << steps->first << " to " << steps->last;
+    }
+
+    static constexpr const char* kTitle = "Linetrail - Esc quits, Shift+F12 records";
+    static constexpr const char* kRecordingTitle = "Linetrail - recording, Shift+F12 stops - Esc quits";
+    std::string pictures_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+TEST_F(RealTerminalRecording, ShiftF12RecordsUntilPressedAgainAndSaysWhereInTheTitle) {
+    start_recording("--record-format=webp");
+    pane_->keys({"S-F12"});
+    std::string name;
+    ASSERT_TRUE(wait_until([&] { return !(name = newest_in(pictures_, ".webp")).empty(); }, 30s))
+        << "no recording";
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return pane_->query("#{pane_title}") == "linetrail: recording saved as " + pictures_ + "/" + name;
+        },
+        30s))
+        << pane_->query("#{pane_title}");
+    ASSERT_TRUE(wait_until([&] { return pane_->query("#{pane_title}") == kTitle; }, 30s))
+        << pane_->query("#{pane_title}");
+    pane_->keys({"Escape"});
+    expect_shell_back_with(0);
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(linetrail-\d{8}-\d{6}\.webp)"))) << name;
+    const std::string path = pictures_ + "/" + name;
+    EXPECT_EQ(read_file(file("errors")), "linetrail: recording to " + path +
+                                             " (Shift+F12 stops)\nlinetrail: recording saved as " + path +
+                                             "\n");
+    expect_frames_of_the_run(name);
+}
+
+TEST_F(RealTerminalRecording, ARecordingGoingOnIsFinishedWhenAStopSignalEndsTheRun) {
+    start_recording("");
+    ASSERT_EQ(::kill(pid_, SIGTERM), 0);
+    expect_shell_back_with(128 + SIGTERM);
+    const std::string name = newest_in(pictures_, ".gif");
+    ASSERT_FALSE(name.empty()) << "no recording";
+    const std::string path = pictures_ + "/" + name;
+    EXPECT_EQ(read_file(file("errors")), "linetrail: recording to " + path +
+                                             " (Shift+F12 stops)\nlinetrail: recording saved as " + path +
+                                             "\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures_), {}), 1)
+        << "a temporary left behind";
+    expect_frames_of_the_run(name);
 }
 
 TEST_F(RealTerminal, ARecordingMadeInTheTerminalIsTheHeadlessOneByteForByte) {

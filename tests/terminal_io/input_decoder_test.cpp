@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "1",
                      {0x7800}},
         SequenceCase{"F11 has no word, dropped whole", "\x1b[23~x", {0x2D78}},
+        SequenceCase{"rxvt Shift+Insert, the grey key", "\x1b[2$", {0x5200}},
         SequenceCase{"unknown number, dropped whole", "\x1b[99~x", {0x2D78}},
         SequenceCase{"unknown final, dropped whole",
                      "\x1b[5q"
@@ -114,11 +115,13 @@ struct FrontEndKeyCase {
     std::string bytes;
     int screenshots;
     Words words;
+    int recordings = 0;  // Shift+F12
 };
 
 class FrontEndKeys : public testing::TestWithParam<FrontEndKeyCase> {};
 
-// F12 is the front end's screenshot key: counted, never typed into the machine.
+// F12 is the front end's screenshot key and Shift+F12 its record key:
+// counted apart, never typed into the machine.
 TEST_P(FrontEndKeys, AreCountedAndNeverTyped) {
     const FrontEndKeyCase& c = GetParam();
     InputDecoder decoder;
@@ -127,13 +130,20 @@ TEST_P(FrontEndKeys, AreCountedAndNeverTyped) {
     EXPECT_EQ(keys, c.words);
     EXPECT_EQ(decoder.take_screenshot_requests(), c.screenshots);
     EXPECT_EQ(decoder.take_screenshot_requests(), 0);
+    EXPECT_EQ(decoder.take_record_requests(), c.recordings);
+    EXPECT_EQ(decoder.take_record_requests(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     F12, FrontEndKeys,
     testing::Values(FrontEndKeyCase{"Plain", "\x1b[24~", 1, {}},
-                    FrontEndKeyCase{"WithShift", "\x1b[24;2~", 1, {}},
+                    FrontEndKeyCase{"ShiftRecords", "\x1b[24;2~", 0, {}, 1},
+                    FrontEndKeyCase{"ShiftRecordsInRxvt", "\x1b[24$", 0, {}, 1},
+                    FrontEndKeyCase{"CtrlShiftRecords", "\x1b[24;6~", 0, {}, 1},
                     FrontEndKeyCase{"CtrlRxvt", "\x1b[24^", 1, {}},
+                    FrontEndKeyCase{"CtrlIsAScreenshot", "\x1b[24;5~", 1, {}},
+                    FrontEndKeyCase{
+                        "ScreenshotThenRecordThenRecord", "\x1b[24~\x1b[24;2~x\x1b[24;2~", 1, {0x2D78}, 2},
                     FrontEndKeyCase{"TwiceAmongKeys", "a\x1b[24~b\x1b[24~", 2, {0x1E61, 0x3062}},
                     FrontEndKeyCase{"UnfinishedIsNotCountedYet", "\x1b[2", 0, {}}),
     [](const testing::TestParamInfo<FrontEndKeyCase>& info) { return std::string(info.param.name); });

@@ -24,6 +24,14 @@
 //        Resume and Play go on, and none of it reaches the program
 //   node page_test.mjs still   PAGE LINETRAIL QUERY   with reduced motion asked for, paused on the picture
 //        after QUERY's stop-after steps, with Play
+//   node page_test.mjs record PAGE LINETRAIL QUERY STEPS_SCRIPT
+//        Record by keyboard, pressed twice, then once more until the run's
+//        end: each file saved from the page decodes (Pillow, through
+//        STEPS_SCRIPT) to the command line's frames of the steps its name
+//        says, and the last to the page's own held picture
+//   node page_test.mjs record-longest PAGE LINETRAIL QUERY
+//        Record left on: it stops by itself at its longest, 3000 frames, and
+//        the controls offering it have no accessibility violations
 // Exits 77 (skipped) when no Chromium is installed.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -299,7 +307,7 @@ async function waitFor(page, predicate, ...values) {
 }
 
 // The controls a visitor works, in the order Tab reaches them.
-const kControls = ['stop', 'pause', 'run', 'show-run', 'speed', 'fullscreen', 'share'];
+const kControls = ['stop', 'pause', 'run', 'show-run', 'speed', 'fullscreen', 'share', 'record'];
 
 async function checkAbout(browser) {
   const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
@@ -819,6 +827,135 @@ async function checkRefusal(browser) {
   console.log(`refused with: ${seen.message}`);
 }
 
+// Presses Record by keyboard, with the controls shown.
+async function pressRecord(page) {
+  await page.keyboard.press('F12');
+  await waitFor(page, () => !document.getElementById('controls').hidden);
+  await page.focus('#record');
+  await page.keyboard.press('Enter');
+}
+
+// The recording the page offers once it has made one: the file's bytes as
+// the link to it gives them, and the name it is saved as.
+async function savedRecording(page, count) {
+  await waitFor(page, (made) => linetrailPage.recorded && linetrailPage.recordingsOffered === made &&
+    !document.getElementById('recording').hidden, count);
+  return page.evaluate(async () => {
+    const link = document.getElementById('recording');
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return { name: link.download, href: link.href, label: link.textContent, base64: btoa(text),
+      recorded: linetrailPage.recorded };
+  });
+}
+
+async function checkRecording(browser) {
+  const { page, requests, url } = await openPage(browser, query);
+  await page.evaluate(() => {
+    linetrailPage.recordingsOffered = 0;
+    const offer = linetrailPage.offerRecording;
+    linetrailPage.offerRecording = (...made) => {
+      offer(...made);
+      ++linetrailPage.recordingsOffered;
+    };
+  });
+  await waitForState(page, ['running']);
+  const parameters = new URLSearchParams(query);
+  const clock = parameters.get('clock');
+  const stopAfter = Number(parameters.get('stop-after'));
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'linetrail-web-'));
+  try {
+    // Steps of the run a file from the page holds, as Pillow reads it
+    // against the command line's own frames and --snapshot.
+    const stepsIn = (file) => {
+      const run = spawnSync('/usr/bin/python3', [rest[0], file, linetrail, String(stopAfter), clock],
+        { encoding: 'utf8', timeout: kTimeoutMs });
+      if (run.status !== 0) throw new Error(`${file}: ${run.stdout}${run.stderr}`);
+      const [first, last] = run.stdout.trim().split(' ').map(Number);
+      return { first, last };
+    };
+    const save = (saved) => {
+      const file = path.join(scratch, saved.name);
+      fs.writeFileSync(file, Buffer.from(saved.base64, 'base64'));
+      return file;
+    };
+
+    const from = await page.evaluate(() => linetrailPage.steps);
+    await pressRecord(page);
+    await waitFor(page, () => linetrailPage.recording);
+    const name = await page.evaluate(() => document.getElementById('record').textContent);
+    if (name !== 'Stop recording') fail(`while it records the button says "${name}"`);
+    await waitFor(page, (steps) => linetrailPage.steps >= steps, from + 300);
+    await pressRecord(page);
+    const first = await savedRecording(page, 1);
+    if (!first.href.startsWith('blob:')) fail(`the file is not the page's own: ${first.href}`);
+    if (!/^Save the recording \(GIF, \d+ kB\)$/.test(first.label)) fail(`the link says "${first.label}"`);
+    const run = String(parameters.get('clock').split(':')[2]).slice(0, 2);
+    const expectedName = `linetrail-run${run}-steps-${first.recorded.firstStep}-${first.recorded.lastStep}.gif`;
+    if (first.name !== expectedName) fail(`saved as ${first.name}, expected ${expectedName}`);
+    const firstSteps = stepsIn(save(first));
+    if (firstSteps.first !== first.recorded.firstStep || firstSteps.last !== first.recorded.lastStep) {
+      fail(`${first.name} holds steps ${firstSteps.first} to ${firstSteps.last}`);
+    }
+    // Pressed after step `from`, and again once step from + 300 had run:
+    // the frames of the steps between, a frame every 6.
+    if (firstSteps.first <= from || firstSteps.last < from + 300 - 6) {
+      fail(`recorded after step ${from} past step ${from + 300}, the file holds ${firstSteps.first} to ` +
+        `${firstSteps.last}`);
+    }
+
+    // Once more, until the run holds its screen: the last frame is that screen.
+    await pressRecord(page);
+    await waitForState(page, ['held']);
+    const second = await savedRecording(page, 2);
+    const secondFile = save(second);
+    const secondSteps = stepsIn(secondFile);
+    if (secondSteps.last !== stopAfter || second.recorded.lastStep !== stopAfter) {
+      fail(`the recording ending with the run ends at step ${secondSteps.last}, not ${stopAfter}`);
+    }
+    const lastFrame = path.join(scratch, 'last.png');
+    execFileSync('/usr/bin/python3', ['-c', 'import sys\nfrom PIL import Image\n' +
+      'a = Image.open(sys.argv[1]); a.seek(a.n_frames - 1); a.convert("RGB").save(sys.argv[2])', secondFile, lastFrame]);
+    const frame = await decodePng(browser, fs.readFileSync(lastFrame));
+    const shown = await page.evaluate(() => {
+      const canvas = document.getElementById('monitor');
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      return { width: canvas.width, height: canvas.height, pixels: Array.from(pixels) };
+    });
+    const same = frame.width === shown.width && frame.height === shown.height &&
+      frame.pixels.every((value, index) => value === shown.pixels[index]);
+    if (!same) fail(`the last frame (${frame.width}x${frame.height}) is not the page's held picture`);
+    checkOnlyTheFileWasLoaded(requests.filter((request) => !request.startsWith('blob:')), url);
+    console.log(`${first.name}: steps ${firstSteps.first} to ${firstSteps.last}; ${second.name}: to the held ` +
+      `screen at ${secondSteps.last}; both the command line's frames, the last the page's own picture`);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+async function checkLongestRecording(browser) {
+  const { page } = await openPage(browser, query);
+  await waitForState(page, ['running']);
+  await pressRecord(page);
+  await waitFor(page, () => linetrailPage.recording);
+  await page.waitForFunction(() => !linetrailPage.recording && linetrailPage.recorded,
+    { timeout: kTimeoutMs, polling: 100 });
+  const seen = await page.evaluate(() => ({ recorded: linetrailPage.recorded, state: linetrailPage.state,
+    button: document.getElementById('record').textContent, status: document.getElementById('status').textContent,
+    link: !document.getElementById('recording').hidden }));
+  const frames = (seen.recorded.lastStep - seen.recorded.firstStep) / 6 + 1;
+  if (frames !== 3000) fail(`stopped by itself after ${frames} frames, not 3000`);
+  if (seen.state !== 'running') fail(`the run ${seen.state} with the recording`);
+  if (seen.button !== 'Record' || !seen.link) fail(`after it: the button "${seen.button}", link shown ${seen.link}`);
+  if (!seen.status.includes(`steps ${seen.recorded.firstStep} to ${seen.recorded.lastStep}`)) {
+    fail(`the status says "${seen.status}"`);
+  }
+  // The controls as they offer the file, the link to it among them.
+  for (const violation of await axeViolations(page)) fail(`with the recording offered: ${violation}`);
+  console.log(`${seen.recorded.name}: ${frames} frames, ${seen.recorded.size} bytes, then stopped by itself`);
+}
+
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'linetrail-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', `--user-data-dir=${userDataDir}`];
@@ -828,8 +965,9 @@ const browser = await puppeteer.launch({ executablePath: chromium, headless: tru
 try {
   const checks = { pixels: checkPixels, served: checkServedPixels, keys: checkKeys, refuses: checkRefusal,
     about: checkAbout, hint: checkHint, layout: checkLayout, touch: checkTouch, picker: checkPicker,
-    keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive, name: checkName, preview: checkPreview,
-    pause: checkPause, still: checkStill };
+    keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive, record: checkRecording,
+    'record-longest': checkLongestRecording, name: checkName, preview: checkPreview, pause: checkPause,
+    still: checkStill };
   if (!checks[mode]) throw new Error(`unknown mode ${mode}`);
   await checks[mode](browser);
 } catch (error) {

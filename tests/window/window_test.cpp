@@ -19,6 +19,7 @@
 #include "palette_colours.h"
 #include "picture_file.h"
 #include "png_picture.h"
+#include "recorded_steps.h"
 #include "scratch_directory.h"
 #include "snapshot_steps.h"
 #include "test_name.h"
@@ -261,6 +262,105 @@ TEST_F(RealWindow, F12SavesTheScreenInThePicturesFolderAndSaysWhereInTheTitleFor
     const auto ended = program->wait_for(20s);
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(*ended, 128 + SIGTERM);
+}
+
+// `text` as a regular expression that matches it alone.
+std::string regex_quoted(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+// Shift+F12 starts a recording where F12 puts its screenshots and says so in
+// the title; Shift+F12 again finishes it. Its frames are the run's own.
+TEST_F(RealWindow, ShiftF12RecordsInThePicturesFolderUntilPressedAgain) {
+    ScratchDirectory folders;
+    const std::string pictures = folders.file("Pictures");
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(folders.file("config"));
+    std::ofstream(folders.file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
+    const auto started = std::chrono::steady_clock::now();
+    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=1"},
+                               {{"XDG_CONFIG_HOME", folders.file("config")}});
+    const std::string window = wait_for_drawn_window();
+    ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
+    const auto title = [&] {
+        std::string text = xdotool({"getwindowname", window}).value_or("");
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    type_into(window, {"shift+F12"});
+    const std::regex recording("linetrail: recording to " + regex_quoted(pictures) +
+                               R"(/(linetrail-\d{8}-\d{6}\.gif) \(Shift\+F12 stops\))");
+    std::smatch said;
+    std::string shown;
+    ASSERT_TRUE(wait_until([&] { return std::regex_match(shown = title(), said, recording); }, 30s, 100ms))
+        << shown;
+    const std::string name = said[1];
+    // The title says it records once the line has gone, after a few
+    // seconds: by then frames have been taken.
+    ASSERT_TRUE(wait_until([&] { return title() == kRecordingWindowTitle; }, 30s, 100ms)) << title();
+    EXPECT_FALSE(std::filesystem::exists(pictures + "/" + name)) << "there before it is finished";
+    type_into(window, {"shift+F12"});
+    ASSERT_TRUE(wait_until(
+        [&] { return title() == "linetrail: recording saved as " + pictures + "/" + name; }, 30s, 100ms))
+        << title();
+    const int most_steps = steps_by(started, 300);
+    ASSERT_TRUE(std::filesystem::exists(pictures + "/" + name));
+    ASSERT_TRUE(wait_until([&] { return title() == kWindowTitle; }, 30s, 100ms)) << title();
+    type_into(window, {"Escape"});
+    const auto ended = program->wait_for(20s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 0);
+    EXPECT_EQ(program->errors(), "");
+
+    std::string problem;
+    const auto steps = recorded_steps(pictures + "/" + name, most_steps, "00:00:37", problem);
+    ASSERT_TRUE(steps) << problem;
+    // Four seconds of title at 300 steps a second: some hundreds of steps.
+    EXPECT_GT(steps->last - steps->first, 300) << steps->first << " to " << steps->last;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures))
+        names.insert(entry.path().filename());
+    EXPECT_EQ(names, std::set<std::string>{name}) << "a temporary left behind";
+}
+
+// A recording Shift+F12 started is finished when the window is closed, and
+// said on standard error.
+TEST_F(RealWindow, ARecordingGoingOnIsFinishedWhenTheWindowIsClosed) {
+    ScratchDirectory folders;
+    const std::string pictures = folders.file("Pictures");
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(folders.file("config"));
+    std::ofstream(folders.file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << pictures << "\"\n";
+    const auto started = std::chrono::steady_clock::now();
+    const auto program = start({"--display=window", "--clock=00:00:37", "--scale=1", "--record-format=webp"},
+                               {{"XDG_CONFIG_HOME", folders.file("config")}});
+    const std::string window = wait_for_drawn_window();
+    ASSERT_FALSE(window.empty()) << "no window titled linetrail showed the animation";
+    type_into(window, {"shift+F12"});
+    const auto title = [&] {
+        std::string text = xdotool({"getwindowname", window}).value_or("");
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    ASSERT_TRUE(wait_until([&] { return title().starts_with("linetrail: recording to "); }, 30s, 100ms))
+        << title();
+    ASSERT_TRUE(wait_until([&] { return title() == kRecordingWindowTitle; }, 30s, 100ms)) << title();
+    std::string closing;
+    ASSERT_TRUE(request_window_close(display(), std::stoul(window), closing)) << closing;
+    const auto ended = program->wait_for(30s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 0);
+    const int most_steps = steps_by(started, 300);
+    std::smatch said;
+    const std::string errors = program->errors();
+    ASSERT_TRUE(std::regex_match(errors, said,
+                                 std::regex("linetrail: recording saved as " + regex_quoted(pictures) +
+                                            R"(/(linetrail-\d{8}-\d{6}\.webp)\n)")))
+        << errors;
+    std::string problem;
+    const auto steps = recorded_steps(pictures + "/" + std::string(said[1]), most_steps, "00:00:37", problem);
+    ASSERT_TRUE(steps) << problem;
+    EXPECT_GT(steps->last, steps->first);
 }
 
 TEST_F(RealWindow, ARecordingMadeInTheWindowIsTheHeadlessOneByteForByte) {

@@ -106,6 +106,9 @@ const Refusal kRefusals[] = {
     {"a key with no name", {"--keys=10:nokey"}, true},
     {"a folder that is not there", {"--vram=/no/such/folder/v.bin"}, true},
     {"the terminal display", {"--display=terminal"}, false},
+    // No libwebp in the Windows build.
+    {"a WebP recording", {"--stop-after=60", "--record=run.webp"}, false},
+    {"WebP for Shift F12", {"--stop-after=60", "--record-format=webp"}, false},
 };
 
 class RefusedRun : public testing::TestWithParam<Refusal> {};

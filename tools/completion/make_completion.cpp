@@ -15,20 +15,29 @@ using linetrail::host::OptionDefinition;
 
 // Words go into the script inside single quotes: letters, digits and a few
 // marks only, so none can end the quotes.
-bool plain(std::string_view words) {
+bool plain(std::string_view words, std::string_view marks = "-._ ") {
     for (const char c : words) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '.' || c == '_' || c == ' ';
+        if (marks.find(c) != std::string_view::npos) continue;
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!ok) return false;
     }
     return true;
 }
 
-// "FILE" or "FILE.png": a file name, and the extension it has.
+// "FILE" or "FILE.png": a file name, and the extension it has;
+// "FILE.gif|FILE.webp": one of those, as the pattern _filedir takes,
+// "@(gif|webp)".
 bool names_a_file(const OptionDefinition& definition, std::string& extension) {
-    const std::string_view value = definition.value;
+    std::string_view value = definition.value;
     if (!value.starts_with("FILE")) return false;
-    extension = value.size() > 5 && value[4] == '.' ? std::string(value.substr(5)) : std::string();
+    extension.clear();
+    int alternatives = 0;
+    while (value.starts_with("FILE.")) {
+        const std::size_t bar = value.find('|');
+        extension += (alternatives++ == 0 ? "" : "|") + std::string(value.substr(5, bar - 5));
+        value = bar == std::string_view::npos ? std::string_view{} : value.substr(bar + 1);
+    }
+    if (alternatives > 1) extension = "@(" + extension + ")";
     return true;
 }
 
@@ -90,7 +99,7 @@ int main(int argc, char** argv) {
     for (const OptionDefinition& definition : linetrail::host::option_definitions()) {
         std::string extension;
         names_a_file(definition, extension);
-        if (!plain(definition.long_name()) || !plain(definition.choices) || !plain(extension)) {
+        if (!plain(definition.long_name()) || !plain(definition.choices) || !plain(extension, "-._@(|)")) {
             std::cerr << "linetrail_make_completion: " << definition.long_name()
                       << ": a name, choice or extension the script cannot quote\n";
             return 1;

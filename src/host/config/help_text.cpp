@@ -25,6 +25,9 @@ constexpr std::string_view kKeysAndProgress =
     "                     scale, e.g. 960x720 at 3; terminal: the mode's own\n"
     "                     pixels) in the pictures folder named in user-dirs.dirs,\n"
     "                     or else in the current folder\n"
+    "  Shift+F12          start a recording there, linetrail-YYYYMMDD-HHMMSS.gif\n"
+    "                     (or .webp, see --record-format); Shift+F12 again, or the\n"
+    "                     run's end however it ends, finishes it\n"
     "\nA headless run with --stop-after shows its progress on standard error while\n"
     "it lasts, when that is a terminal and the run takes more than half a second.\n";
 

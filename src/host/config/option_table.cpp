@@ -157,7 +157,11 @@ std::string read_snapshot_scale(const std::string& text, Options& options) {
 }
 
 std::string read_record(const std::string& text, Options& options) {
-    if (!recording_format_of(text)) return expected(recording_name_wanted(), text);
+    if (!recording_format_of(text)) {
+        if (std::string missing = recording_format_missing_here(text); !missing.empty())
+            return in_quotes(text) + ": " + missing;
+        return expected(recording_name_wanted(), text);
+    }
     options.record.file = text;
     return {};
 }
@@ -177,6 +181,29 @@ std::string read_record_scale(const std::string& text, Options& options) {
     options.record.scale_given = true;
     return {};
 }
+
+std::string read_record_format(const std::string& text, Options& options) {
+    const auto format = recording_format_named(text);
+    if (!format) {
+        if (std::string missing = recording_format_missing_here(text); !missing.empty()) return missing;
+        return expected(recording_format_words(" or "), text);
+    }
+    options.record.key_format = *format;
+    options.record.format_given = true;
+    return {};
+}
+
+// The words --record-format takes, for the completion, and the names
+// --record takes: those of the format table.
+#ifdef _WIN32
+constexpr const char* kRecordFormatWords = "gif";
+constexpr const char* kRecordFileValue = "FILE.gif";
+#define LINETRAIL_RECORDED_AS "an animated GIF (the Windows programs record no WebP)"
+#else
+constexpr const char* kRecordFormatWords = "gif webp";
+constexpr const char* kRecordFileValue = "FILE.gif|FILE.webp";
+#define LINETRAIL_RECORDED_AS "an animated GIF or a lossless animated WebP as the name ends"
+#endif
 
 std::string read_root(const std::string&, Options& options) {
     options.root = true;
@@ -263,10 +290,11 @@ const OptionDefinition kDefinitions[] = {
      "when the run ends, save the 16384 bytes of colour video memory", read_vram},
     {Kind::value, "--trace", "FILE", "Scripted runs", "write one line per platform call the program makes",
      read_trace},
-    {Kind::value, "--record", "FILE.gif", "Recording",
-     "save the run as an animated GIF that loops forever: a frame right after the key test of every K-th "
-     "step, each shown for K steps at the run's --speed (300 steps a second when the speed is max or not "
-     "given), exact adapter colours, no cursor. Headless it is made at full speed.",
+    {Kind::value, "--record", kRecordFileValue, "Recording",
+     "save the run as an animation that loops forever, " LINETRAIL_RECORDED_AS
+     ": a frame right after the key test of every K-th step, each shown for K steps at the run's "
+     "--speed (300 steps a second when the speed is max or not given), exact adapter colours, no cursor. "
+     "Headless it is made at full speed.",
      read_record},
     {Kind::value, "--record-every", "K", "Recording",
      "a frame every K steps (default 6: 50 frames a second at 300 steps a second). Viewers slow down "
@@ -276,6 +304,10 @@ const OptionDefinition kDefinitions[] = {
      "frames of the 4:3 picture the window shows at N times 320x240 (1 to 16); default the mode's own "
      "320x200 pixels",
      read_record_scale},
+    {Kind::value, "--record-format", "gif|webp", "Recording",
+     "the format of the recordings Shift+F12 starts and stops in the window and the terminal (default gif); "
+     "they go where F12 saves its screenshots, named linetrail-YYYYMMDD-HHMMSS.gif (or .webp)",
+     read_record_format, kRecordFormatWords},
     {Kind::help, "-h,--help", "", "", "show this help and exit", read_nothing},
     {Kind::version, "--version", "", "", "show the version and exit", read_nothing},
 };

@@ -82,12 +82,13 @@ std::string settle_screensaver_mode(Options& options) {
     return {};
 }
 
-// --record-every and --record-scale shape the recording --record makes;
-// given alone they would do nothing, which the user should hear about.
+// --record-every and --record-scale shape the recordings --record and
+// Shift+F12 make; given alone they would do nothing, which the user should
+// hear about. --record-format says Shift+F12 is to be used.
 std::string check_recording(const RecordOptions& record) {
-    if (!record.file.empty()) return {};
-    if (record.every_given) return "linetrail: --record-every needs --record";
-    if (record.scale_given) return "linetrail: --record-scale needs --record";
+    if (!record.file.empty() || record.format_given) return {};
+    if (record.every_given) return "linetrail: --record-every needs --record or --record-format";
+    if (record.scale_given) return "linetrail: --record-scale needs --record or --record-format";
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/config/display_options.h"
+#include "host/config/recording_formats.h"
 #include "host/keys/key_script.h"
 #include "pc/time_of_day.h"
 
@@ -20,16 +21,20 @@ inline constexpr const char* kVersionLine = "linetrail " LINETRAIL_VERSION;
 // The pace of a run a person watches: about what the original hardware made.
 inline constexpr std::uint32_t kWatchedStepsPerSecond = 300;
 
-// --record, --record-every, --record-scale: an animated GIF of the run.
+// --record, --record-every, --record-scale: an animation of the run;
+// --record-format: what Shift+F12 records in.
 struct RecordOptions {
     static constexpr std::uint32_t kDefaultEvery = 6;
     std::string file;                     // empty: nothing recorded
     std::uint32_t every = kDefaultEvery;  // a frame after every this many steps
     int scale = 0;  // 0: the mode's own resolution; N: the 4:3 picture at N times 320x240
-    // Whether --record-every or --record-scale was given: neither means
-    // anything without --record, which is checked once all are read.
+    // Whether --record-every, --record-scale or --record-format was given:
+    // the first two mean nothing without --record or the third, which is
+    // checked once all are read.
     bool every_given = false;
     bool scale_given = false;
+    RecordingFormat key_format = RecordingFormat::gif;  // Shift+F12's recordings
+    bool format_given = false;
 };
 
 struct Options {

@@ -4,8 +4,17 @@ namespace linetrail::host {
 namespace {
 
 constexpr RecordingFormatName kRecordingFormats[] = {
-    {".gif", RecordingFormat::gif},
+    {".gif", RecordingFormat::gif, "gif"},
+#ifndef _WIN32
+    {".webp", RecordingFormat::webp, "webp"},
+#endif
 };
+
+// A name of its own before `extension`, not a folder's.
+bool named_with(std::string_view name, std::string_view extension) {
+    return name.size() > extension.size() && name.ends_with(extension) &&
+           name[name.size() - extension.size() - 1] != '/';
+}
 
 }  // namespace
 
@@ -15,12 +24,23 @@ std::span<const RecordingFormatName> recording_formats() {
 
 std::optional<RecordingFormat> recording_format_of(std::string_view name) {
     for (const RecordingFormatName& row : kRecordingFormats) {
-        if (name.size() <= row.extension.size() || !name.ends_with(row.extension)) continue;
-        // A name of its own before the extension, not a folder's.
-        if (name[name.size() - row.extension.size() - 1] == '/') continue;
-        return row.format;
+        if (named_with(name, row.extension)) return row.format;
     }
     return std::nullopt;
+}
+
+std::optional<RecordingFormat> recording_format_named(std::string_view word) {
+    for (const RecordingFormatName& row : kRecordingFormats) {
+        if (row.name == word) return row.format;
+    }
+    return std::nullopt;
+}
+
+std::string_view recording_extension(RecordingFormat format) {
+    for (const RecordingFormatName& row : kRecordingFormats) {
+        if (row.format == format) return row.extension;
+    }
+    return ".gif";
 }
 
 std::string recording_name_wanted() {
@@ -32,6 +52,26 @@ std::string recording_name_wanted() {
         first = false;
     }
     return wanted;
+}
+
+std::string recording_format_words(std::string_view between) {
+    std::string words;
+    for (const RecordingFormatName& row : kRecordingFormats) {
+        if (!words.empty()) words += between;
+        words += row.name;
+    }
+    return words;
+}
+
+std::string recording_format_missing_here(std::string_view name) {
+#ifdef _WIN32
+    // libwebp is packaged for Linux only; the Windows programs are built without it.
+    if (named_with(name, ".webp") || name == "webp")
+        return "the Windows programs record GIF only (.gif); WebP is recorded by the Linux program";
+#else
+    (void)name;
+#endif
+    return {};
 }
 
 }  // namespace linetrail::host

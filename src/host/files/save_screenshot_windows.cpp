@@ -37,4 +37,10 @@ Screenshot save_screenshot(const pc::VirtualPc& pc, int scale) {
                               {[&](const std::string& name) { return folder + "\\" + name; }, exists});
 }
 
+std::string new_screenshot_folder_path(std::string_view extension) {
+    const std::string folder = pictures_folder();
+    return new_file_path_in({[&](const std::string& name) { return folder + "\\" + name; }, exists},
+                            extension);
+}
+
 }  // namespace linetrail::host

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "pc/virtual_pc.h"
 
@@ -30,6 +31,11 @@ struct Screenshot {
 // the 4:3 picture at that many times 320x240, as a window shows it; at 0 the
 // video mode's own pixels.
 Screenshot save_screenshot(const pc::VirtualPc& pc, int scale = 0);
+
+// A path for a new file that F12 would name, with `extension` (".gif") in
+// place of ".png": where the screenshots go, named for the local time, and
+// no file's there yet.
+std::string new_screenshot_folder_path(std::string_view extension);
 
 // One line for the user about it.
 std::string screenshot_message(const Screenshot& shot);

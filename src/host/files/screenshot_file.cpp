@@ -8,17 +8,22 @@
 
 namespace linetrail::host {
 
-Screenshot save_screenshot_in(const pc::VirtualPc& pc, int scale, const PictureFolder& folder) {
-    Screenshot shot;
+std::string new_file_path_in(const PictureFolder& folder, std::string_view extension) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     const std::string name = screenshot_file_name(local);
     const std::string stem = name.substr(0, name.size() - 4);
-    std::string path = folder.path_of(name);
+    std::string path = folder.path_of(stem + std::string(extension));
     for (int copy = 2; folder.taken(path) && copy < 100; ++copy) {
-        path = folder.path_of(stem + "-" + std::to_string(copy) + ".png");
+        path = folder.path_of(stem + "-" + std::to_string(copy) + std::string(extension));
     }
+    return path;
+}
+
+Screenshot save_screenshot_in(const pc::VirtualPc& pc, int scale, const PictureFolder& folder) {
+    Screenshot shot;
+    const std::string path = new_file_path_in(folder, ".png");
 
     pc::Screen screen;
     pc.render(screen);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "host/signals/stop_signals.h"
 #include "pc/virtual_pc.h"
@@ -18,6 +19,16 @@ class FrontEnd {
     // `frame_due`. When the person or the display has ended the run here (the
     // window closed, the server gone), the status the run ends with.
     virtual std::optional<int> service(pc::VirtualPc& pc, bool frame_due) = 0;
+    // How many times the person asked to start or stop a recording
+    // (Shift+F12) since the last call; the run keeps the recording.
+    virtual int take_record_requests() { return 0; }
+    // Shows one short line where the front end tells such things (the
+    // window's title, the terminal's status line): that a recording started,
+    // where it went.
+    virtual void tell(const std::string& line) { (void)line; }
+    // Whether a recording Shift+F12 started goes on, for the front end to
+    // keep saying so once the line told has gone.
+    virtual void show_recording(bool recording) { (void)recording; }
     // Called once after the run ended, however it ended, before the process
     // exits: give the terminal or the window back.
     virtual void close() {}

@@ -141,7 +141,8 @@ PhysicalKeyAction translate_physical_key(std::uint16_t usb_usage, pc::ShiftState
     if (usb_usage == usage::kF11 || (state.alt && is_enter(usb_usage))) {
         return {PhysicalKeyAction::Kind::toggle_fullscreen, 0};
     }
-    if (usb_usage == usage::kF12) return {PhysicalKeyAction::Kind::screenshot, 0};
+    if (usb_usage == usage::kF12)
+        return {state.shift ? PhysicalKeyAction::Kind::record : PhysicalKeyAction::Kind::screenshot, 0};
     if (state.ctrl && (usb_usage == usage::kPause || usb_usage == usage::kScrollLock)) {
         return {PhysicalKeyAction::Kind::ctrl_break, 0};
     }

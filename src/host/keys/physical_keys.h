@@ -44,6 +44,7 @@ struct PhysicalKeyAction {
         ctrl_break,         // Ctrl with Pause/Break (or Scroll Lock, its old place)
         toggle_fullscreen,  // F11 or Alt+Enter: the front end's, never the program's
         screenshot,         // F12: the front end's too
+        record,             // Shift+F12: starts or stops a recording, the front end's as well
     };
     Kind kind = Kind::none;
     std::uint16_t word = 0;

@@ -1,6 +1,9 @@
 #include "host/recording/frame_encoders.h"
 
 #include "host/recording/gif_frame_encoder.h"
+#ifdef LINETRAIL_WEBP
+#include "host/recording/webp_frame_encoder.h"
+#endif
 
 namespace linetrail::host {
 namespace {
@@ -15,6 +18,9 @@ struct EncoderRow {
 
 constexpr EncoderRow kEncoders[] = {
     {RecordingFormat::gif, make_gif_frame_encoder},
+#ifdef LINETRAIL_WEBP
+    {RecordingFormat::webp, make_webp_frame_encoder},
+#endif
 };
 
 }  // namespace

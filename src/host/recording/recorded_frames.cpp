@@ -1,9 +1,30 @@
 #include "host/recording/recorded_frames.h"
 
+#include <algorithm>
+
 #include "host/picture/render_monitor.h"
 #include "host/picture/window_layout.h"
+#include "pc/adapter_palette.h"
+#include "pc/display_colours.h"
 
 namespace linetrail::host {
+
+std::vector<std::uint32_t> monitor_colours(const pc::VirtualPc& machine) {
+    std::vector<std::uint32_t> colours;
+    const pc::Cga& cga = machine.cga();
+    const std::uint8_t control = cga.mode_control();
+    const bool graphics = (control & pc::Cga::kGraphics) != 0 && (control & pc::Cga::kVideoOn) != 0;
+    if (machine.monitor() == pc::Adapter::colour && graphics) {
+        const pc::GraphicsPalette palette = pc::graphics_palette(cga);
+        for (int value = 0; value < palette.count; ++value) {
+            const std::uint32_t colour = palette.colours[static_cast<std::size_t>(value)];
+            if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+        }
+        return colours;
+    }
+    // Text shows any of the sixteen; the monochrome screen's three are among them.
+    return std::vector<std::uint32_t>(std::begin(pc::kCgaColours), std::end(pc::kCgaColours));
+}
 
 void RecordedFrames::start(const pc::VirtualPc& machine) {
     render_monitor(machine, false, screen_);

@@ -3,12 +3,20 @@
 // anything else, the monitor's picture, scaled to the recording's size.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "host/picture/indexed_frame.h"
 #include "host/picture/picture_scaler.h"
 #include "host/picture/video_memory_frame.h"
 #include "pc/virtual_pc.h"
 
 namespace linetrail::host {
+
+// The colours the monitor can show in the machine's present mode, each once:
+// the four (or two) of a graphics mode's palette, in pixel-value order, or
+// the adapter's sixteen in text modes and on the monochrome screen.
+std::vector<std::uint32_t> monitor_colours(const pc::VirtualPc& machine);
 
 class RecordedFrames {
   public:

@@ -20,11 +20,6 @@
 
 namespace linetrail::host {
 
-// The colours the monitor can show in the machine's present mode, each once:
-// the four (or two) of a graphics mode's palette, in pixel-value order, or
-// the adapter's sixteen in text modes and on the monochrome screen.
-std::vector<std::uint32_t> monitor_colours(const pc::VirtualPc& machine);
-
 class RunRecording {
   public:
     // Frames shown for `every` steps each at `steps_per_second` (0: as fast

@@ -35,7 +35,20 @@ std::uint32_t batch_end(std::uint32_t done, const RunLoopParts& parts) {
         const std::uint32_t frame = parts.recording->next_frame_after(done);
         if (frame != 0) last = std::min(last, frame);
     }
+    if (parts.key_recording != nullptr) {
+        const std::uint32_t frame = parts.key_recording->next_frame_after(done);
+        if (frame != 0) last = std::min(last, frame);
+    }
     return last;
+}
+
+// Shift+F12, as often as it was pressed: each press starts or stops.
+void toggle_key_recording(FrontEnd& front_end, KeyRecording& recording) {
+    for (int request = front_end.take_record_requests(); request > 0; --request) {
+        const std::string line = recording.toggle();
+        front_end.show_recording(recording.recording());
+        front_end.tell(line);
+    }
 }
 
 }  // namespace
@@ -59,6 +72,8 @@ void drive_run(ProgramRun& run, Pacer& pacer, const RunLoopParts& parts) {
         // The step's answer is settled and nothing of the next step drawn.
         if (parts.recording != nullptr && parts.recording->frame_due(run.steps_done()))
             parts.recording->take_frame(run.machine());
+        if (parts.key_recording != nullptr && parts.key_recording->frame_due(run.steps_done()))
+            parts.key_recording->take_frame(run.machine());
         // A stop signal is acted on between two batches, once the program
         // has started: what it leaves is a run's screen, never the machine's.
         if (const int signal_number = StopSignals::pending()) {
@@ -72,6 +87,7 @@ void drive_run(ProgramRun& run, Pacer& pacer, const RunLoopParts& parts) {
                 run.stop(*status);
                 return;
             }
+            if (parts.key_recording != nullptr) toggle_key_recording(*parts.front_end, *parts.key_recording);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "host/program_run/machine_config.h"
 #include "host/program_run/pacer.h"
 #include "host/program_run/program_run.h"
+#include "host/recording/key_recording.h"
 #include "host/recording/run_recording.h"
 #include "host/run/front_end_factory.h"
 #include "host/run/progress_line.h"
@@ -78,7 +79,8 @@ std::optional<DisplayKind> chosen_display(const Options& options, const RunOutpu
 // made 1 when one could not be written.
 int finish_outputs(const Options& options, const pc::VirtualPc& machine,
                    const pc::VirtualPc::RunResult& result, std::optional<OutputStream>& trace,
-                   std::optional<RunRecording>& recording, RunOutputs& outputs, std::ostream& errors) {
+                   std::optional<RunRecording>& recording, KeyRecording* key_recording, RunOutputs& outputs,
+                   std::ostream& errors) {
     int status = result.exit_code;
     if (trace) {
         // A trace cut short (a full disk, a file-size limit) is dropped whole
@@ -98,6 +100,14 @@ int finish_outputs(const Options& options, const pc::VirtualPc& machine,
             const bool stopped_by_signal = !result.exited && result.exit_code > 128;
             if (!(stopped_by_signal && recording->frame_count() == 0)) status = 1;
         }
+    }
+    // A recording Shift+F12 started and nothing stopped is finished as the
+    // run ends, however it ends; it says where it went now that the screen
+    // is back.
+    if (key_recording != nullptr && key_recording->recording()) {
+        const std::string line = key_recording->finish();
+        errors << "linetrail: " << line << '\n';
+        if (key_recording->failed()) status = 1;
     }
     return status;
 }
@@ -150,10 +160,15 @@ int run_session(const Options& options, std::ostream& errors) {
         progress.emplace(run.stop_after(), STDERR_FILENO);
     if (trace) machine.set_trace(&*trace);
 
+    // Only a window or a terminal has Shift+F12.
+    std::optional<KeyRecording> key_recording;
+    if (front_end && *display != DisplayKind::foreign_window) key_recording.emplace(options.record, speed);
+
     RunLoopParts parts;
     parts.front_end = front_end.get();
     parts.recording = recording ? &*recording : nullptr;
     parts.progress = progress ? &*progress : nullptr;
+    parts.key_recording = key_recording ? &*key_recording : nullptr;
     parts.steps_per_second = speed;
     drive_run(run, pacer, parts);
     progress.reset();
@@ -163,7 +178,8 @@ int run_session(const Options& options, std::ostream& errors) {
     stop_signals.reset();
     remove_temporaries_on_fatal_signals();
     machine.set_trace(nullptr);
-    return finish_outputs(options, machine, run.result(), trace, recording, outputs, errors);
+    return finish_outputs(options, machine, run.result(), trace, recording,
+                          key_recording ? &*key_recording : nullptr, outputs, errors);
 }
 
 }  // namespace linetrail::host

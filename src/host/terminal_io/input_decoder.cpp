@@ -17,6 +17,12 @@ bool is_parameter_or_intermediate(std::uint8_t byte) {
 bool is_final(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
+// Whether '$' after `parameters` ends an rxvt key's sequence: one number
+// before it, as rxvt sends for its shifted keys, and nothing else.
+bool ends_rxvt_key(std::string_view parameters) {
+    return !parameters.empty() && parameters.size() <= 4 &&
+           parameters.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // Numbers separated by ';'; nothing if anything else is in there (private
 // markers, sub-parameters: reports we never asked for, not keys).
@@ -163,6 +169,11 @@ void InputDecoder::decode(std::uint8_t byte, Clock::time_point now, std::vector<
         case State::csi:
             if (byte == '[' && parameters_.empty()) {
                 state_ = State::linux_function;
+            } else if (byte == '$' && ends_rxvt_key(parameters_)) {
+                // rxvt ends a shifted key's sequence in '$', which is
+                // otherwise an intermediate byte: "CSI 24 $" is Shift+F12.
+                state_ = State::ground;
+                finish_csi('$', keys);
             } else if (is_parameter_or_intermediate(byte)) {
                 if (parameters_.size() < kLongestParameters) {
                     parameters_ += static_cast<char>(byte);
@@ -218,12 +229,13 @@ void InputDecoder::finish_csi(char final_byte, std::vector<std::uint16_t>& keys)
         case '^':
         case '$':
         case '@':
-            if (first == kF12Number) {
-                ++screenshot_requests_;
-                return;
-            }
             if (final_byte == '^' || final_byte == '@') state.ctrl = true;
             if (final_byte == '$' || final_byte == '@') state.shift = true;
+            // CSI 24;2~ (xterm) or CSI 24$ (rxvt): Shift+F12.
+            if (first == kF12Number) {
+                ++(state.shift ? record_requests_ : screenshot_requests_);
+                return;
+            }
             return emit(scan_of_numbered_key(first), state, keys);
         default:
             // CSI A, CSI 1;5A: the key's number is 1 or left out.

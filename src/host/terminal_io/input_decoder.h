@@ -35,6 +35,14 @@ class InputDecoder {
         return requests;
     }
 
+    // How many times Shift+F12, the front end's key that starts and stops a
+    // recording, was pressed since the last call.
+    int take_record_requests() {
+        const int requests = record_requests_;
+        record_requests_ = 0;
+        return requests;
+    }
+
     // True while bytes seen so far may still be the start of a sequence.
     bool waiting() const { return state_ != State::ground && state_ != State::utf8; }
 
@@ -50,6 +58,7 @@ class InputDecoder {
     bool overlong_ = false;
     int utf8_left_ = 0;
     int screenshot_requests_ = 0;
+    int record_requests_ = 0;
 };
 
 }  // namespace linetrail::host

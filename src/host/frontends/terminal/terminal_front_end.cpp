@@ -22,7 +22,17 @@ const char* environment(const char* name) {
 // How to quit, under the picture, or in the status area where the picture
 // leaves no line free.
 constexpr std::string_view kHint = "Esc quits";
-constexpr std::string_view kStatusText = "Linetrail - Esc quits";
+constexpr std::string_view kStatusText = "Linetrail - Esc quits, Shift+F12 records";
+// While Shift+F12's recording goes on.
+constexpr std::string_view kRecordingHint = "Recording (Shift+F12 stops) - Esc quits";
+constexpr std::string_view kRecordingStatusText = "Linetrail - recording, Shift+F12 stops - Esc quits";
+
+// A line as the cells under the picture can hold it: one byte a cell.
+std::string in_ascii(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return text;
+}
 
 }  // namespace
 
@@ -48,7 +58,12 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& error) {
 
 TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth,
                                    StatusArea status_area)
-    : device_(std::move(device)), depth_(depth), status_area_(std::move(status_area)), writer_(depth) {
+    : device_(std::move(device)),
+      depth_(depth),
+      status_area_(std::move(status_area)),
+      hint_(kHint),
+      status_text_(kStatusText),
+      writer_(depth) {
     device_->take();
     size_ = device_->size();
 }
@@ -71,8 +86,44 @@ std::optional<int> TerminalFrontEnd::service(pc::VirtualPc& pc, bool frame_due) 
     handle_signals();
     if (!frame_due) return std::nullopt;
     type_keys(pc);
+    restore_hint();
     present(pc);
     return std::nullopt;
+}
+
+int TerminalFrontEnd::take_record_requests() {
+    const int requests = record_requests_;
+    record_requests_ = 0;
+    return requests;
+}
+
+void TerminalFrontEnd::tell(const std::string& line) {
+    const std::string said = "linetrail: " + line;
+    messages_.push_back(said);
+    set_hint(in_ascii(said), said);
+    told_until_ = std::chrono::steady_clock::now() + kToldTime;
+}
+
+void TerminalFrontEnd::show_recording(bool recording) {
+    recording_ = recording;
+    if (!told_until_) restore_hint(true);
+}
+
+void TerminalFrontEnd::restore_hint(bool now) {
+    if (!now && (!told_until_ || std::chrono::steady_clock::now() < *told_until_)) return;
+    told_until_.reset();
+    set_hint(std::string(recording_ ? kRecordingHint : kHint),
+             std::string(recording_ ? kRecordingStatusText : kStatusText));
+}
+
+void TerminalFrontEnd::set_hint(std::string hint, std::string status_text) {
+    hint_ = std::move(hint);
+    status_text_ = std::move(status_text);
+    layout_changed_ = true;  // the line under the picture composed again
+    if (hint_in_status_area_) {
+        hint_in_status_area_ = false;
+        show_hint_in_status_area(true);
+    }
 }
 
 void TerminalFrontEnd::handle_signals() {
@@ -104,6 +155,7 @@ void TerminalFrontEnd::type_keys(pc::VirtualPc& pc) {
     decoder_.feed(device_->read_available(), now, keys_);
     decoder_.finish_waiting(now, keys_);
     for (const std::uint16_t key : keys_) pc.type_key(key);
+    record_requests_ += decoder_.take_record_requests();
     for (int request = decoder_.take_screenshot_requests(); request > 0; --request) {
         messages_.push_back("linetrail: " + screenshot_message(save_screenshot(pc)));
     }
@@ -144,7 +196,7 @@ void TerminalFrontEnd::present(const pc::VirtualPc& pc) {
         if (relaid || !image_current_) {
             encode_braille(picture_.screen(), dots_, image_);
             compose_picture(image_, size_, depth_, frame_);
-            hint_below_ = compose_hint_below(image_, size_, kHint, frame_);
+            hint_below_ = compose_hint_below(image_, size_, hint_, frame_);
             whole_frame_ = true;
         } else {
             update_braille(picture_.screen(), dots_, picture_.changed_rows(), image_);
@@ -178,7 +230,7 @@ void TerminalFrontEnd::show_hint_in_status_area(bool shown) {
     if (status_area_.begin.empty() || shown == hint_in_status_area_) return;
     hint_in_status_area_ = shown;
     if (shown) {
-        device_->write_all(status_area_.begin + std::string(kStatusText) + status_area_.end);
+        device_->write_all(status_area_.begin + status_text_ + status_area_.end);
     } else if (!status_area_.restore.empty()) {
         device_->write_all(status_area_.restore);
     }

@@ -34,6 +34,11 @@ class TerminalFrontEnd : public FrontEnd {
 
     std::optional<int> service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
+    int take_record_requests() override;
+    // Shown in place of the hint for a few seconds, and said again on
+    // standard error once the terminal is given back.
+    void tell(const std::string& line) override;
+    void show_recording(bool recording) override;
 
   private:
     TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth, StatusArea status_area);
@@ -45,11 +50,21 @@ class TerminalFrontEnd : public FrontEnd {
     void take_again();
     // Shows how to quit in the status area, or takes it away from there.
     void show_hint_in_status_area(bool shown);
+    // Puts the hint back once a line told has been shown long enough, or
+    // `now`.
+    void restore_hint(bool now = false);
+    void set_hint(std::string hint, std::string status_text);
 
     std::unique_ptr<TerminalDevice> device_;
     ColourDepth depth_;
     StatusArea status_area_;
     bool hint_in_status_area_ = false;
+    std::string hint_;         // under the picture
+    std::string status_text_;  // in the status area
+    static constexpr std::chrono::seconds kToldTime{4};
+    std::optional<std::chrono::steady_clock::time_point> told_until_;
+    int record_requests_ = 0;
+    bool recording_ = false;  // the hint says so
     // Dropped when the front end is closed: a stop signal after that (a
     // file being written that blocks) ends the process at once.
     TerminalSignals terminal_signals_;

@@ -60,6 +60,7 @@ bool WebFrontEnd::frame(double frame_ms) {
     if (!run_.ended()) {
         type_page_keys(run_.machine(), run_.steps_done() + 1);
         follow_page_speed();
+        follow_record_button();
         adapt_work_budget(frame_ms);
         const page::PageHold hold = page::asked_hold();
         if (hold.paused) {
@@ -73,6 +74,7 @@ bool WebFrontEnd::frame(double frame_ms) {
     }
     if (run_.ended() && !reported_end_) {
         reported_end_ = true;
+        recording_.finish();  // the run's last frames are its end
         page::report_state(run_.result().exited ? "ended" : "held", run_.steps_done());
     }
     present(run_.machine());
@@ -91,7 +93,13 @@ void WebFrontEnd::run_due_steps(double deadline_ms) {
     const std::uint32_t batch = paced ? 1 : kStepsBetweenClockReads;
     std::uint32_t since_clock_read = 0;
     while (!run_.at_stop() && (!paced || pacer_.may_run(run_.steps_done() + 1))) {
-        if (!run_.run_to(run_.steps_done() + batch)) return;
+        // Never past a frame to record.
+        std::uint32_t last = run_.steps_done() + batch;
+        if (const std::uint32_t frame = recording_.next_frame_after(run_.steps_done()); frame != 0)
+            last = std::min(last, frame);
+        const bool went_on = run_.run_to(last);
+        recording_.after_step(run_.machine(), run_.steps_done());
+        if (!went_on) return;
         since_clock_read += batch;
         if (since_clock_read >= kStepsBetweenClockReads) {
             since_clock_read = 0;
@@ -107,6 +115,10 @@ void WebFrontEnd::run_held_steps(std::uint32_t at_step) {
     // program's next key test; the pace counts again once the run goes on.
     if (run_.steps_done() < at_step && run_.run_to(at_step) && run_.at_stop()) run_.run_to_end();
     pacer_.start_over();
+}
+
+void WebFrontEnd::follow_record_button() {
+    while (page::take_record_request()) recording_.toggle(pacer_.steps_per_second());
 }
 
 void WebFrontEnd::follow_page_speed() {
@@ -153,6 +165,7 @@ void WebFrontEnd::type_page_keys(pc::VirtualPc& pc, std::uint32_t step) {
                 page::toggle_fullscreen();
                 break;
             case PhysicalKeyAction::Kind::screenshot:  // the browser saves pictures of a page itself
+            case PhysicalKeyAction::Kind::record:      // the page's Record button records
                 break;
             case PhysicalKeyAction::Kind::none:
                 break;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/frontends/web/page_recording.h"
 #include "host/program_run/pacer.h"
 #include "host/program_run/program_run.h"
 #include "pc/virtual_pc.h"
@@ -45,6 +46,8 @@ class WebFrontEnd {
     void adapt_work_budget(double frame_ms);
     void type_page_keys(pc::VirtualPc& pc, std::uint32_t step);
     void present(const pc::VirtualPc& pc);
+    // The Record button, pressed since the last frame.
+    void follow_record_button();
 
     ProgramRun& run_;
     PageClock clock_;
@@ -61,6 +64,7 @@ class WebFrontEnd {
     std::vector<std::uint8_t> rgba_;
     int shown_width_ = 0;
     int shown_height_ = 0;
+    PageRecording recording_;
 };
 
 }  // namespace linetrail::host

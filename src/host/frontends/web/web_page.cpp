@@ -38,6 +38,15 @@ EM_JS(void, page_report_typed_key, (double step, int word, int ctrl_break),
       { linetrailPage.typed.push({step : step, word : word, ctrlBreak : ctrl_break != 0}); });
 EM_JS(void, page_report_cursor, (int left, int top, int width, int height),
       { linetrailPage.cursor = left < 0 ? null : {left : left, top : top, width : width, height : height}; });
+EM_JS(int, page_take_record_request, (), {
+    const asked = linetrailPage.recordRequests > 0;
+    if (asked) --linetrailPage.recordRequests;
+    return asked ? 1 : 0;
+});
+EM_JS(void, page_report_recording, (int recording), { linetrailPage.reportRecording(recording != 0); });
+EM_JS(void, page_offer_recording, (const std::uint8_t* bytes, double size, double first, double last, const char* why), {
+    linetrailPage.offerRecording(bytes ? HEAPU8.slice(bytes, bytes + size) : null, first, last, UTF8ToString(why));
+});
 // clang-format on
 
 namespace linetrail::host::page {
@@ -136,6 +145,19 @@ void report_typed_key(std::uint32_t step, std::uint16_t word, bool ctrl_break) {
 
 void report_cursor(int left, int top, int width, int height) {
     page_report_cursor(left, top, width, height);
+}
+
+bool take_record_request() {
+    return page_take_record_request() != 0;
+}
+
+void report_recording(bool recording) {
+    page_report_recording(recording ? 1 : 0);
+}
+
+void offer_recording(const std::uint8_t* bytes, std::size_t size, std::uint32_t first_step,
+                     std::uint32_t last_step, const char* why_none) {
+    page_offer_recording(bytes, static_cast<double>(size), first_step, last_step, why_none);
 }
 
 }  // namespace linetrail::host::page

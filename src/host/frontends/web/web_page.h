@@ -71,4 +71,13 @@ void report_typed_key(std::uint32_t step, std::uint16_t word, bool ctrl_break);
 // Where the text cursor stands on the picture, or -1 for none.
 void report_cursor(int left, int top, int width, int height);
 
+// The Record button: whether it was pressed since the last call; whether a
+// recording goes on, for the button to say; and a recording made, offered
+// for download as a GIF of `size` bytes holding steps `first_step` to
+// `last_step`, or (`bytes` null) why there is none.
+bool take_record_request();
+void report_recording(bool recording);
+void offer_recording(const std::uint8_t* bytes, std::size_t size, std::uint32_t first_step,
+                     std::uint32_t last_step, const char* why_none);
+
 }  // namespace linetrail::host::page

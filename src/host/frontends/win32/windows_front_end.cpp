@@ -261,6 +261,8 @@ void WindowsFrontEnd::key_down(LPARAM l_param) {
         case PhysicalKeyAction::Kind::screenshot:
             if (!repeat) screenshot_requested_ = true;
             break;
+        case PhysicalKeyAction::Kind::record:  // the Windows programs record with --record only
+            break;
         case PhysicalKeyAction::Kind::none:
             break;
     }

@@ -102,7 +102,8 @@ bool start_video(std::string& error) {
 }
 
 // The window's name, and how to quit, which nothing else in it says.
-constexpr const char* kTitle = "Linetrail - Esc quits";
+constexpr const char* kTitle = "Linetrail - Esc quits, Shift+F12 records";
+constexpr const char* kRecordingTitle = "Linetrail - recording, Shift+F12 stops - Esc quits";
 
 // The window's own icon, for the task bar and the window switcher: the
 // installed icon's drawing, at the size desktops ask of a window most.
@@ -261,6 +262,9 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                     case PhysicalKeyAction::Kind::screenshot:
                         if (event.key.repeat == 0) take_screenshot(pc);
                         break;
+                    case PhysicalKeyAction::Kind::record:
+                        if (event.key.repeat == 0) ++record_requests_;
+                        break;
                     case PhysicalKeyAction::Kind::none:
                         break;
                 }
@@ -280,14 +284,29 @@ void WindowFrontEnd::take_screenshot(const pc::VirtualPc& pc) {
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     const int scale = whole_scale_of({width, height});
-    const std::string title = "linetrail: " + screenshot_message(save_screenshot(pc, scale));
+    tell(screenshot_message(save_screenshot(pc, scale)));
+}
+
+int WindowFrontEnd::take_record_requests() {
+    const int requests = record_requests_;
+    record_requests_ = 0;
+    return requests;
+}
+
+void WindowFrontEnd::tell(const std::string& line) {
+    const std::string title = "linetrail: " + line;
     SDL_SetWindowTitle(window_, title.c_str());
     title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
 }
 
+void WindowFrontEnd::show_recording(bool recording) {
+    recording_ = recording;
+    if (!title_shown_until_) SDL_SetWindowTitle(window_, recording_ ? kRecordingTitle : kTitle);
+}
+
 void WindowFrontEnd::restore_title() {
     if (!title_shown_until_ || std::chrono::steady_clock::now() < *title_shown_until_) return;
-    SDL_SetWindowTitle(window_, kTitle);
+    SDL_SetWindowTitle(window_, recording_ ? kRecordingTitle : kTitle);
     title_shown_until_.reset();
 }
 

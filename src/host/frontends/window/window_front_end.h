@@ -40,6 +40,9 @@ class WindowFrontEnd : public FrontEnd {
 
     std::optional<int> service(pc::VirtualPc& pc, bool frame_due) override;
     void close() override;
+    int take_record_requests() override;
+    void tell(const std::string& line) override;
+    void show_recording(bool recording) override;
 
   private:
     WindowFrontEnd(SDL_Window* window, int scale, bool stretch,
@@ -85,6 +88,8 @@ class WindowFrontEnd : public FrontEnd {
     bool closed_ = false;
     static constexpr std::chrono::seconds kMessageTime{4};
     std::optional<std::chrono::steady_clock::time_point> title_shown_until_;
+    int record_requests_ = 0;  // Shift+F12 presses not yet taken
+    bool recording_ = false;   // the title says so
     PointerVisibility pointer_;
     bool pointer_shown_ = true;
     // From before the video system starts until it is shut down (or, with
