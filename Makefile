@@ -63,15 +63,17 @@ dos: deps
 	cmake --build build-dos -j $(JOBS)
 	@echo "build-dos/LINETRAI.COM is ready: dosbox build-dos/LINETRAI.COM"
 
-# The Debian package, built as a packager builds it (the release preset, which
-# builds what the packages hold and no tests): build-release/linetrail_<version>_<arch>.deb,
-# time-stamped with the last commit's time so that it comes out the same twice.
+# The Debian packages, built as a packager builds them (the release preset, which
+# builds what the packages hold and no tests): build-release/linetrail_<version>_<arch>.deb
+# and the libretro core's libretro-linetrail_<version>_<arch>.deb, time-stamped
+# with the last commit's time so that they come out the same twice.
 # The build runs on every job first: CPack's own step before packing builds on one.
 deb: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	cd build-release && cpack -G DEB
-	@ls build-release/linetrail_*.deb
+	cd build-release && cpack -G DEB --config CPackLibretroConfig.cmake
+	@ls build-release/linetrail_*.deb build-release/libretro-linetrail_*.deb
 
 # The same install rules packed as an RPM, for the distributions that install
 # those: build-release/linetrail-<version>-1.<arch>.rpm (rpmbuild, Debian's rpm).

@@ -23,14 +23,28 @@ foreach(text README LICENSE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${from})
 endforeach()
 
+# The libretro core too, where libretro.h was found: RetroArch on Windows
+# loads the DLL from its cores folder and reads the .info beside the others.
+set(zipped_programs linetrail linetrail_launcher linetrail_saver)
+set(zipped_files linetrail.exe linetrailw.exe linetrail.scr)
+set(zipped_extras)
+if(TARGET linetrail_libretro)
+  list(APPEND zipped_programs linetrail_libretro)
+  list(APPEND zipped_files linetrail_libretro.dll linetrail_libretro.info)
+  set(libretro_info ${PROJECT_SOURCE_DIR}/src/host/frontends/libretro/linetrail_libretro.info)
+  set(zipped_extras COMMAND ${CMAKE_COMMAND} -E copy ${libretro_info} ${LINETRAIL_WINDOWS_PACKAGE_DIR})
+endif()
+list(TRANSFORM zipped_programs PREPEND "$<TARGET_FILE:" OUTPUT_VARIABLE zipped_program_files)
+list(TRANSFORM zipped_program_files APPEND ">")
+
 add_custom_command(OUTPUT ${LINETRAIL_WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:linetrail> $<TARGET_FILE:linetrail_launcher>
-    $<TARGET_FILE:linetrail_saver> ${LINETRAIL_WINDOWS_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${zipped_program_files} ${LINETRAIL_WINDOWS_PACKAGE_DIR}
+  ${zipped_extras}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${LINETRAIL_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${LINETRAIL_WINDOWS_ZIP} --format=zip
-    linetrail.exe linetrailw.exe linetrail.scr README.txt LICENSE.txt
+    ${zipped_files} README.txt LICENSE.txt
   WORKING_DIRECTORY ${LINETRAIL_WINDOWS_PACKAGE_DIR}
-  DEPENDS linetrail linetrail_launcher linetrail_saver ${PROJECT_SOURCE_DIR}/data/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS ${zipped_programs} ${libretro_info} ${PROJECT_SOURCE_DIR}/data/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
 add_custom_target(linetrail_windows_zip ALL DEPENDS ${LINETRAIL_WINDOWS_ZIP})
 

@@ -4,15 +4,16 @@
 
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "frame_digest.h"
 #include "linetrail_binary.h"
 #include "loaded_core.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
 #include "test_name.h"
+#include "text_cursor_difference.h"
 
 namespace linetrail::test_support {
 namespace {
@@ -79,27 +80,6 @@ std::vector<FrameCase> frame_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Runs, CoreFrame, testing::ValuesIn(frame_cases()),
                          [](const auto& info) { return test_name(info.param.what); });
-
-// Empty when `frame` is `expected` but for the text cursor, which the
-// snapshot leaves out and the monitor draws: in one character cell, on its
-// two bottom scan lines (the cursor's shape at the program's end).
-std::string difference_besides_cursor(const Picture& frame, const Picture& expected) {
-    const std::string difference = describe_difference(frame, expected);
-    if (difference.empty() || frame.width != expected.width || frame.height != expected.height)
-        return difference;
-    int differing = 0;
-    std::optional<std::pair<int, int>> cell;
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            if (frame.at(x, y) == expected.at(x, y)) continue;
-            ++differing;
-            const std::pair<int, int> here{x / 8, y / 8};
-            if (!cell) cell = here;
-            if (here != *cell || y % 8 < 6) return difference;
-        }
-    }
-    return differing == 16 ? "" : difference;
-}
 
 // START (or the keyboard's Esc) at frame K is Esc typed before that frame's first step: the program
 // ends there, its text screen is the frame, and the core asks the front end
@@ -234,6 +214,49 @@ INSTANTIATE_TEST_SUITE_P(Runs, SavedState,
                                          StateCase{"run 37 from frame 150 to 700", "37", 150, 700},
                                          StateCase{"run 00 from frame 1000 to 1100", "00", 1000, 1100}),
                          [](const auto& info) { return test_name(info.param.what); });
+
+// What rewind and run-ahead do, every frame: a state saved each frame, the
+// frame run and the state put back, then the same frame again; then back
+// through every state kept, newest first, one frame from each. Every frame
+// is the straight run's, and a state put back saves as the same bytes.
+std::uint64_t digest_of(const Picture& frame) {
+    FrameDigest digest(static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height));
+    for (const std::uint32_t pixel : frame.pixels) digest.add(pixel);
+    return digest.value();
+}
+
+TEST(StatesEveryFrame, RunAheadAndRewindGoOnBitForBit) {
+    constexpr int kFrames = 400;
+    std::vector<std::uint64_t> straight{0};
+    {
+        LoadedCore core(kCore, {"37", "300"});
+        for (int n = 1; n <= kFrames; ++n) {
+            core.run_frame();
+            straight.push_back(digest_of(core.frame()));
+        }
+    }
+    LoadedCore core(kCore, {"37", "300"});
+    std::vector<std::vector<std::uint8_t>> states;
+    for (int n = 1; n <= kFrames; ++n) {
+        states.push_back(core.serialize());
+        core.run_frame();
+        ASSERT_EQ(digest_of(core.frame()), straight[n]) << "frame " << n << " run ahead";
+        ASSERT_TRUE(core.unserialize(states.back())) << "frame " << n;
+        ASSERT_EQ(core.serialize(), states.back()) << "the state put back before frame " << n;
+        core.run_frame();
+        ASSERT_EQ(digest_of(core.frame()), straight[n]) << "frame " << n << " after the state put back";
+    }
+    for (int n = kFrames; n >= 1; --n) {
+        ASSERT_TRUE(core.unserialize(states[n - 1])) << "frame " << n;
+        core.run_frame();
+        ASSERT_EQ(digest_of(core.frame()), straight[n]) << "frame " << n << " rewound";
+    }
+    for (int n = 2; n <= kFrames; ++n) {
+        core.run_frame();
+        ASSERT_EQ(digest_of(core.frame()), straight[n]) << "frame " << n << " after the rewind";
+    }
+    EXPECT_EQ(core.shutdown_calls(), 0);
+}
 
 // A state the core cannot use is refused, and the run goes on as before.
 void set_check(std::vector<std::uint8_t>& bytes) {

@@ -1,7 +1,12 @@
 #include "loaded_core.h"
 
-#include <dlfcn.h>
 #include <libretro.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <stdexcept>
@@ -118,9 +123,38 @@ std::int16_t input_state(unsigned port, unsigned device, unsigned, unsigned id) 
            seen.start_down;
 }
 
+// The core's file opened as the platform's front ends open it: dlopen, or
+// LoadLibrary for a DLL.
+#ifdef _WIN32
+void* open_core(const std::string& path) {
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (module == nullptr)
+        throw std::runtime_error("LoadLibrary " + path + ": error " + std::to_string(GetLastError()));
+    return reinterpret_cast<void*>(module);
+}
+void* symbol_of(void* handle, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void close_core(void* handle) {
+    FreeLibrary(static_cast<HMODULE>(handle));
+}
+#else
+void* open_core(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    return handle;
+}
+void* symbol_of(void* handle, const char* name) {
+    return dlsym(handle, name);
+}
+void close_core(void* handle) {
+    dlclose(handle);
+}
+#endif
+
 template <typename Function>
 void find(void* handle, const char* name, Function& function) {
-    void* symbol = dlsym(handle, name);
+    void* symbol = symbol_of(handle, name);
     if (symbol == nullptr) throw std::runtime_error(std::string("the core has no ") + name);
     function = reinterpret_cast<Function>(symbol);
 }
@@ -128,8 +162,7 @@ void find(void* handle, const char* name, Function& function) {
 }  // namespace
 
 LoadedCore::LoadedCore(const std::string& path, const CoreOptions& options) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    handle_ = open_core(path);
     seen = Seen{};
     seen.options = options;
     CoreApi& api = seen.api;
@@ -165,7 +198,7 @@ LoadedCore::LoadedCore(const std::string& path, const CoreOptions& options) {
 LoadedCore::~LoadedCore() {
     seen.api.unload_game();
     seen.api.deinit();
-    dlclose(handle_);
+    close_core(handle_);
 }
 
 void LoadedCore::run_frame(bool start_down) {

@@ -1,7 +1,7 @@
-// What the Windows build hands out: the zip holds both programs and their
-// texts as Windows opens them (read back by Python's zipfile), and the
-// installer, run silently under Wine, puts every file in place and
-// registers an uninstaller that takes all of it away again.
+// What the Windows build hands out: the zip holds both programs, the
+// libretro core with its .info, and their texts as Windows opens them (read back by Python's zipfile), and
+// the installer, run silently under Wine, puts every file in place and registers an uninstaller that takes
+// all of it away again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 const fs::path kBuild = fs::path(LINETRAIL_WINDOWS_BINARY).parent_path();
 
-TEST(WindowsZip, HoldsBothProgramsAndTextsWithWindowsLineEnds) {
+TEST(WindowsZip, HoldsBothProgramsTheLibretroCoreAndTextsWithWindowsLineEnds) {
     // Each member: its name, its size, and for a text how many lines end
     // in a bare LF rather than CR LF.
     const RunResult listed =
@@ -32,11 +32,15 @@ TEST(WindowsZip, HoldsBothProgramsAndTextsWithWindowsLineEnds) {
                     LINETRAIL_WINDOWS_ZIP});
     ASSERT_EQ(listed.exit_status, 0) << listed.err;
     const auto size = [](const fs::path& file) { return std::to_string(fs::file_size(file)); };
-    const std::string expected = "LICENSE.txt " + size(kBuild / "package" / "LICENSE.txt") + " 0\n" +
-                                 "README.txt " + size(kBuild / "package" / "README.txt") + " 0\n" +
-                                 "linetrail.exe " + size(kBuild / "linetrail.exe") + " -\n" +
-                                 "linetrail.scr " + size(kBuild / "linetrail.scr") + " -\n" +
-                                 "linetrailw.exe " + size(kBuild / "linetrailw.exe") + " -\n";
+    std::string expected = "LICENSE.txt " + size(kBuild / "package" / "LICENSE.txt") + " 0\n" +
+                           "README.txt " + size(kBuild / "package" / "README.txt") + " 0\n" +
+                           "linetrail.exe " + size(kBuild / "linetrail.exe") + " -\n" + "linetrail.scr " +
+                           size(kBuild / "linetrail.scr") + " -\n";
+#ifdef LINETRAIL_LIBRETRO_INFO
+    expected += "linetrail_libretro.dll " + size(kBuild / "linetrail_libretro.dll") + " -\n" +
+                "linetrail_libretro.info " + size(LINETRAIL_LIBRETRO_INFO) + " -\n";
+#endif
+    expected += "linetrailw.exe " + size(kBuild / "linetrailw.exe") + " -\n";
     EXPECT_EQ(listed.out, expected);
 }
 
