@@ -34,26 +34,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"clock", "12:00:00"}, {"speed", "max"}, {"stop-after", "-1"}},
                     "stop-after: expected a number of steps from 1, got '-1'"},
         RefusedCase{"empty value", {{"keys", ""}}, "keys: expected STEP:KEY, got ''"},
+        RefusedCase{"no such look", {{"look", "soft"}}, "look: expected sharp, whole or crt, got 'soft'"},
         RefusedCase{"repeated",
                     {{"speed", "300"}, {"clock", "01:02:03"}, {"speed", "300"}},
                     "speed given more than once"},
         RefusedCase{"command line only option",
                     {{"snapshot", "a.png"}},
                     "unknown parameter 'snapshot' (the page takes run, clock, keys, stop-after, speed, "
-                    "start-mode and "
-                    "equipment)"},
-        RefusedCase{
-            "unknown name",
-            {{"colour", "green"}},
-            "unknown parameter 'colour' (the page takes run, clock, keys, stop-after, speed, start-mode and "
-            "equipment)"},
+                    "start-mode, equipment "
+                    "and look)"},
+        RefusedCase{"unknown name",
+                    {{"colour", "green"}},
+                    "unknown parameter 'colour' (the page takes run, clock, keys, stop-after, speed, "
+                    "start-mode, equipment "
+                    "and look)"},
         // A name from the address is shown as a value is: on one line, its
         // control characters written out.
         RefusedCase{"unknown name with control characters",
                     {{"a\x1b[2J\nb", "1"}},
                     "unknown parameter 'a\\e[2J\\nb' (the page takes run, clock, keys, stop-after, speed, "
-                    "start-mode and "
-                    "equipment)"},
+                    "start-mode, equipment "
+                    "and look)"},
         RefusedCase{"repeated with another value",
                     {{"speed", "300"}, {"speed", "max"}},
                     "speed given more than once"},
@@ -71,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"clock after run",
                     {{"run", "05"}, {"clock", "12:00:00"}},
                     "run and clock both pick the run: give one of them"},
-        RefusedCase{
-            "written as an option",
-            {{"--clock", "12:00:00"}},
-            "unknown parameter '--clock' (the page takes run, clock, keys, stop-after, speed, start-mode and "
-            "equipment)"}),
+        RefusedCase{"written as an option",
+                    {{"--clock", "12:00:00"}},
+                    "unknown parameter '--clock' (the page takes run, clock, keys, stop-after, speed, "
+                    "start-mode, equipment "
+                    "and look)"}),
     [](const auto& info) { return test_support::test_name(info.param.what); });
 
 // The command line's refusal of the same value, less its "linetrail: --".
@@ -143,9 +144,11 @@ TEST(PageParameters, EveryParameterSetsWhatItsOptionSets) {
                                             {"equipment", "0x0030"},
                                             {"keys", "5:a,9:esc"},
                                             {"stop-after", "4000000000"},
-                                            {"speed", "max"}});
+                                            {"speed", "max"},
+                                            {"look", "crt"}});
     ASSERT_TRUE(std::holds_alternative<Options>(read));
     const Options& options = std::get<Options>(read);
+    EXPECT_EQ(options.front_end.look, Look::crt);
     ASSERT_TRUE(options.clock.has_value());
     EXPECT_EQ(*options.clock, (pc::TimeOfDay{23, 59, 59, 99}));
     EXPECT_EQ(options.start_mode, 7);

@@ -384,7 +384,7 @@ TEST_F(DebianPackage, TheBashCompletionIsAScriptBashReads) {
     EXPECT_NE(read_file(completion).find("complete -F _linetrail linetrail\n"), std::string::npos);
 }
 
-TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootASpeedSliderAndAStretchCheckbox) {
+TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootASpeedSliderAStretchCheckboxAndALookChoice) {
     const std::string settings = read_file(unpacked("usr/share/xscreensaver/config/linetrail.xml"));
     EXPECT_NE(settings.find("<screensaver name=\"linetrail\""), std::string::npos);
     EXPECT_NE(settings.find("<command arg=\"--root\"/>"), std::string::npos);
@@ -393,6 +393,11 @@ TEST_F(DebianPackage, TheDaemonsSettingsRunItWithRootASpeedSliderAndAStretchChec
         << "the slider starts in the middle, at the window's pace";
     EXPECT_NE(settings.find("<boolean id=\"stretch\""), std::string::npos);
     EXPECT_NE(settings.find("arg-set=\"--stretch\""), std::string::npos) << "off unless ticked";
+    EXPECT_NE(settings.find("<select id=\"look\">"), std::string::npos);
+    EXPECT_NE(settings.find("<option id=\"sharp\" _label=\"Sharp picture\"/>"), std::string::npos)
+        << "the first choice, the default, passes nothing";
+    EXPECT_NE(settings.find("arg-set=\"--look=whole\""), std::string::npos);
+    EXPECT_NE(settings.find("arg-set=\"--look=crt\""), std::string::npos);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct DrawCase {
     WindowSize window;
     bool stretch;
     std::uint32_t extra_bits;
+    Look look = Look::sharp;
 };
 
 class DrawnFromChanges : public testing::TestWithParam<DrawCase> {};
@@ -48,6 +49,8 @@ TEST_P(DrawnFromChanges, IsThePictureDrawnWholeAfterEveryFrameAndPutsEveryChange
     MonitorPicture picture;
     PictureDrawer drawer;
     PictureDrawer whole_drawer;
+    drawer.set_look(c.look);
+    whole_drawer.set_look(c.look);
     int frames = 0;
     int frames_with_few_puts = 0;
     ProgramRun run(machine, {}, 400);
@@ -94,12 +97,17 @@ TEST_P(DrawnFromChanges, IsThePictureDrawnWholeAfterEveryFrameAndPutsEveryChange
     EXPECT_GE(frames_with_few_puts, frames * 9 / 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DrawnFromChanges,
-                         testing::Values(DrawCase{"960x720", {960, 720}, false, 0},
-                                         DrawCase{"with alpha 1000x750", {1000, 750}, false, 0xFF000000},
-                                         DrawCase{"odd size 701x523 with bars", {701, 523}, false, 0},
-                                         DrawCase{"stretched 800x300", {800, 300}, true, 0}),
-                         [](const auto& info) { return test_support::test_name(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DrawnFromChanges,
+    testing::Values(DrawCase{"960x720", {960, 720}, false, 0},
+                    DrawCase{"with alpha 1000x750", {1000, 750}, false, 0xFF000000},
+                    DrawCase{"odd size 701x523 with bars", {701, 523}, false, 0},
+                    DrawCase{"stretched 800x300", {800, 300}, true, 0},
+                    DrawCase{"whole 960x720", {960, 720}, false, 0, Look::whole},
+                    DrawCase{"whole 1000x750", {1000, 750}, false, 0xFF000000, Look::whole},
+                    DrawCase{"crt 960x720", {960, 720}, false, 0, Look::crt},
+                    DrawCase{"crt odd 701x523", {701, 523}, false, 0xFF000000, Look::crt}),
+    [](const auto& info) { return test_support::test_name(info.param.what); });
 
 TEST(DrawnFromChanges, NothingChangedPutsNothing) {
     pc::VirtualPc machine{pc::VirtualPc::Config{}};
@@ -112,6 +120,23 @@ TEST(DrawnFromChanges, NothingChangedPutsNothing) {
     EXPECT_EQ(drawer.draw(picture, true, place, window), (std::vector<PictureRect>{{0, 0, 640, 480}}));
     picture.update(machine, false);
     EXPECT_TRUE(drawer.draw(picture, false, place, window).empty());
+}
+
+TEST(DrawnFromChanges, AnotherLookDrawsTheWholeWindowAgain) {
+    pc::VirtualPc machine{pc::VirtualPc::Config{}};
+    MonitorPicture picture;
+    PictureDrawer drawer;
+    std::vector<std::uint32_t> pixels(960 * 720);
+    const WindowPixels window{pixels.data(), 960, 720, 960, 0};
+    const PictureRect place = picture_place({960, 720}, 0, false);
+    picture.update(machine, false);
+    drawer.draw(picture, true, place, window);
+    picture.update(machine, false);
+    drawer.set_look(Look::crt);
+    EXPECT_EQ(drawer.draw(picture, false, place, window), (std::vector<PictureRect>{{0, 0, 960, 720}}));
+    std::vector<std::uint32_t> expected(960 * 720);
+    draw_look_frame(Look::crt, picture.screen(), place, {expected.data(), 960, 720, 960, 0});
+    EXPECT_EQ(pixels, expected);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "child_process.h"
 #include "first_line.h"
+#include "host/picture/look_drawer.h"
 #include "linetrail_binary.h"
 #include "picture_checks.h"
 #include "picture_file.h"
@@ -104,6 +105,51 @@ TEST_F(ForeignWindow, TheSnapshotAtTheWindowsScaleIsWhatTheWindowShows) {
     }
     EXPECT_EQ(differ, 0) << "pixels differ between the window and the snapshot";
 }
+
+// --look: the window shows the look drawn from the run's last screen, which
+// the snapshot keeps exact, at the mode's own 320x200.
+struct SaverLookCase {
+    const char* what;
+    host::Look look;
+    int width;
+    int height;
+};
+
+class ForeignWindowLook : public ForeignWindow, public testing::WithParamInterface<SaverLookCase> {};
+
+TEST_P(ForeignWindowLook, ShowsTheLookOfTheScreenTheSnapshotKeepsExact) {
+    const SaverLookCase& c = GetParam();
+    PlainWindow window(connection(), c.width, c.height);
+    const ScratchDirectory files;
+    const auto program =
+        start({"--window-id=" + window.id_text(), "--clock=00:00:00", "--stop-after=1",
+               std::string("--look=") + host::look_name(c.look), "--snapshot=" + files.file("s.png")});
+    const auto status = program->wait_for(30s);
+    ASSERT_TRUE(status.has_value()) << "still running after its steps";
+    ASSERT_EQ(*status, 0) << program->errors();
+    const auto shot = screenshot(window.id_text());
+    ASSERT_TRUE(shot);
+    std::string problem;
+    const auto snapshot = read_png(files.file("s.png"), &problem);
+    ASSERT_TRUE(snapshot) << problem;
+    ASSERT_EQ(snapshot->width, 320) << "the snapshot is not the mode's own pixels";
+    ASSERT_EQ(snapshot->height, 200);
+    pc::Screen screen{snapshot->width, snapshot->height, snapshot->pixels};
+    std::vector<std::uint32_t> drawn(static_cast<std::size_t>(c.width) * c.height);
+    host::draw_look_frame(c.look, screen, host::picture_rect({c.width, c.height}, 0),
+                          {drawn.data(), c.width, c.height, c.width, 0});
+    ASSERT_EQ(shot->width, c.width);
+    ASSERT_EQ(shot->height, c.height);
+    int differ = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) differ += (shot->pixels[i] & 0xFFFFFF) != drawn[i];
+    EXPECT_EQ(differ, 0) << "pixels differ between the window and the look of the snapshot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ForeignWindowLook,
+                         testing::Values(SaverLookCase{"whole 960x720", host::Look::whole, 960, 720},
+                                         SaverLookCase{"crt 960x720", host::Look::crt, 960, 720},
+                                         SaverLookCase{"crt 701x523", host::Look::crt, 701, 523}),
+                         [](const auto& info) { return test_name(info.param.what); });
 
 // --stretch: the picture fills a window of any shape, bars and all; without
 // it the same window keeps black bars beside the 4:3 picture (see above).

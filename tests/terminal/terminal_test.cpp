@@ -139,6 +139,22 @@ TEST_F(RealTerminal, EscEndsItWithStatusZeroAndGivesTheShellBack) {
     expect_shell_back_with(0);
 }
 
+// tmux draws no pixels, and this one runs in no kitty; its passthrough, where
+// it is only on, leaves a picture over the windows shown after this one:
+// asked for sixel or kitty inside it, the picture is braille all the same,
+// never a blank pane.
+TEST_F(RealTerminal, InsideTmuxPixelsAskedForAreBraille) {
+    ASSERT_TRUE(pane_->run({"set", "-g", "allow-passthrough", "on"}));
+    for (const char* graphics : {"sixel", "kitty"}) {
+        SCOPED_TRACE(graphics);
+        start_program(std::string("--display=terminal --terminal-graphics=") + graphics);
+        pane_->keys({"Escape"});
+        expect_shell_back_with(0);
+        pane_->type_line("clear");
+        ASSERT_TRUE(wait_until([&] { return pane_->screen().find("status=") == std::string::npos; }, 30s));
+    }
+}
+
 TEST_F(RealTerminal, SigtermGivesTheTerminalBackAndExitsWith143) {
     start_program("--display=terminal");
     ASSERT_EQ(::kill(pid_, SIGTERM), 0);

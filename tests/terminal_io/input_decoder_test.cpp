@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "\x1b"
                      "1",
                      {0x7800}},
+        SequenceCase{"a late kitty graphics reply is no key", "\x1b_Gi=31;OK\x1b\\x", {0x2D78}},
+        SequenceCase{"a graphics reply ended by BEL likewise", "\x1b_Gi=31;OK\ax", {0x2D78}},
+        SequenceCase{"an escape inside the reply does not end it", "\x1b_G\x1bx\x1b\\x", {0x2D78}},
         SequenceCase{"F11 has no word, dropped whole", "\x1b[23~x", {0x2D78}},
         SequenceCase{"rxvt Shift+Insert, the grey key", "\x1b[2$", {0x5200}},
         SequenceCase{"unknown number, dropped whole", "\x1b[99~x", {0x2D78}},
@@ -208,6 +211,23 @@ TEST(SplitSequence, EscThenOWithNothingMoreIsAltO) {
     decoder.feed("\x1bO", kStart, keys);
     decoder.finish_waiting(kStart + 50ms, keys);
     EXPECT_EQ(keys, Words{0x1800});
+}
+
+TEST(SplitSequence, EscThenUnderscoreWithNothingMoreIsAltUnderscore) {
+    InputDecoder decoder;
+    Words keys;
+    decoder.feed("\x1b_", kStart, keys);
+    decoder.finish_waiting(kStart + 50ms, keys);
+    EXPECT_EQ(keys, Words{0x8200});  // Alt with the key of - and _, as before the string began
+}
+
+TEST(SplitSequence, AGraphicsReplySplitAcrossReadsIsNoKey) {
+    InputDecoder decoder;
+    Words keys;
+    decoder.feed("\x1b_Gi=31", kStart, keys);
+    decoder.feed(";OK\x1b", kStart + 1ms, keys);
+    decoder.feed("\\y", kStart + 2ms, keys);
+    EXPECT_EQ(keys, Words{0x1579});
 }
 
 TEST(SplitSequence, ACharacterSplitAcrossReadsIsStillNoKey) {

@@ -32,6 +32,8 @@
 //   node page_test.mjs record-longest PAGE LINETRAIL QUERY
 //        Record left on: it stops by itself at its longest, 3000 frames, and
 //        the controls offering it have no accessibility violations
+//   node page_test.mjs look    PAGE LINETRAIL QUERY   the look control: the canvas in the crt and whole
+//        looks is, pixel for pixel, the look's rule over --snapshot of the same run
 // Exits 77 (skipped) when no Chromium is installed.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -307,7 +309,7 @@ async function waitFor(page, predicate, ...values) {
 }
 
 // The controls a visitor works, in the order Tab reaches them.
-const kControls = ['stop', 'pause', 'run', 'show-run', 'speed', 'fullscreen', 'share', 'record'];
+const kControls = ['stop', 'pause', 'run', 'show-run', 'speed', 'look', 'fullscreen', 'share', 'record'];
 
 async function checkAbout(browser) {
   const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
@@ -808,6 +810,107 @@ async function checkStill(browser) {
   else if (phoneHint && overlaps(phonePlay, phoneHint)) fail(`phone: Play ${JSON.stringify(phonePlay)} covers the hint`);
   console.log(`still at step ${stillAt}, the command line's picture, Play at ${JSON.stringify(play)} ` +
     `(picture ${JSON.stringify(picture)}; on a phone ${JSON.stringify(phonePlay)}); the Pause key: step ${after}`);
+// The canvas's pixels against the look's rule worked out here from the
+// snapshot, in plain arithmetic: the manual's crt formula and whole rule.
+async function lookMismatches(page, look, snapshot) {
+  return page.evaluate((look, snapshot) => {
+    const canvas = document.getElementById('monitor');
+    const W = canvas.width;
+    const H = canvas.height;
+    const drawn = canvas.getContext('2d').getImageData(0, 0, W, H).data;
+    const sw = snapshot.width;
+    const sh = snapshot.height;
+    const source = (x, y) => {
+      const at = (y * sw + Math.min(Math.max(x, 0), sw - 1)) * 4;
+      return [snapshot.pixels[at], snapshot.pixels[at + 1], snapshot.pixels[at + 2]];
+    };
+    let place;
+    let pixelAt;
+    if (look === 'whole') {
+      // b the most rows, a the nearer either side of b/s; or, the width
+      // limiting, a the most columns and b the nearer either side of a*s.
+      const s = (3 * sw) / (4 * sh);
+      const most = [Math.floor(W / sw), Math.floor(H / sh)];
+      const off = (a, b) => Math.abs(b / a - s);
+      let a;
+      let b;
+      if (most[1] / s <= most[0]) {
+        b = most[1];
+        const low = Math.max(1, Math.floor(b / s));
+        const high = Math.min(most[0], Math.floor(b / s) + 1);
+        a = off(low, b) < off(high, b) ? low : high;
+      } else {
+        a = most[0];
+        const low = Math.max(1, Math.floor(a * s));
+        const high = Math.min(most[1], Math.floor(a * s) + 1);
+        b = off(a, low) < off(a, high) ? low : high;
+      }
+      place = { x: Math.floor((W - a * sw) / 2), y: Math.floor((H - b * sh) / 2), width: a * sw, height: b * sh };
+      pixelAt = (x, y) => source(Math.floor(x / a), Math.floor(y / b));
+    } else {
+      const fill = W * 3 <= H * 4 ? { width: W, height: Math.floor((W * 3) / 4) } : { width: Math.floor((H * 4) / 3), height: H };
+      const k = Math.floor(fill.height / sh);
+      const height = k * sh;
+      const width = Math.floor((height * 4) / 3);
+      place = { x: Math.floor((W - width) / 2), y: Math.floor((H - height) / 2), width, height };
+      const rowWeight = [256, 224, 112];
+      pixelAt = (x, y) => {
+        const j = y % k;
+        const rowClass = k >= 2 && j === k - 1 ? 2 : k >= 4 && (j === 0 || j === k - 2) ? 1 : 0;
+        const sx = Math.floor((x * sw) / width);
+        const sy = Math.floor(y / k);
+        const c = [-2, -1, 0, 1, 2].map((t) => source(sx + t, sy));
+        return [0, 1, 2].map((channel) => {
+          const f = rowWeight[rowClass] * (channel === x % 3 ? 256 : 176);
+          const term = (tap, light) => Math.floor((tap * light * f) / 2 ** 24);
+          return Math.min(255, term(160, c[2][channel]) + term(40, c[1][channel] + c[3][channel]) +
+            term(8, c[0][channel] + c[4][channel]));
+        });
+      };
+    }
+    let mismatches = 0;
+    let first = null;
+    for (let y = 0; y < H; ++y) {
+      for (let x = 0; x < W; ++x) {
+        const inside = x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+        const expected = inside ? pixelAt(x - place.x, y - place.y) : [0, 0, 0];
+        const at = (y * W + x) * 4;
+        if (drawn[at] !== expected[0] || drawn[at + 1] !== expected[1] || drawn[at + 2] !== expected[2]) {
+          ++mismatches;
+          first ??= `(${x},${y}): page ${drawn.slice(at, at + 3)} expected ${expected}`;
+        }
+      }
+    }
+    return { mismatches, first, width: W, height: H };
+  }, look, snapshot);
+}
+
+async function checkLook(browser) {
+  const { page } = await openPage(browser, `${query}&look=crt`);
+  const seen = await waitForState(page, ['held', 'ended', 'refused']);
+  if (seen.state !== 'held') fail(`expected the screen held, got ${seen.state}`);
+  const control = await page.evaluate(() => {
+    const picker = document.getElementById('look');
+    return { value: picker.value, label: picker.closest('label')?.textContent.trim().split(/\s/)[0] };
+  });
+  if (control.value !== 'crt' || control.label !== 'Look') fail(`the look control says ${JSON.stringify(control)}`);
+  const box = await page.evaluate(() => linetrailPage.monitorBox());
+  await withSnapshot(commandLineOptions(query), async (snapshotPng) => {
+    const snapshot = await decodePng(browser, snapshotPng);
+    for (const look of ['crt', 'whole']) {
+      if (look !== 'crt') {
+        const shown = await page.evaluate(() => linetrailPage.framesShown);
+        await page.select('#look', look);
+        await page.waitForFunction((n) => linetrailPage.framesShown > n, { timeout: kTimeoutMs, polling: 50 }, shown);
+        const address = new URL(page.url());
+        if (address.searchParams.get('look') !== look) fail(`the address says look=${address.searchParams.get('look')}`);
+      }
+      const { mismatches, first, width, height } = await lookMismatches(page, look, snapshot);
+      if (width !== box[0] || height !== box[1]) fail(`${look}: a canvas of ${width}x${height}, not the box's ${box}`);
+      if (mismatches !== 0) fail(`${look}: ${mismatches} of ${width}x${height} pixels differ, first ${first}`);
+      console.log(`${look}: ${width}x${height} canvas pixels compared, ${mismatches} differ`);
+    }
+  });
 }
 
 async function checkRefusal(browser) {
@@ -967,7 +1070,8 @@ try {
     about: checkAbout, hint: checkHint, layout: checkLayout, touch: checkTouch, picker: checkPicker,
     keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive, record: checkRecording,
     'record-longest': checkLongestRecording, name: checkName, preview: checkPreview, pause: checkPause,
-    still: checkStill };
+    still: checkStill, look: checkLook };
+    'record-longest': checkLongestRecording, look: checkLook };
   if (!checks[mode]) throw new Error(`unknown mode ${mode}`);
   await checks[mode](browser);
 } catch (error) {

@@ -33,7 +33,7 @@ class WineWindow : public WineDesktop {
 
 TEST_F(WineWindow, ShowsThePictureInThePalettesColoursAndEndsWithEsc) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     const auto shot = shot_of(window);
     ASSERT_TRUE(shot);
@@ -51,9 +51,53 @@ TEST_F(WineWindow, ShowsThePictureInThePalettesColoursAndEndsWithEsc) {
     EXPECT_EQ(*status, 0) << program->errors();
 }
 
+// --look=whole at 960x720: every screen pixel a 3x3 block, the 960x600
+// picture between black bars of 60 rows; F9 turns to the crt look, which
+// mixes colours the palette has not, and says so in the title.
+TEST_F(WineWindow, TheWholeLookDrawsEveryPixelAsThreeByThreeAndF9TurnsToCrt) {
+    const auto program = start({"--display=window", "--clock=00:00:00", "--look=whole"});
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
+    ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
+    const auto shot = shot_of(window);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 960);
+    ASSERT_EQ(shot->height, 720);
+    int wrong = 0;
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            const std::uint32_t expected =
+                y < 60 || y >= 660 ? kBlack : shot->at(x / 3 * 3, (y - 60) / 3 * 3 + 60);
+            wrong += shot->at(x, y) != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels not in their block or bars not black";
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "F9"});
+    const auto title = [&] {
+        std::string text = xdotool({"getwindowname", window}).value_or("");
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    EXPECT_TRUE(wait_until([&] { return title() == "linetrail: the crt look (F9: the next)"; }, 60s, 200ms))
+        << title();
+    const auto mixes_colours = [&] {
+        const auto crt = shot_of(window);
+        if (!crt) return false;
+        for (const std::uint32_t pixel : crt->pixels) {
+            if (pixel != kBlack && pixel != kGreen && pixel != kRed && pixel != kBrown) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(wait_until(mixes_colours, 60s, 200ms)) << "no crt look after F9";
+    xdotool({"key", "Escape"});
+    const auto status = program->wait_for(60s);
+    ASSERT_TRUE(status.has_value()) << "still running a minute after Esc";
+    EXPECT_EQ(*status, 0) << program->errors();
+}
+
 TEST_F(WineWindow, AWideWindowHasThePictureAt4To3BetweenBlackBars) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     xdotool({"windowsize", "--sync", window, "1000", "400"});
     // 400 high at 4:3 is 533 wide, centred: bars of 233 or 234 columns.
@@ -83,7 +127,7 @@ TEST_F(WineWindow, AWideWindowHasThePictureAt4To3BetweenBlackBars) {
 
 TEST_F(WineWindow, TheCloseBoxEndsItWithStatusZero) {
     const auto program = start({"--display=window", "--clock=00:00:00"});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     std::string problem;
     ASSERT_TRUE(request_window_close(display_->name(), std::stoul(window), problem)) << problem;
@@ -117,7 +161,7 @@ TEST_P(WineWindowPicture, ShowsTheScreenOfAStepAtEveryPixelCentre) {
     std::vector<std::string> arguments{"--display=window", "--speed=1"};
     arguments.insert(arguments.end(), machine.begin(), machine.end());
     const auto program = start(arguments);
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     const WindowSize& size = GetParam();
     if (size.width != 0) {
@@ -180,7 +224,7 @@ TEST_P(WineWindowKey, ReachesTheProgramAsTheLinuxBuildsWord) {
 
     const auto program =
         start({"--display=window", "--clock=00:00:00", "--trace=" + scratch.file("windows.trace")});
-    const std::string window = wait_for_drawn_window("Linetrail - Esc quits");
+    const std::string window = wait_for_drawn_window("Linetrail - Esc quits, F9 look");
     ASSERT_FALSE(window.empty()) << "no window titled Linetrail drew anything";
     xdotool({"windowfocus", "--sync", window});
     xdotool({"key", GetParam().x_key});

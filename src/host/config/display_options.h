@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "host/picture/look.h"
+
 namespace linetrail::host {
 
 // What shows the run. `--display` names all but foreign_window, which
@@ -29,11 +31,18 @@ struct ForeignWindow {
     bool operator==(const ForeignWindow&) const = default;
 };
 
+// How the terminal draws the picture: `automatic` asks the terminal and takes
+// the best it has (the kitty graphics protocol, then sixel), braille cells
+// where it has neither.
+enum class TerminalGraphics { automatic, kitty, sixel, braille };
+
 struct FrontEndOptions {
     int scale = 0;  // 0: the largest size that fits (window only)
     bool fullscreen = false;
     bool stretch = false;                         // the picture fills the window, not 4:3
+    Look look = Look::sharp;                      // window, screensaver: the picture's look
     std::optional<ForeignWindow> foreign_window;  // empty: a window of our own
+    TerminalGraphics terminal_graphics = TerminalGraphics::automatic;
 };
 
 }  // namespace linetrail::host

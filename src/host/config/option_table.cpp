@@ -4,6 +4,7 @@
 // given to flags, and --help all follow from the entry.
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "host/config/clock_text.h"
@@ -41,6 +42,22 @@ std::string read_display(const std::string& text, Options& options) {
     return {};
 }
 
+std::string read_terminal_graphics(const std::string& text, Options& options) {
+    TerminalGraphics& graphics = options.front_end.terminal_graphics;
+    if (text == "auto") {
+        graphics = TerminalGraphics::automatic;
+    } else if (text == "kitty") {
+        graphics = TerminalGraphics::kitty;
+    } else if (text == "sixel") {
+        graphics = TerminalGraphics::sixel;
+    } else if (text == "braille") {
+        graphics = TerminalGraphics::braille;
+    } else {
+        return expected("auto, kitty, sixel or braille", text);
+    }
+    return {};
+}
+
 std::string read_scale(const std::string& text, Options& options) {
     const auto scale = parse_unsigned(text, kLargestScale, NumberBase::decimal);
     if (!scale || *scale == 0) return expected("a whole number from 1 to 16", text);
@@ -55,6 +72,13 @@ std::string read_fullscreen(const std::string&, Options& options) {
 
 std::string read_stretch(const std::string&, Options& options) {
     options.front_end.stretch = true;
+    return {};
+}
+
+std::string read_look(const std::string& text, Options& options) {
+    const std::optional<Look> look = look_named(text);
+    if (!look) return expected("sharp, whole or crt", text);
+    options.front_end.look = *look;
     return {};
 }
 
@@ -226,6 +250,12 @@ const OptionDefinition kDefinitions[] = {
      "auto (the default), window, terminal or none. auto picks a window when a graphical display is "
      "reachable, else the terminal when standard input and output are terminals.",
      read_display, "auto window terminal none"},
+    {Kind::value, "--terminal-graphics", "KIND", "Display",
+     "terminal: how the picture is drawn. auto (the default) asks the terminal and draws real pixels "
+     "through the kitty graphics protocol or sixel when it has one, else braille characters; kitty, sixel "
+     "and braille choose one. Inside tmux: kitty's when tmux runs in kitty and its allow-passthrough is all "
+     "(tmux 3.4 on), else braille.",
+     read_terminal_graphics, "auto kitty sixel braille"},
     {Kind::value, "--scale", "N", "Display",
      "window: the picture at a fixed N times 320x240 (the screen at 4:3), N from 1 to 16; default: "
      "960x720, or the largest multiple of 320x240 that fits the desktop",
@@ -236,6 +266,12 @@ const OptionDefinition kDefinitions[] = {
      "window and screensaver: fill the whole window or screen, giving up the 4:3 shape (default: 4:3 with "
      "black bars)",
      read_stretch},
+    {Kind::value, "--look", "LOOK", "Display",
+     "window and screensaver: sharp (the default: the 4:3 picture filling the window), whole (every "
+     "pixel the same block of whole window pixels, black bars around) or crt (scanlines, an aperture "
+     "mask and a glow, like a colour monitor of the time). F9 in the window turns to the next. Snapshots, "
+     "F12 and recordings keep the exact picture.",
+     read_look, "sharp whole crt"},
     {Kind::value, "--speed", "N|max", "Display",
      "animation steps per second. A window, terminal or screensaver runs at 300, a pace like the "
      "original hardware; without a display the run goes as fast as it can (max).",

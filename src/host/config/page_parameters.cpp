@@ -46,7 +46,7 @@ std::variant<Options, std::string> read_page_parameters(const PageParameters& gi
         const std::string& name = at->first;
         if (!known(name)) {
             return "unknown parameter " + in_quotes(name) +
-                   " (the page takes run, clock, keys, stop-after, speed, start-mode and equipment)";
+                   " (the page takes run, clock, keys, stop-after, speed, start-mode, equipment and look)";
         }
         const auto same_name = [&name](const auto& parameter) { return parameter.first == name; };
         if (std::any_of(given.begin(), at, same_name)) return name + " given more than once";

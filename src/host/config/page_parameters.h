@@ -13,8 +13,8 @@
 namespace linetrail::host {
 
 // The parameters the page takes, by their command line names less "--".
-inline constexpr const char* kPageParameterNames[] = {"clock", "keys",       "stop-after",
-                                                      "speed", "start-mode", "equipment"};
+inline constexpr const char* kPageParameterNames[] = {"clock",      "keys",      "stop-after", "speed",
+                                                      "start-mode", "equipment", "look"};
 
 // The page's own: run=NN picks the run seeded NN, a clock of 00:00:NN. The
 // seed is the clock's seconds and nothing else, so an address with it gives

@@ -1,27 +1,26 @@
 #include "host/picture/picture_drawer.h"
 
-#include <algorithm>
-#include <cstddef>
-
 namespace linetrail::host {
+
+void PictureDrawer::set_look(Look look) {
+    if (look != look_) look_changed_ = true;
+    look_ = look;
+}
 
 const std::vector<PictureRect>& PictureDrawer::draw(const MonitorPicture& picture, bool whole,
                                                     const PictureRect& place, const WindowPixels& window) {
     const pc::Screen& screen = picture.screen();
+    const LookPlace at = look_place(look_, {window.width, window.height}, screen.width, screen.height, place);
     drawn_.clear();
-    if (whole) {
-        for (int y = 0; y < window.height; ++y) {
-            std::uint32_t* const row = window.pixels + static_cast<std::ptrdiff_t>(y) * window.pitch;
-            std::fill(row, row + window.width, window.extra_bits);
-        }
-        scaler_.draw_rows(screen, 0, screen.height, place, window.pixels, window.pitch, window.extra_bits);
+    if (whole || look_changed_ || at != drawn_at_) {
+        looks_.draw_all(at, screen, window);
         drawn_.push_back({0, 0, window.width, window.height});
     } else {
-        for (const PictureRect& area : picture.changed_areas()) {
-            drawn_.push_back(
-                scaler_.draw_area(screen, area, place, window.pixels, window.pitch, window.extra_bits));
-        }
+        for (const PictureRect& area : picture.changed_areas())
+            drawn_.push_back(looks_.draw_area(at, screen, area, window));
     }
+    look_changed_ = false;
+    drawn_at_ = at;
     return cover_.cover(drawn_, kPutSlack);
 }
 

@@ -7,21 +7,14 @@
 #include <vector>
 
 #include "host/picture/covering_rects.h"
+#include "host/picture/look.h"
+#include "host/picture/look_drawer.h"
 #include "host/picture/monitor_picture.h"
 #include "host/picture/picture_scaler.h"
 #include "host/picture/window_layout.h"
+#include "host/picture/window_pixels.h"
 
 namespace linetrail::host {
-
-// What a window's pixels are: `width` x `height`, `pitch` pixels a row, each
-// ORed with `extra_bits` (an alpha channel).
-struct WindowPixels {
-    std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int pitch = 0;
-    std::uint32_t extra_bits = 0;
-};
 
 class PictureDrawer {
   public:
@@ -29,14 +22,22 @@ class PictureDrawer {
     // another request to the display server: about a 64x64 square.
     static constexpr long long kPutSlack = 4096;
 
-    // Draws `picture` at `place` into `window`: all of it, with black bars,
-    // when `whole`, else only its changed_areas(). Returns the rectangles of
-    // the window to put on screen (none when nothing changed).
+    // The look drawn from the next frame on (sharp until told otherwise).
+    void set_look(Look look);
+    Look look() const { return look_; }
+
+    // Draws `picture` in the look into `window`, the sharp picture at
+    // `place`: all of it, with black bars, when `whole` (or the look or its
+    // place changed), else only its changed_areas(). Returns the rectangles
+    // of the window to put on screen (none when nothing changed).
     const std::vector<PictureRect>& draw(const MonitorPicture& picture, bool whole, const PictureRect& place,
                                          const WindowPixels& window);
 
   private:
-    PictureScaler scaler_;
+    LookDrawer looks_;
+    Look look_ = Look::sharp;
+    bool look_changed_ = false;
+    LookPlace drawn_at_;
     std::vector<PictureRect> drawn_;
     RectCover cover_;
 };

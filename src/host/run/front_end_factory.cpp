@@ -56,7 +56,7 @@ std::unique_ptr<FrontEnd> make_front_end(DisplayKind kind, const FrontEndOptions
         case DisplayKind::foreign_window:
             return ScreensaverFrontEnd::open(options, error);
         case DisplayKind::terminal:
-            return TerminalFrontEnd::open(error);
+            return TerminalFrontEnd::open(options, error);
         case DisplayKind::automatic: {
             const DisplayKind resolved = resolve_display(kind, error);
             if (resolved == DisplayKind::automatic || resolved == DisplayKind::none) return nullptr;

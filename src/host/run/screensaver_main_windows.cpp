@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/config/options.h"
+#include "host/frontends/win32/saver_look_setting.h"
 #include "host/frontends/win32/screensaver_settings.h"
 #include "host/run/session.h"
 #include "host/text/wide_text.h"
@@ -68,7 +69,9 @@ HWND window_from_text(const std::wstring& text) {
 
 int run_saver(const std::string& where) {
     const std::string speed = "--speed=" + std::to_string(linetrail::host::saved_saver_speed());
-    std::vector<std::string> words{"linetrail.scr", where, speed};
+    const std::string look =
+        std::string("--look=") + linetrail::host::look_name(linetrail::host::saved_saver_look());
+    std::vector<std::string> words{"linetrail.scr", where, speed, look};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

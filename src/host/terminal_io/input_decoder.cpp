@@ -118,6 +118,9 @@ void InputDecoder::finish_waiting(Clock::time_point now, std::vector<std::uint16
     if (!waiting() || now - escape_time_ < kEscapeWait) return;
     if (state_ == State::escape) {
         keys.push_back(*pc::key_word_for_byte(kEsc));
+    } else if (state_ == State::apc && parameters_.empty()) {
+        // Esc _ and then nothing: that was Alt with the key.
+        if (const auto word = pc::alt_key_word_for_character('_')) keys.push_back(*word);
     } else if (state_ == State::ss3 && parameters_.empty()) {
         // Esc O and then nothing: that was Alt-O.
         if (const auto word = pc::alt_key_word_for_character('O')) keys.push_back(*word);
@@ -153,6 +156,8 @@ void InputDecoder::decode(std::uint8_t byte, Clock::time_point now, std::vector<
                 state_ = State::csi;
             } else if (byte == 'O') {
                 state_ = State::ss3;
+            } else if (byte == '_') {
+                state_ = State::apc;
             } else if (byte == kEsc) {
                 keys.push_back(*pc::key_word_for_byte(kEsc));
                 escape_time_ = now;
@@ -201,6 +206,17 @@ void InputDecoder::decode(std::uint8_t byte, Clock::time_point now, std::vector<
             } else {
                 state_ = State::ground;
                 decode(byte, now, keys);
+            }
+            return;
+        case State::apc:
+        case State::apc_escape:
+            // Up to the string terminator, ESC \ (or BEL); its bytes only
+            // say the string goes on.
+            if (byte == 0x07 || (state_ == State::apc_escape && byte == '\\')) {
+                state_ = State::ground;
+            } else {
+                state_ = byte == kEsc ? State::apc_escape : State::apc;
+                if (parameters_.empty()) parameters_ += '_';
             }
             return;
         case State::linux_function:

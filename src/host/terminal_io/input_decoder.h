@@ -3,7 +3,9 @@
 // one by one, and the escape sequences of the cursor, editing and function
 // keys. Sequences it does not know are dropped whole. A lone Esc cannot be
 // told from the start of a sequence until the next bytes are late: after
-// kEscapeWait with nothing more it is the Esc key.
+// kEscapeWait with nothing more it is the Esc key. An application program
+// command (ESC _ ... ESC \\), a graphics terminal's late reply, is no key and
+// is dropped whole.
 #pragma once
 
 #include <chrono>
@@ -47,7 +49,7 @@ class InputDecoder {
     bool waiting() const { return state_ != State::ground && state_ != State::utf8; }
 
   private:
-    enum class State { ground, escape, csi, ss3, linux_function, utf8 };
+    enum class State { ground, escape, csi, ss3, linux_function, utf8, apc, apc_escape };
     void decode(std::uint8_t byte, Clock::time_point now, std::vector<std::uint16_t>& keys);
     void finish_csi(char final_byte, std::vector<std::uint16_t>& keys);
     void finish_ss3(char final_byte, std::vector<std::uint16_t>& keys);

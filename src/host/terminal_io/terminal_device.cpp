@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -32,6 +33,8 @@ struct SavedTerminal {
     int input = -1;
     int output = -1;
     termios settings{};
+    char first[TerminalDevice::kMostGiveBackBytes] = {};
+    volatile sig_atomic_t first_length = 0;
 };
 SavedTerminal g_saved;
 volatile sig_atomic_t g_taken = 0;
@@ -119,8 +122,17 @@ void TerminalDevice::take() {
 void TerminalDevice::give_back() {
     if (!g_taken) return;
     g_taken = 0;
+    write_fully(g_saved.output, g_saved.first, static_cast<std::size_t>(g_saved.first_length));
     write_fully(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1);
     ::tcsetattr(g_saved.input, TCSADRAIN, &g_saved.settings);
+}
+
+void TerminalDevice::set_give_back_first(std::string_view bytes) {
+    // The handler sees either no bytes or all of them.
+    g_saved.first_length = 0;
+    const std::size_t length = std::min(bytes.size(), kMostGiveBackBytes);
+    std::memcpy(g_saved.first, bytes.data(), length);
+    g_saved.first_length = static_cast<sig_atomic_t>(length);
 }
 
 bool TerminalDevice::taken() const {
@@ -135,6 +147,8 @@ void TerminalDevice::give_back_from_signal_handler() {
     // settings come back without waiting for the output to drain.
     const int flags = ::fcntl(g_saved.output, F_GETFL);
     if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags | O_NONBLOCK);
+    write_within(g_saved.output, g_saved.first, static_cast<std::size_t>(g_saved.first_length),
+                 kDyingWriteMilliseconds);
     write_within(g_saved.output, kGiveBackScreen, sizeof kGiveBackScreen - 1, kDyingWriteMilliseconds);
     if (flags >= 0) ::fcntl(g_saved.output, F_SETFL, flags);
     ::tcsetattr(g_saved.input, TCSANOW, &g_saved.settings);
@@ -154,10 +168,19 @@ std::string_view TerminalDevice::read_available() {
     return read_buffer_;
 }
 
+bool TerminalDevice::wait_for_input(int milliseconds) const {
+    pollfd ready{input_, POLLIN, 0};
+    int result;
+    do {
+        result = ::poll(&ready, 1, milliseconds);
+    } while (result < 0 && errno == EINTR);
+    return result > 0;
+}
+
 TerminalSize TerminalDevice::size() const {
     winsize size{};
     if (::ioctl(output_, TIOCGWINSZ, &size) != 0) return {80, 24};
-    return {size.ws_col, size.ws_row};
+    return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
 }  // namespace linetrail::host

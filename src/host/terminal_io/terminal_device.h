@@ -14,6 +14,10 @@ namespace linetrail::host {
 struct TerminalSize {
     int columns = 0;
     int rows = 0;
+    // The text area in pixels, as the terminal tells the kernel; 0 when it
+    // does not.
+    int pixel_width = 0;
+    int pixel_height = 0;
     bool operator==(const TerminalSize&) const = default;
 };
 
@@ -38,7 +42,15 @@ class TerminalDevice {
     void write_all(std::string_view bytes);
     // What has been typed so far; empty when nothing has.
     std::string_view read_available();
+    // Waits up to `milliseconds` for something to read; whether there is.
+    bool wait_for_input(int milliseconds) const;
     TerminalSize size() const;
+
+    // Bytes written first whenever the terminal is given back, a signal's
+    // death included: what takes a front end's pictures out of the
+    // terminal's memory. At most kMostGiveBackBytes; empty for none.
+    static constexpr std::size_t kMostGiveBackBytes = 256;
+    void set_give_back_first(std::string_view bytes);
 
     // For a signal that ends the process: gives the terminal back with
     // async-signal-safe calls only, never waiting on it.

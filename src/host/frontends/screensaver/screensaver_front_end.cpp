@@ -99,6 +99,7 @@ std::unique_ptr<ScreensaverFrontEnd> ScreensaverFrontEnd::open(const FrontEndOpt
     }
     auto front_end = std::unique_ptr<ScreensaverFrontEnd>(new ScreensaverFrontEnd(
         display, window, attributes, options.scale, options.stretch, std::move(broken_pipe_ignored)));
+    front_end->drawer_.set_look(options.look);
     front_end->previous_io_error_handler_ = watch_x_connection_loss(display);
     front_end->errors_ = std::move(errors);
     const std::string layout = front_end->buffer_->unsupported_layout();

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "host/config/display_options.h"
 #include "host/frontends/front_end.h"
 #include "host/frontends/terminal/braille_image.h"
 #include "host/frontends/terminal/cell_frame.h"
 #include "host/frontends/terminal/diff_writer.h"
 #include "host/frontends/terminal/memory_braille.h"
+#include "host/frontends/terminal/pixel_layout.h"
+#include "host/frontends/terminal/pixel_painter.h"
 #include "host/picture/monitor_picture.h"
 #include "host/signals/terminal_signals.h"
 #include "host/terminal_io/input_decoder.h"
@@ -29,7 +32,7 @@ class TerminalFrontEnd : public FrontEnd {
     // one that cannot.
     static bool available(std::string& error);
     // Takes the terminal over; null, with a reason, when it cannot.
-    static std::unique_ptr<TerminalFrontEnd> open(std::string& error);
+    static std::unique_ptr<TerminalFrontEnd> open(const FrontEndOptions& options, std::string& error);
     ~TerminalFrontEnd() override;
 
     std::optional<int> service(pc::VirtualPc& pc, bool frame_due) override;
@@ -41,11 +44,23 @@ class TerminalFrontEnd : public FrontEnd {
     void show_recording(bool recording) override;
 
   private:
-    TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth, StatusArea status_area);
+    TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, ColourDepth depth, StatusArea status_area,
+                     TerminalGraphics graphics);
 
     void handle_signals();
     void type_keys(pc::VirtualPc& pc);
     void present(const pc::VirtualPc& pc);
+    // Draws the picture in pixels; false when it is to be braille cells.
+    bool present_pixels(const pc::VirtualPc& pc);
+    // Inside tmux: kitty's pixels through its passthrough, when it allows
+    // them and the terminal outside is kitty.
+    void use_tmux_passthrough(TerminalGraphics graphics);
+    // Whether tmux shows the pane now, asked now and then.
+    bool tmux_pane_shown();
+    // Takes the pixels away when they are shown, for the braille cells.
+    void leave_pixels();
+    // The text area's size, in pixels too when the terminal told it.
+    TerminalSize pixel_size() const;
     void send_frame();
     void take_again();
     // Shows how to quit in the status area, or takes it away from there.
@@ -74,6 +89,19 @@ class TerminalFrontEnd : public FrontEnd {
     DotSize dots_;
     bool layout_changed_ = true;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+
+    std::optional<PixelPainter> pixels_;  // none: braille cells only
+    bool pixels_shown_ = false;
+    PixelPlacement placed_;
+    std::chrono::steady_clock::time_point last_whole_image_{};
+    bool tmux_pane_shown_ = false;
+    int tmux_top_ = 0;
+    int tmux_left_ = 0;
+    std::chrono::steady_clock::time_point tmux_asked_{};
+    // A cell's size in pixels from the terminal's reply, for a terminal
+    // that does not tell the kernel its pixel size.
+    int reply_cell_width_ = 0;
+    int reply_cell_height_ = 0;
 
     MonitorPicture picture_;
     bool image_current_ = false;  // image_ is of the picture last shown

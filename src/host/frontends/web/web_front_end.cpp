@@ -41,7 +41,7 @@ PacerClock::time_point PageClock::now() {
     return time_point(std::chrono::duration_cast<time_point::duration>(since_load));
 }
 
-WebFrontEnd::WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second)
+WebFrontEnd::WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second, Look look)
     : run_(run),
       pacer_(steps_per_second, clock_),
       work_budget_ms_(kFirstWorkBudgetMs),
@@ -54,6 +54,7 @@ WebFrontEnd::WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second)
     }
     page::claim_keys(codes);
     page::report_speed(steps_per_second);
+    page::report_look(look);
 }
 
 bool WebFrontEnd::frame(double frame_ms) {
@@ -174,13 +175,25 @@ void WebFrontEnd::type_page_keys(pc::VirtualPc& pc, std::uint32_t step) {
 }
 
 void WebFrontEnd::present(const pc::VirtualPc& pc) {
-    render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
+    const bool cursor_lit = cursor_lit_at(std::chrono::steady_clock::now() - started_);
+    const Look look = page::asked_look();
+    if (look != shown_look_) {
+        // Another look paints the whole canvas afresh.
+        shown_width_ = 0;
+        look_picture_.forget();
+        shown_look_ = look;
+    }
+    render_monitor(pc, cursor_lit, screen_);
     const pc::CursorView cursor = pc.cursor();
     if (cursor.visible && cursor.cell_width > 0) {
         page::report_cursor(cursor.column * cursor.cell_width, cursor.row * cursor.cell_height,
                             cursor.cell_width, cursor.cell_height);
     } else {
         page::report_cursor(-1, -1, 0, 0);
+    }
+    if (look != Look::sharp) {
+        look_picture_.present(pc, cursor_lit, look);
+        return;
     }
     rgba_.resize(screen_.pixels.size() * 4);
     for (std::size_t i = 0; i < screen_.pixels.size(); ++i) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host/frontends/web/page_recording.h"
+#include "host/frontends/web/web_look_picture.h"
+#include "host/picture/look.h"
 #include "host/program_run/pacer.h"
 #include "host/program_run/program_run.h"
 #include "pc/virtual_pc.h"
@@ -27,8 +29,9 @@ class PageClock final : public PacerClock {
 class WebFrontEnd {
   public:
     // `steps_per_second` 0 runs as fast as the page goes; the page's speed
-    // control may change it while the run goes on.
-    WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second);
+    // control may change it while the run goes on, and its look control
+    // the look, `look` at first.
+    WebFrontEnd(ProgramRun& run, std::uint32_t steps_per_second, Look look = Look::sharp);
 
     // One of the browser's animation frames, at its time `frame_ms`: the
     // page's keys typed, its speed followed, the steps due run, the monitor
@@ -64,6 +67,8 @@ class WebFrontEnd {
     std::vector<std::uint8_t> rgba_;
     int shown_width_ = 0;
     int shown_height_ = 0;
+    Look shown_look_ = Look::sharp;
+    WebLookPicture look_picture_;
     PageRecording recording_;
 };
 

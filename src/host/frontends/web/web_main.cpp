@@ -33,7 +33,7 @@ struct PageRun {
         : config(machine_config(options)),
           machine(config),
           run(machine, options.keys, options.stop_after.value_or(0)),
-          front_end(run, steps_per_second(options, DisplayKind::window)) {}
+          front_end(run, steps_per_second(options, DisplayKind::window), options.front_end.look) {}
     pc::VirtualPc::Config config;
     pc::VirtualPc machine;
     ProgramRun run;

@@ -18,6 +18,18 @@ EM_JS(void, page_show_message, (const char* line), { linetrailPage.showMessage(U
 EM_JS(void, page_show_picture, (const std::uint8_t* rgba, int width, int height),
       { linetrailPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(double, page_now_ms, (), { return performance.now(); });
+EM_JS(void, page_report_look, (const char* look), { linetrailPage.reportLook(UTF8ToString(look)); });
+EM_JS(int, page_asked_look, (char* buffer, int size), {
+    stringToUTF8(linetrailPage.look, buffer, size);
+    return 0;
+});
+EM_JS(int, page_monitor_box_width, (), { return linetrailPage.monitorBox()[0]; });
+EM_JS(int, page_monitor_box_height, (), { return linetrailPage.monitorBox()[1]; });
+EM_JS(void, page_show_picture_part,
+      (const std::uint8_t* rgba, int width, int height, int x, int y, int canvas_width, int canvas_height), {
+          linetrailPage.showPicturePart(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y,
+                                        canvas_width, canvas_height);
+      });
 EM_JS(int, page_take_key, (char* buffer, int size), {
     const key = linetrailPage.keys.shift();
     if (key === undefined) return -1;
@@ -78,6 +90,25 @@ PageParameters address_parameters() {
 
 void show_message(const std::string& line) {
     page_show_message(line.c_str());
+}
+
+void report_look(Look look) {
+    page_report_look(look_name(look));
+}
+
+Look asked_look() {
+    char name[16] = {};
+    page_asked_look(name, sizeof name);
+    return look_named(name).value_or(Look::sharp);
+}
+
+WindowSize monitor_box() {
+    return {page_monitor_box_width(), page_monitor_box_height()};
+}
+
+void show_picture_part(const std::uint8_t* rgba, int width, int height, int x, int y, int canvas_width,
+                       int canvas_height) {
+    page_show_picture_part(rgba, width, height, x, y, canvas_width, canvas_height);
 }
 
 void show_picture(const std::uint8_t* rgba, int width, int height) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "host/config/page_parameters.h"
+#include "host/picture/look.h"
+#include "host/picture/window_layout.h"
 #include "pc/keyboard_bios.h"
 
 namespace linetrail::host::page {
@@ -52,6 +54,19 @@ struct PageHold {
     std::uint32_t at_step = 0;
 };
 PageHold asked_hold();
+
+// The look the monitor is shown in, for the page's look control (at the
+// start), and the one the page asks for now.
+void report_look(Look look);
+Look asked_look();
+// The monitor's box on the page in the screen's own pixels: the size a look
+// other than sharp is drawn at, so that each of its pixels is one of the
+// screen's. 0x0 while the page has no layout.
+WindowSize monitor_box();
+// Paints the `width` x `height` RGBA pixels `rgba` at `x`, `y` of a
+// monitor canvas of `canvas_width` x `canvas_height`.
+void show_picture_part(const std::uint8_t* rgba, int width, int height, int x, int y, int canvas_width,
+                       int canvas_height);
 
 // The run shown, by its seed (the clock's seconds, 0 to 59), so the page's
 // address can name it.

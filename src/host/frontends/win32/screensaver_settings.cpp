@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/frontends/win32/dialog_layout.h"
+#include "host/frontends/win32/saver_look_setting.h"
 #include "host/text/wide_text.h"
 
 namespace linetrail::host {
@@ -15,6 +16,11 @@ constexpr const wchar_t* kValue = L"Speed";
 constexpr const wchar_t* kDialogClass = L"linetrail settings";
 constexpr int kSpeedEdit = 100;
 constexpr int kSpeedHint = 101;
+constexpr int kLookChoice = 102;
+// The looks in the order the list shows them, and what it calls them.
+constexpr Look kLooks[] = {Look::sharp, Look::whole, Look::crt};
+constexpr const wchar_t* kLookLabels[] = {L"Sharp picture", L"Whole pixels",
+                                          L"Colour monitor: scanlines and glow"};
 
 // The layout, in dialog units as Windows' guidelines give them: margins,
 // the space between related controls, a button's least size, a text box's
@@ -33,6 +39,8 @@ struct Dialog {
     HWND label = nullptr;
     HWND edit = nullptr;
     HWND hint = nullptr;
+    HWND look_label = nullptr;
+    HWND look = nullptr;
     HWND ok = nullptr;
     HWND cancel = nullptr;
     std::unique_ptr<DialogFont> font;
@@ -51,7 +59,8 @@ std::wstring text_of(HWND control) {
 // dialog around them: again whenever a text or the DPI changes.
 void lay_out(Dialog& dialog) {
     const DialogFont& font = *dialog.font;
-    for (const HWND control : {dialog.label, dialog.edit, dialog.hint, dialog.ok, dialog.cancel})
+    for (const HWND control :
+         {dialog.label, dialog.edit, dialog.look_label, dialog.look, dialog.hint, dialog.ok, dialog.cancel})
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
     const std::wstring label = text_of(dialog.label);
     const int button_width = std::max(
@@ -60,8 +69,12 @@ void lay_out(Dialog& dialog) {
     const int buttons = 2 * button_width + font.across(kGap);
     // The edit's border and inner margins beside the widest speed.
     const int edit_width = std::max(font.across(kEditWidth), font.measure(L"00000").width + font.across(6));
-    const int width =
-        std::max({std::min(font.measure(label).width, font.across(kWidestLine)), buttons, edit_width});
+    // The list of looks as wide as its longest, beside its drop-down arrow.
+    int look_width = 0;
+    for (const wchar_t* look : kLookLabels) look_width = std::max(look_width, font.measure(look).width);
+    look_width += ::GetSystemMetrics(SM_CXVSCROLL) + font.across(kButtonPadding);
+    const int width = std::max(
+        {std::min(font.measure(label).width, font.across(kWidestLine)), buttons, edit_width, look_width});
 
     const int left = font.across(kMargin);
     int top = font.down(kMargin);
@@ -69,6 +82,12 @@ void lay_out(Dialog& dialog) {
     ::MoveWindow(dialog.label, left, top, width, label_height, FALSE);
     top += label_height + font.down(kGap);
     ::MoveWindow(dialog.edit, left, top, edit_width, font.down(kEditHeight), FALSE);
+    top += font.down(kEditHeight) + font.down(kGap);
+    const int look_label_height = font.measure(text_of(dialog.look_label), width).height;
+    ::MoveWindow(dialog.look_label, left, top, width, look_label_height, FALSE);
+    top += look_label_height + font.down(kGap) / 2;
+    // A drop-down list's height is its closed box and the list it opens.
+    ::MoveWindow(dialog.look, left, top, look_width, font.down(kEditHeight) * 5, FALSE);
     top += font.down(kEditHeight) + font.down(kGap);
     const int hint_height = font.measure(text_of(dialog.hint), width).height;
     ::MoveWindow(dialog.hint, left, top, width, hint_height, FALSE);
@@ -99,7 +118,9 @@ void accept(Dialog& dialog) {
         return;
     }
     std::string problem;
-    if (!save_saver_speed(*speed, problem)) {
+    const LRESULT chosen = ::SendMessageW(dialog.look, CB_GETCURSEL, 0, 0);
+    const Look look = chosen >= 0 && chosen < 3 ? kLooks[chosen] : Look::sharp;
+    if (!save_saver_speed(*speed, problem) || !save_saver_look(look, problem)) {
         say(dialog, "Not saved: " + problem);
         dialog.status = 1;
         return;
@@ -221,6 +242,15 @@ int run_saver_settings(HWND owner) {
                            SS_NOPREFIX, dialog.window, 0);
     dialog.edit = control(L"EDIT", std::to_wstring(saved_saver_speed()).c_str(),
                           WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, dialog.window, kSpeedEdit);
+    dialog.look_label = control(L"STATIC", L"Look:", SS_NOPREFIX, dialog.window, 0);
+    dialog.look =
+        control(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, dialog.window, kLookChoice);
+    for (const wchar_t* label : kLookLabels)
+        ::SendMessageW(dialog.look, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));
+    const Look saved_look = saved_saver_look();
+    for (int at = 0; at < 3; ++at) {
+        if (kLooks[at] == saved_look) ::SendMessageW(dialog.look, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    }
     dialog.hint = control(L"STATIC", L"", SS_NOPREFIX, dialog.window, kSpeedHint);
     dialog.ok = control(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, dialog.window, IDOK);
     dialog.cancel = control(L"BUTTON", L"Cancel", WS_TABSTOP, dialog.window, IDCANCEL);

@@ -1,6 +1,7 @@
-// The screensaver's one setting, its speed, kept where Windows programs keep
-// a user's settings (HKEY_CURRENT_USER\Software\Linetrail, value Speed), and
-// the small dialog Windows opens from the Screen Saver Settings.
+// The screensaver's speed, kept where Windows programs keep a user's
+// settings (HKEY_CURRENT_USER\Software\Linetrail, value Speed), and the
+// small dialog Windows opens from the Screen Saver Settings, which also
+// chooses the look (saver_look_setting.h).
 #pragma once
 
 #include <windows.h>

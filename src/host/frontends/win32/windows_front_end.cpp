@@ -17,7 +17,7 @@ namespace {
 
 constexpr const wchar_t* kClassName = L"linetrail";
 // The name the launcher and the settings use; a window says how to leave.
-constexpr const wchar_t* kTitle = L"Linetrail - Esc quits";
+constexpr const wchar_t* kTitle = L"Linetrail - Esc quits, F9 look";
 constexpr const wchar_t* kSaverTitle = L"Linetrail";
 constexpr DWORD kWindowedStyle = WS_OVERLAPPEDWINDOW;
 
@@ -74,6 +74,7 @@ std::unique_ptr<WindowsFrontEnd> WindowsFrontEnd::open(const FrontEndOptions& op
     }
     std::unique_ptr<WindowsFrontEnd> front_end(new WindowsFrontEnd(mode, options.scale));
     front_end->stretch_ = options.stretch;
+    front_end->look_ = options.look;
     if (!front_end->create(options, error)) return nullptr;
     // Sleeps as short as the pace needs: Windows' default tick is 15.6 ms.
     front_end->timer_period_set_ = ::timeBeginPeriod(1) == TIMERR_NOERROR;
@@ -246,6 +247,14 @@ bool WindowsFrontEnd::follow_preview_window() {
 
 void WindowsFrontEnd::key_down(LPARAM l_param) {
     const bool repeat = ((l_param >> 30) & 1) != 0;
+    // F9 (scan code 43h, not an extended key) turns to the next look; the
+    // program reads every key and acts on Esc alone. With Ctrl or Alt it is
+    // left to the machine.
+    const pc::ShiftState state = shift_state();
+    if ((l_param >> 16 & 0x1FF) == 0x43 && !state.ctrl && !state.alt) {
+        if (!repeat) change_look();
+        return;
+    }
     const PhysicalKeyAction action =
         translate_windows_key(static_cast<std::uint32_t>(l_param), shift_state());
     switch (action.kind) {
@@ -304,7 +313,25 @@ void WindowsFrontEnd::restore_title() {
     }
 }
 
+void WindowsFrontEnd::change_look() {
+    look_ = next_look(look_);
+    look_picture_.forget();
+    ::InvalidateRect(window_, nullptr, FALSE);
+    const std::string title = std::string("linetrail: the ") + look_name(look_) + " look (F9: the next)";
+    ::SetWindowTextW(window_, wide_text(title).c_str());
+    title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
+}
+
 void WindowsFrontEnd::present(const pc::VirtualPc& pc) {
+    if (look_ != Look::sharp) {
+        RECT client{};
+        ::GetClientRect(window_, &client);
+        const HDC device = ::GetDC(window_);
+        look_picture_.present(device, pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), look_,
+                              {client.right, client.bottom});
+        ::ReleaseDC(window_, device);
+        return;
+    }
     render_monitor(pc, cursor_lit_at(std::chrono::steady_clock::now() - started_), screen_);
     const HDC device = ::GetDC(window_);
     paint(device);
@@ -314,6 +341,10 @@ void WindowsFrontEnd::present(const pc::VirtualPc& pc) {
 void WindowsFrontEnd::paint(HDC device) {
     RECT client{};
     ::GetClientRect(window_, &client);
+    if (look_ != Look::sharp) {
+        look_picture_.repaint(device, {client.right, client.bottom});
+        return;
+    }
     const PictureRect place = stretch_ ? PictureRect{0, 0, client.right, client.bottom}
                                        : picture_rect({client.right, client.bottom}, scale_);
     const auto black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));

@@ -20,6 +20,8 @@
 
 #include "host/config/display_options.h"
 #include "host/frontends/front_end.h"
+#include "host/frontends/win32/windows_look_picture.h"
+#include "host/picture/look.h"
 
 namespace linetrail::host {
 
@@ -47,12 +49,16 @@ class WindowsFrontEnd : public FrontEnd {
     void paint(HDC device);
     void toggle_fullscreen();
     void restore_title();
+    // F9: the next look, said in the title for a while.
+    void change_look();
 
     Mode mode_;
     HWND window_ = nullptr;
     HWND preview_parent_ = nullptr;
     int scale_;
     bool stretch_ = false;  // the picture fills the window, not 4:3
+    Look look_ = Look::sharp;
+    WindowsLookPicture look_picture_;
     std::optional<POINT> first_mouse_;
     bool cursor_hidden_ = false;
     pc::VirtualPc* pc_ = nullptr;  // while service() runs, for the window procedure

@@ -101,9 +101,17 @@ bool start_video(std::string& error) {
     return true;
 }
 
-// The window's name, and how to quit, which nothing else in it says.
-constexpr const char* kTitle = "Linetrail - Esc quits, Shift+F12 records";
+// The window's name, how to quit, how to change the look and how to
+// record, which nothing else in it says.
+constexpr const char* kTitle = "Linetrail - Esc quits, F9 look, Shift+F12 records";
 constexpr const char* kRecordingTitle = "Linetrail - recording, Shift+F12 stops - Esc quits";
+
+// F9 turns to the next look. The program reads every key and acts on Esc
+// alone, so the window may keep this one for itself; with Ctrl or Alt it
+// is left to the machine.
+bool is_look_key(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_F9 && (key.mod & (KMOD_CTRL | KMOD_ALT)) == 0;
+}
 
 // The window's own icon, for the task bar and the window switcher: the
 // installed icon's drawing, at the size desktops ask of a window most.
@@ -179,6 +187,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const FrontEndOptions& opti
     watch_x_connection(window);
     auto front_end = std::unique_ptr<WindowFrontEnd>(
         new WindowFrontEnd(window, options.scale, options.stretch, std::move(broken_pipe_ignored)));
+    front_end->drawer_.set_look(options.look);
     front_end->x_pixels_ = shared_x_pixels(window);
     return front_end;
 }
@@ -247,6 +256,10 @@ bool WindowFrontEnd::handle_events(pc::VirtualPc& pc) {
                 pointer_.mouse_moved(std::chrono::steady_clock::now());
                 break;
             case SDL_KEYDOWN: {
+                if (is_look_key(event.key.keysym)) {
+                    if (event.key.repeat == 0) change_look();
+                    break;
+                }
                 const PhysicalKeyAction action =
                     translate_window_key(event.key.keysym.scancode, event.key.keysym.mod);
                 switch (action.kind) {
@@ -297,6 +310,12 @@ void WindowFrontEnd::tell(const std::string& line) {
     const std::string title = "linetrail: " + line;
     SDL_SetWindowTitle(window_, title.c_str());
     title_shown_until_ = std::chrono::steady_clock::now() + kMessageTime;
+}
+
+void WindowFrontEnd::change_look() {
+    drawer_.set_look(next_look(drawer_.look()));
+    needs_redraw_ = true;
+    tell(std::string("the ") + look_name(drawer_.look()) + " look (F9: the next)");
 }
 
 void WindowFrontEnd::show_recording(bool recording) {

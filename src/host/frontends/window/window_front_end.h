@@ -62,6 +62,8 @@ class WindowFrontEnd : public FrontEnd {
     // F12: saves the screen and says where in the title for a while.
     void take_screenshot(const pc::VirtualPc& pc);
     void restore_title();
+    // F9: the next look, said in the title for a while.
+    void change_look();
     // The surface to draw in: the window's, or a 32-bit one of ours when the
     // window's pixels have another layout.
     SDL_Surface* drawing_surface(SDL_Surface* window_surface);
