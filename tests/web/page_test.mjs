@@ -1071,7 +1071,6 @@ try {
     keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive, record: checkRecording,
     'record-longest': checkLongestRecording, name: checkName, preview: checkPreview, pause: checkPause,
     still: checkStill, look: checkLook };
-    'record-longest': checkLongestRecording, look: checkLook };
   if (!checks[mode]) throw new Error(`unknown mode ${mode}`);
   await checks[mode](browser);
 } catch (error) {

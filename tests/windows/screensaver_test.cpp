@@ -190,144 +190,143 @@ TEST_F(WineScreensaver, SettingsDialogHoldsEveryControlsText) {
     const auto status = settings->wait_for(60s);
     ASSERT_TRUE(status.has_value()) << "the dialog still open a minute after Esc";
     EXPECT_EQ(*status, 0) << settings->errors();
+}
 
-    // The look chosen in the dialog is kept beside the speed, and the full-screen
-    // run draws in it: crt at 1280x1024 is 4 rows a screen row, 1066x800 at
-    // 107,112, black around, with colours the palette has not.
-    TEST_F(WineScreensaver, SettingsKeepTheLookTheFullScreenRunDraws) {
-        // The prefix is shared: the other tests' saver runs in the sharp look.
-        struct LookForgotten {
-            ~LookForgotten() {
-                run_to_end({"wine", "reg", "delete", "HKCU\\Software\\Linetrail", "/v", "Look", "/f"},
-                           wine_options(), 2min);
+// The look chosen in the dialog is kept beside the speed, and the full-screen
+// run draws in it: crt at 1280x1024 is 4 rows a screen row, 1066x800 at
+// 107,112, black around, with colours the palette has not.
+TEST_F(WineScreensaver, SettingsKeepTheLookTheFullScreenRunDraws) {
+    // The prefix is shared: the other tests' saver runs in the sharp look.
+    struct LookForgotten {
+        ~LookForgotten() {
+            run_to_end({"wine", "reg", "delete", "HKCU\\Software\\Linetrail", "/v", "Look", "/f"},
+                       wine_options(), 2min);
+        }
+    } forgotten;
+    const auto settings = start_saver({"/c"});
+    const std::string dialog = wait_for_window("Linetrail settings");
+    ASSERT_FALSE(dialog.empty()) << "no settings dialog";
+    xdotool({"windowfocus", "--sync", dialog});
+    // From the speed to the look, and two down from sharp.
+    xdotool({"key", "--window", dialog, "Tab"});
+    xdotool({"key", "--window", dialog, "Down"});
+    xdotool({"key", "--window", dialog, "Down"});
+    xdotool({"key", "--window", dialog, "Return"});
+    const auto status = settings->wait_for(60s);
+    ASSERT_TRUE(status.has_value()) << "the dialog still open a minute after OK";
+    EXPECT_EQ(*status, 0) << settings->errors();
+    const RunResult query =
+        run_to_end({"wine", "reg", "query", "HKCU\\Software\\Linetrail", "/v", "Look"}, wine_options(), 2min);
+    EXPECT_NE(query.out.find("REG_SZ    crt"), std::string::npos) << query.out;
+
+    const auto saver = start_saver({"/s"});
+    const std::string window = wait_for_saver();
+    ASSERT_FALSE(window.empty()) << "the saver drew nothing";
+    const auto in_crt_look = [&] {
+        const auto shot = shot_of(window);
+        if (!shot || shot->width != 1280 || shot->height != 1024) return false;
+        bool mixed = false;
+        for (int y = 0; y < 1024; ++y) {
+            for (int x = 0; x < 1280; ++x) {
+                const std::uint32_t pixel = shot->at(x, y);
+                const bool inside = x >= 107 && x < 107 + 1066 && y >= 112 && y < 112 + 800;
+                if (!inside && pixel != kBlack) return false;
+                if (inside && pixel != kBlack && pixel != kGreen && pixel != kRed && pixel != kBrown)
+                    mixed = true;
             }
-        } forgotten;
-        const auto settings = start_saver({"/c"});
-        const std::string dialog = wait_for_window("Linetrail settings");
-        ASSERT_FALSE(dialog.empty()) << "no settings dialog";
-        xdotool({"windowfocus", "--sync", dialog});
-        // From the speed to the look, and two down from sharp.
-        xdotool({"key", "--window", dialog, "Tab"});
-        xdotool({"key", "--window", dialog, "Down"});
-        xdotool({"key", "--window", dialog, "Down"});
-        xdotool({"key", "--window", dialog, "Return"});
-        const auto status = settings->wait_for(60s);
-        ASSERT_TRUE(status.has_value()) << "the dialog still open a minute after OK";
-        EXPECT_EQ(*status, 0) << settings->errors();
-        const RunResult query = run_to_end(
-            {"wine", "reg", "query", "HKCU\\Software\\Linetrail", "/v", "Look"}, wine_options(), 2min);
-        EXPECT_NE(query.out.find("REG_SZ    crt"), std::string::npos) << query.out;
+        }
+        return mixed;
+    };
+    EXPECT_TRUE(wait_until(in_crt_look, 60s, 200ms)) << "the full-screen run is not in the crt look";
+    xdotool({"key", "a"});
+    const auto ended = saver->wait_for(60s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 0) << saver->errors();
+}
 
-        const auto saver = start_saver({"/s"});
-        const std::string window = wait_for_saver();
-        ASSERT_FALSE(window.empty()) << "the saver drew nothing";
-        const auto in_crt_look = [&] {
-            const auto shot = shot_of(window);
+// The screen as the full-screen saver shows it: 1280x1024 holds the 4:3
+// picture at 1280x960, centred.
+constexpr PicturePlace kFullScreenPicture{0, 32, 1280, 960};
+
+// The machine a run started at `time` has: the seconds of the clock pick
+// the run, and they are the same in every time zone.
+std::string machine_clock_at(std::time_t time) {
+    std::ostringstream clock;
+    clock << "--clock=00:00:" << std::setw(2) << std::setfill('0') << time % 60;
+    return clock.str();
+}
+
+TEST_F(WineScreensaver, TheFullScreenRunGoesAtTheSpeedTheSettingsSaved) {
+    // The slowest speed: a run that went at the default 300 would be many
+    // steps ahead of it within a second.
+    save_speed_in_dialog("30");
+    ASSERT_EQ(registry_speed(), "0x1e");
+    constexpr int kSpeed = 30;
+
+    const std::time_t launched = std::time(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    const auto saver = start_saver({"/s"});
+    ASSERT_FALSE(wait_for_saver().empty()) << "the saver drew nothing";
+    const std::string window = wait_for_window("Linetrail");
+
+    // The run is the one of the seconds of its start, some time from now
+    // back to the launch; its screens are told apart from the other runs'.
+    std::vector<std::unique_ptr<HeadlessSteps>> runs;
+    for (std::time_t second = launched - 1; second <= std::time(nullptr) + 1; ++second)
+        runs.push_back(std::make_unique<HeadlessSteps>(std::vector<std::string>{machine_clock_at(second)}));
+    std::optional<XwdImage> shot;
+    std::string problem;
+    HeadlessSteps* run = nullptr;
+    int first_step = 0;
+    std::chrono::steady_clock::time_point first_taken;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            first_taken = std::chrono::steady_clock::now();
+            shot = shot_of(window);
             if (!shot || shot->width != 1280 || shot->height != 1024) return false;
-            bool mixed = false;
-            for (int y = 0; y < 1024; ++y) {
-                for (int x = 0; x < 1280; ++x) {
-                    const std::uint32_t pixel = shot->at(x, y);
-                    const bool inside = x >= 107 && x < 107 + 1066 && y >= 112 && y < 112 + 800;
-                    if (!inside && pixel != kBlack) return false;
-                    if (inside && pixel != kBlack && pixel != kGreen && pixel != kRed && pixel != kBrown)
-                        mixed = true;
-                }
-            }
-            return mixed;
-        };
-        EXPECT_TRUE(wait_until(in_crt_look, 60s, 200ms)) << "the full-screen run is not in the crt look";
-        xdotool({"key", "a"});
-        const auto ended = saver->wait_for(60s);
-        ASSERT_TRUE(ended.has_value());
-        EXPECT_EQ(*ended, 0) << saver->errors();
-    }
-
-    // The screen as the full-screen saver shows it: 1280x1024 holds the 4:3
-    // picture at 1280x960, centred.
-    constexpr PicturePlace kFullScreenPicture{0, 32, 1280, 960};
-
-    // The machine a run started at `time` has: the seconds of the clock pick
-    // the run, and they are the same in every time zone.
-    std::string machine_clock_at(std::time_t time) {
-        std::ostringstream clock;
-        clock << "--clock=00:00:" << std::setw(2) << std::setfill('0') << time % 60;
-        return clock.str();
-    }
-
-    TEST_F(WineScreensaver, TheFullScreenRunGoesAtTheSpeedTheSettingsSaved) {
-        // The slowest speed: a run that went at the default 300 would be many
-        // steps ahead of it within a second.
-        save_speed_in_dialog("30");
-        ASSERT_EQ(registry_speed(), "0x1e");
-        constexpr int kSpeed = 30;
-
-        const std::time_t launched = std::time(nullptr);
-        const auto started = std::chrono::steady_clock::now();
-        const auto saver = start_saver({"/s"});
-        ASSERT_FALSE(wait_for_saver().empty()) << "the saver drew nothing";
-        const std::string window = wait_for_window("Linetrail");
-
-        // The run is the one of the seconds of its start, some time from now
-        // back to the launch; its screens are told apart from the other runs'.
-        std::vector<std::unique_ptr<HeadlessSteps>> runs;
-        for (std::time_t second = launched - 1; second <= std::time(nullptr) + 1; ++second)
-            runs.push_back(
-                std::make_unique<HeadlessSteps>(std::vector<std::string>{machine_clock_at(second)}));
-        std::optional<XwdImage> shot;
-        std::string problem;
-        HeadlessSteps* run = nullptr;
-        int first_step = 0;
-        std::chrono::steady_clock::time_point first_taken;
-        ASSERT_TRUE(wait_until(
-            [&] {
-                first_taken = std::chrono::steady_clock::now();
-                shot = shot_of(window);
-                if (!shot || shot->width != 1280 || shot->height != 1024) return false;
-                for (const auto& candidate : runs) {
-                    const std::vector<int> steps =
-                        candidate->steps_shown(*shot, kFullScreenPicture, steps_by(started, kSpeed), problem);
-                    if (steps.empty()) continue;
-                    run = candidate.get();
-                    first_step = steps.back();
-                    return true;
-                }
-                return false;
-            },
-            2min, 200ms))
-            << "the saver never showed the screen of a step a run at " << kSpeed
-            << " steps a second can have reached " << problem;
-        const auto screen = run->snapshot(first_step, problem);
-        ASSERT_TRUE(screen) << problem;
-        EXPECT_EQ(describe_centre_difference(*shot, kFullScreenPicture, *screen), "")
-            << "step " << first_step;
-
-        // Three seconds' steps on, at that pace: a pace is never ahead of real
-        // time, and it makes up at most a moment it fell behind.
-        int later_step = 0;
-        std::chrono::milliseconds taken{0};
-        ASSERT_TRUE(wait_until(
-            [&] {
-                shot = shot_of(window);
-                taken = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - first_taken);
-                if (!shot || shot->width != 1280 || shot->height != 1024) return false;
+            for (const auto& candidate : runs) {
                 const std::vector<int> steps =
-                    run->steps_shown(*shot, kFullScreenPicture, steps_by(started, kSpeed), problem);
-                if (steps.empty()) return false;
-                later_step = steps.front();
-                return later_step >= first_step + 3 * kSpeed;
-            },
-            2min, 500ms))
-            << "the saver did not get three seconds' steps past step " << first_step << " " << problem;
-        EXPECT_LE(later_step - first_step, kSpeed * (taken.count() + 1000) / 1000)
-            << "from step " << first_step << " to " << later_step << " in " << taken.count() << " ms";
+                    candidate->steps_shown(*shot, kFullScreenPicture, steps_by(started, kSpeed), problem);
+                if (steps.empty()) continue;
+                run = candidate.get();
+                first_step = steps.back();
+                return true;
+            }
+            return false;
+        },
+        2min, 200ms))
+        << "the saver never showed the screen of a step a run at " << kSpeed
+        << " steps a second can have reached " << problem;
+    const auto screen = run->snapshot(first_step, problem);
+    ASSERT_TRUE(screen) << problem;
+    EXPECT_EQ(describe_centre_difference(*shot, kFullScreenPicture, *screen), "") << "step " << first_step;
 
-        xdotool({"key", "a"});
-        const auto ended = saver->wait_for(60s);
-        ASSERT_TRUE(ended.has_value());
-        EXPECT_EQ(*ended, 0) << saver->errors();
-    }
+    // Three seconds' steps on, at that pace: a pace is never ahead of real
+    // time, and it makes up at most a moment it fell behind.
+    int later_step = 0;
+    std::chrono::milliseconds taken{0};
+    ASSERT_TRUE(wait_until(
+        [&] {
+            shot = shot_of(window);
+            taken = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                          first_taken);
+            if (!shot || shot->width != 1280 || shot->height != 1024) return false;
+            const std::vector<int> steps =
+                run->steps_shown(*shot, kFullScreenPicture, steps_by(started, kSpeed), problem);
+            if (steps.empty()) return false;
+            later_step = steps.front();
+            return later_step >= first_step + 3 * kSpeed;
+        },
+        2min, 500ms))
+        << "the saver did not get three seconds' steps past step " << first_step << " " << problem;
+    EXPECT_LE(later_step - first_step, kSpeed * (taken.count() + 1000) / 1000)
+        << "from step " << first_step << " to " << later_step << " in " << taken.count() << " ms";
+
+    xdotool({"key", "a"});
+    const auto ended = saver->wait_for(60s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 0) << saver->errors();
+}
 
 }  // namespace
 }  // namespace linetrail::test_support
