@@ -810,6 +810,8 @@ async function checkStill(browser) {
   else if (phoneHint && overlaps(phonePlay, phoneHint)) fail(`phone: Play ${JSON.stringify(phonePlay)} covers the hint`);
   console.log(`still at step ${stillAt}, the command line's picture, Play at ${JSON.stringify(play)} ` +
     `(picture ${JSON.stringify(picture)}; on a phone ${JSON.stringify(phonePlay)}); the Pause key: step ${after}`);
+}
+
 // The canvas's pixels against the look's rule worked out here from the
 // snapshot, in plain arithmetic: the manual's crt formula and whole rule.
 async function lookMismatches(page, look, snapshot) {
