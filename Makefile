@@ -1,6 +1,8 @@
 # Task runner around CMake. `make run` and `make test` work on a fresh machine.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+# make web: the address the page will be served from, ending in /, for its link preview.
+PAGE_URL ?=
 FUZZ_SECONDS ?= 60
 FUZZERS := option_parser key_list input_decoder
 
@@ -89,11 +91,13 @@ libretro: deps
 	@echo "build-libretro/linetrail_libretro.so is ready: retroarch -L build-libretro/linetrail_libretro.so"
 
 # Debian's emscripten finds its JavaScript modules (acorn) through NODE_PATH
-# when the node on the PATH is not Debian's own.
-web: deps
-	NODE_PATH=/usr/share/nodejs cmake --preset web
+# when the node on the PATH is not Debian's own. The native program draws
+# the picture a shared link to the page shows.
+web: deps build-program
+	NODE_PATH=/usr/share/nodejs cmake --preset web -DLINETRAIL_SNAPSHOT_PROGRAM=$(CURDIR)/build/linetrail \
+	  -DLINETRAIL_PAGE_URL=$(PAGE_URL)
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
-	@echo "build-web/linetrail.html is ready: open it in a browser"
+	@echo "build-web/linetrail.html is ready (with linetrail-preview.png beside it): open it in a browser"
 
 # The Windows programs, cross-built with MinGW-w64: build-windows/linetrail.exe.
 windows: deps-windows

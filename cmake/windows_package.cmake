@@ -25,8 +25,8 @@ endforeach()
 
 # The libretro core too, where libretro.h was found: RetroArch on Windows
 # loads the DLL from its cores folder and reads the .info beside the others.
-set(zipped_programs linetrail linetrail_saver)
-set(zipped_files linetrail.exe linetrail.scr)
+set(zipped_programs linetrail linetrail_launcher linetrail_saver)
+set(zipped_files linetrail.exe linetrailw.exe linetrail.scr)
 set(zipped_extras)
 if(TARGET linetrail_libretro)
   list(APPEND zipped_programs linetrail_libretro)
@@ -51,11 +51,11 @@ add_custom_target(linetrail_windows_zip ALL DEPENDS ${LINETRAIL_WINDOWS_ZIP})
 find_program(LINETRAIL_MAKENSIS makensis)
 if(LINETRAIL_MAKENSIS)
   add_custom_command(OUTPUT ${LINETRAIL_WINDOWS_SETUP}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:linetrail> $<TARGET_FILE:linetrail_saver>
-      ${LINETRAIL_WINDOWS_SETUP_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:linetrail> $<TARGET_FILE:linetrail_launcher>
+      $<TARGET_FILE:linetrail_saver> ${LINETRAIL_WINDOWS_SETUP_DIR}
     COMMAND ${LINETRAIL_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DFILES=${LINETRAIL_WINDOWS_SETUP_DIR}
       -DOUTFILE=${LINETRAIL_WINDOWS_SETUP} ${PROJECT_SOURCE_DIR}/data/windows/linetrail.nsi
-    DEPENDS linetrail linetrail_saver ${PROJECT_SOURCE_DIR}/data/windows/linetrail.nsi
+    DEPENDS linetrail linetrail_launcher linetrail_saver ${PROJECT_SOURCE_DIR}/data/windows/linetrail.nsi
       ${PROJECT_SOURCE_DIR}/data/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
     VERBATIM)
   add_custom_target(linetrail_windows_setup ALL DEPENDS ${LINETRAIL_WINDOWS_SETUP})

@@ -154,6 +154,26 @@ TEST(Pacer, StartsOverAfterALongStallInsteadOfRacing) {
     EXPECT_EQ(clock.since_start() - stalled_at, frame_start(1));
 }
 
+// A pause shorter than the lag it would start over after: the steps go on
+// at their pace from where the run stood, not in a rush to make up the
+// pause.
+TEST(Pacer, StartedOverAfterAPauseGoesOnAtItsPaceFromThen) {
+    FakeClock clock;
+    Pacer pacer(60, clock);
+    for (std::uint32_t step = 1; step <= 6; ++step) pacer.pace(step);
+    EXPECT_EQ(clock.since_start(), milliseconds(100));
+    clock.pass(milliseconds(200));  // paused, under Pacer::kLargestLag
+    pacer.start_over();
+    const auto resumed_at = clock.since_start();
+    // Step 7 is due at once; each after it a sixtieth of a second later.
+    EXPECT_TRUE(pacer.may_run(7));
+    pacer.pace(7);
+    EXPECT_EQ(clock.since_start(), resumed_at);
+    EXPECT_FALSE(pacer.may_run(8));
+    pacer.pace(8);
+    EXPECT_EQ(clock.since_start() - resumed_at, nanoseconds(1'000'000'000 / 60));
+}
+
 TEST(Pacer, AtMaxNeverSleeps) {
     FakeClock clock;
     Pacer pacer(0, clock);

@@ -17,6 +17,13 @@
 //   node page_test.mjs axe     PAGE LINETRAIL QUERY   no accessibility violations, running,
 //        with the controls shown and after Stop
 //   node page_test.mjs responsive PAGE LINETRAIL QUERY the page answers while the run goes flat out
+//   node page_test.mjs name    PAGE LINETRAIL QUERY   the page's name and what it is, shown above the picture
+//   node page_test.mjs preview PAGE LINETRAIL QUERY   the link preview's tags, and its picture beside the
+//        page: the command line's --snapshot with QUERY's options
+//   node page_test.mjs pause   PAGE LINETRAIL QUERY   the steps go on; Pause and the Pause key stop them,
+//        Resume and Play go on, and none of it reaches the program
+//   node page_test.mjs still   PAGE LINETRAIL QUERY   with reduced motion asked for, paused on the picture
+//        after QUERY's stop-after steps, with Play
 //   node page_test.mjs record PAGE LINETRAIL QUERY STEPS_SCRIPT
 //        Record by keyboard, pressed twice, then once more until the run's
 //        end: each file saved from the page decodes (Pillow, through
@@ -95,13 +102,11 @@ async function decodePng(browser, png) {
 }
 
 // Compares the screenshot with the snapshot at the centre of each of the
-// snapshot's pixels as the page scales it into the viewport (4:3, centred).
+// snapshot's pixels as the page scales it into the picture's box (where the
+// page put its canvas, from screenshotOf).
 // `skip(x, y)` leaves out snapshot pixels the page draws over on purpose.
 function comparePictures(shot, snapshot, skip = () => false) {
-  const width = Math.min(shot.width, (shot.height * 4) / 3);
-  const height = (width * 3) / 4;
-  const left = (shot.width - width) / 2;
-  const top = (shot.height - height) / 2;
+  const { left, top, width, height } = shot.picture;
   let mismatches = 0;
   let first = null;
   for (let y = 0; y < snapshot.height; ++y) {
@@ -137,6 +142,16 @@ async function startServer() {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { server, asked, base: `http://127.0.0.1:${server.address().port}/linetrail.html` };
+}
+
+// The page as the visitor sees it, decoded, with the box its picture fills.
+async function screenshotOf(browser, page) {
+  const picture = await page.evaluate(() => {
+    const box = document.getElementById('monitor').getBoundingClientRect();
+    return { left: box.left, top: box.top, width: box.width, height: box.height };
+  });
+  const shot = await decodePng(browser, await page.screenshot({ type: 'png' }));
+  return { ...shot, picture };
 }
 
 const pageAddress = pathToFileURL(path.resolve(pagePath)).href;
@@ -194,7 +209,7 @@ async function checkPixels(browser, base, settle = async () => {}) {
     fail(`expected the screen held after step ${stopAfter}, got ${seen.state} after ${seen.steps}`);
     return;
   }
-  const shot = await decodePng(browser, await page.screenshot({ type: 'png' }));
+  const shot = await screenshotOf(browser, page);
   await withSnapshot(commandLineOptions(query), async (snapshotPng) => {
     const snapshot = await decodePng(browser, snapshotPng);
     const { mismatches, first } = comparePictures(shot, snapshot);
@@ -238,7 +253,7 @@ async function checkKeys(browser) {
 // screen, and the page offers to run again.
 async function checkTextScreenAfterEnd(browser, page, seen) {
   const keys = seen.typed.map((key) => `${key.step}:${key.ctrlBreak ? 'ctrl-break' : keyWordText(key.word)}`);
-  const shot = await decodePng(browser, await page.screenshot({ type: 'png' }));
+  const shot = await screenshotOf(browser, page);
   const again = await page.evaluate(() => {
     const button = document.getElementById('again');
     // With its focus ring, which stands off the button.
@@ -259,10 +274,7 @@ async function checkTextScreenAfterEnd(browser, page, seen) {
     const snapshot = await decodePng(browser, snapshotPng);
     // The page draws the blinking cursor, which a snapshot leaves out, and
     // the run-again button over the picture.
-    const width = Math.min(shot.width, (shot.height * 4) / 3);
-    const height = (width * 3) / 4;
-    const left = (shot.width - width) / 2;
-    const top = (shot.height - height) / 2;
+    const { left, top, width, height } = shot.picture;
     const scaleX = width / snapshot.width;
     const scaleY = height / snapshot.height;
     const underCursor = (x, y) => seen.cursor && x >= seen.cursor.left && x < seen.cursor.left + seen.cursor.width &&
@@ -297,7 +309,7 @@ async function waitFor(page, predicate, ...values) {
 }
 
 // The controls a visitor works, in the order Tab reaches them.
-const kControls = ['stop', 'run', 'show-run', 'speed', 'look', 'fullscreen', 'share', 'record'];
+const kControls = ['stop', 'pause', 'run', 'show-run', 'speed', 'look', 'fullscreen', 'share', 'record'];
 
 async function checkAbout(browser) {
   const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
@@ -394,12 +406,15 @@ async function checkLayout(browser) {
     const { page } = await openPage(browser, query, pageAddress, screen);
     await waitForState(page, ['running', 'held']);
     const box = await boxOf(page, 'monitor');
-    const width = Math.min(screen.width, (screen.height * 4) / 3);
+    // The room below the page's name, from the whole pixel under it.
+    const above = Math.ceil((await boxOf(page, 'about')).bottom);
+    const room = screen.height - above;
+    const width = Math.min(screen.width, (room * 4) / 3);
     const height = (width * 3) / 4;
     const near = (a, b) => Math.abs(a - b) <= 1;
     const ok = near(box.right - box.left, width) && near(box.bottom - box.top, height) &&
-      near(box.left, (screen.width - width) / 2) && near(box.top, (screen.height - height) / 2);
-    if (!ok) fail(`${name}: the picture is at ${JSON.stringify(box)}, expected ${width}x${height} centred`);
+      near(box.left, (screen.width - width) / 2) && near(box.top, above + (room - height) / 2);
+    if (!ok) fail(`${name}: the picture is at ${JSON.stringify(box)}, expected ${width}x${height} centred below ${above}`);
     console.log(`${name} ${screen.width}x${screen.height}: the picture ${box.right - box.left}x${box.bottom - box.top} ` +
       `at (${box.left}, ${box.top})`);
     await page.close();
@@ -438,7 +453,7 @@ async function checkTouch(browser) {
 }
 
 async function heldPicture(browser, page) {
-  return decodePng(browser, await page.screenshot({ type: 'png' }));
+  return screenshotOf(browser, page);
 }
 
 async function checkPicker(browser) {
@@ -650,6 +665,193 @@ async function checkServedPixels(browser) {
   } finally {
     server.close();
   }
+}
+
+// The page's name and one line of what it is, above the picture, never over
+// it, on a wide screen and on a phone (axe checks their contrast).
+async function checkName(browser) {
+  for (const name of ['wide', 'phone']) {
+    const screen = kScreens[name];
+    const { page } = await openPage(browser, query, pageAddress, screen);
+    await waitForState(page, ['running']);
+    const about = await boxOf(page, 'about');
+    const picture = await boxOf(page, 'monitor');
+    const said = await page.evaluate(() => ({
+      heading: document.querySelector('h1')?.textContent.trim() ?? '',
+      headingInside: document.getElementById('about').contains(document.querySelector('h1')),
+      text: document.getElementById('about').textContent.replace(/\s+/g, ' ').trim(),
+    }));
+    if (!about) {
+      fail(`${name}: the page's name is not shown`);
+      continue;
+    }
+    if (said.heading !== 'Linetrail' || !said.headingInside) fail(`${name}: the heading is "${said.heading}"`);
+    if (!/line/i.test(said.text.replace(said.heading, '')) || said.text.length < 30) {
+      fail(`${name}: "${said.text}" does not say what the page is`);
+    }
+    if (overlaps(about, picture)) fail(`${name}: the name ${JSON.stringify(about)} covers the picture ${JSON.stringify(picture)}`);
+    if (about.top < 0 || about.right > screen.width + 0.5) fail(`${name}: the name is off the screen: ${JSON.stringify(about)}`);
+    // One line on a wide screen: the whole of it in a row above the picture.
+    const row = await page.evaluate(() => {
+      const heading = document.querySelector('#about h1').getBoundingClientRect();
+      const lines = [...document.querySelector('#about span').getClientRects()];
+      return { lines: lines.length, level: lines.length > 0 && lines[0].top < heading.bottom && heading.top < lines[0].bottom };
+    });
+    if (name === 'wide' && (row.lines !== 1 || !row.level)) fail(`wide: the name and its line are not one row: ${JSON.stringify(row)}`);
+    for (const violation of await axeViolations(page)) fail(`${name}: ${violation}`);
+    console.log(`${name}: "${said.text}" at ${JSON.stringify(about)}, the picture below from ${picture.top}`);
+    await page.close();
+  }
+}
+
+// What a shared link shows: Open Graph and Twitter card tags, and their
+// picture beside the page, the command line's own snapshot.
+async function checkPreview(browser) {
+  const { page } = await openPage(browser, '', pageAddress, kScreens.wide);
+  await waitForState(page, ['running']);
+  const tags = await page.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll('meta[property^="og:"], meta[name^="twitter:"]')]
+      .map((meta) => [meta.getAttribute('property') ?? meta.getAttribute('name'), meta.content])));
+  for (const name of ['og:type', 'og:title', 'og:description', 'og:image', 'og:image:width', 'og:image:height',
+    'og:image:alt', 'twitter:card', 'twitter:title', 'twitter:description', 'twitter:image', 'twitter:image:alt']) {
+    if (!tags[name]) fail(`no ${name}`);
+  }
+  if (tags['twitter:card'] !== 'summary_large_image') fail(`twitter:card is ${tags['twitter:card']}`);
+  if (!/linetrail/i.test(tags['og:title'] ?? '')) fail(`og:title is "${tags['og:title']}"`);
+  if (tags['og:image'] !== tags['twitter:image']) fail('the two cards name different pictures');
+  if (/^data:/.test(tags['og:image'] ?? '')) fail('the preview is inlined, which the sites that show it ignore');
+  // Named relative to the page, unless the build was told where it is served.
+  const file = fileURLToPath(new URL(tags['og:image'].replace(/^https?:\/\/.*\//, ''), pageAddress));
+  if (!fs.existsSync(file)) {
+    fail(`the preview ${tags['og:image']} is not beside the page (${file})`);
+    return;
+  }
+  const preview = await decodePng(browser, fs.readFileSync(file));
+  if (String(preview.width) !== tags['og:image:width'] || String(preview.height) !== tags['og:image:height']) {
+    fail(`the preview is ${preview.width}x${preview.height}, its tags say ${tags['og:image:width']}x${tags['og:image:height']}`);
+  }
+  await withSnapshot(commandLineOptions(query), async (snapshotPng) => {
+    const snapshot = await decodePng(browser, snapshotPng);
+    const same = snapshot.width === preview.width && snapshot.height === preview.height &&
+      snapshot.pixels.every((value, index) => value === preview.pixels[index]);
+    if (!same) fail(`the preview is not linetrail ${commandLineOptions(query).join(' ')}'s snapshot`);
+  });
+  console.log(`${Object.keys(tags).length} tags; the preview ${tags['og:image']}, ${preview.width}x${preview.height}, ` +
+    `is the command line's snapshot`);
+}
+
+// The page's steps, once a few animation frames have gone by.
+async function stepsAfterFrames(page, frames) {
+  return page.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const next = () => (--left <= 0 ? resolve(linetrailPage.steps) : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), frames);
+}
+
+async function waitForMoreSteps(page, than) {
+  await waitFor(page, (steps) => linetrailPage.steps > steps, than);
+  return page.evaluate(() => linetrailPage.steps);
+}
+
+// Stands still: the same steps after a good many frames, which at 300 steps
+// a second would otherwise be a hundred steps on.
+async function checkStandsStill(page, what) {
+  const at = await page.evaluate(() => linetrailPage.steps);
+  const later = await stepsAfterFrames(page, 30);
+  if (later !== at) fail(`${what}: the run went on from step ${at} to ${later}`);
+  return at;
+}
+
+async function checkPause(browser) {
+  const { page } = await openPage(browser, query, pageAddress, kScreens.wide);
+  await waitForState(page, ['running']);
+  // The steps as the run goes.
+  const first = await waitForMoreSteps(page, 0);
+  const second = await waitForMoreSteps(page, first);
+  // Pause, from the controls.
+  await page.keyboard.press('F12');
+  await waitFor(page, () => !document.getElementById('controls').hidden);
+  await page.click('#pause');
+  await waitFor(page, () => linetrailPage.paused);
+  const pausedAt = await checkStandsStill(page, 'paused');
+  const label = await page.evaluate(() => document.getElementById('pause').textContent);
+  if (label !== 'Resume') fail(`the paused control says "${label}"`);
+  if (await boxOf(page, 'play')) fail('Play beside the controls, which have Resume');
+  // Resume, from the controls.
+  await page.click('#pause');
+  const resumed = await waitForMoreSteps(page, pausedAt);
+  // The Pause key, which the page keeps: the PC's own held the machine.
+  await page.click('#monitor');
+  await waitFor(page, () => document.getElementById('controls').hidden);
+  await page.keyboard.press('Pause');
+  await waitFor(page, () => linetrailPage.paused);
+  const keyPausedAt = await checkStandsStill(page, 'paused by the key');
+  await page.keyboard.press('Pause');
+  const keyResumed = await waitForMoreSteps(page, keyPausedAt);
+  // Paused with the controls away, Play is shown and goes on.
+  await page.keyboard.press('Pause');
+  await waitFor(page, () => linetrailPage.paused);
+  if (!(await boxOf(page, 'play'))) fail('no Play button while paused');
+  const playedFrom = await checkStandsStill(page, 'paused again');
+  await page.click('#play');
+  const played = await waitForMoreSteps(page, playedFrom);
+  const typed = await page.evaluate(() => linetrailPage.typed);
+  if (typed.length !== 0) fail(`pausing reached the program: ${JSON.stringify(typed)}`);
+  const hint = await page.evaluate(() => document.getElementById('hint').textContent.replace(/\s+/g, ' '));
+  if (!/Pause\b.*pauses and resumes/.test(hint)) fail(`the key hint does not name the Pause key: "${hint}"`);
+  console.log(`steps ${first}, ${second}; paused at ${pausedAt}, resumed to ${resumed}; the Pause key at ` +
+    `${keyPausedAt}, again to ${keyResumed}; Play from ${playedFrom} to ${played}; nothing typed`);
+}
+
+// A visitor who asks for less motion: the page starts paused, on the
+// picture after QUERY's stop-after steps, exactly the command line's, with
+// Play.
+async function checkStill(browser) {
+  const stillAt = Number(new URLSearchParams(query).get('stop-after'));
+  const pageQuery = [...new URLSearchParams(query)].filter(([name]) => name !== 'stop-after')
+    .map(([name, value]) => `${name}=${value}`).join('&');
+  const { page } = await openPage(browser, pageQuery, pageAddress, kScreens.wide,
+    (opened) => opened.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]));
+  await waitForState(page, ['running']);
+  await waitFor(page, (at) => linetrailPage.steps === at, stillAt);
+  await checkStandsStill(page, 'reduced motion');
+  const play = await boxOf(page, 'play');
+  const picture = await boxOf(page, 'monitor');
+  if (!play) {
+    fail('no Play button on the still picture');
+    return;
+  }
+  const label = await page.evaluate(() => document.getElementById('play').textContent);
+  if (label !== 'Play') fail(`the button says "${label}"`);
+  if (overlaps(play, picture)) fail(`wide: Play ${JSON.stringify(play)} covers the picture ${JSON.stringify(picture)}`);
+  const shot = await screenshotOf(browser, page);
+  await withSnapshot([...commandLineOptions(pageQuery), `--stop-after=${stillAt}`], async (snapshotPng) => {
+    const snapshot = await decodePng(browser, snapshotPng);
+    const { mismatches, first } = comparePictures(shot, snapshot);
+    if (mismatches !== 0) fail(`the still picture: ${mismatches} pixels differ from step ${stillAt}, first ${first}`);
+  });
+  for (const violation of await axeViolations(page)) fail(`paused: ${violation}`);
+  // By keyboard, the Pause key the hint names starts it (the PC's keys,
+  // Tab among them, are the program's while a run is on).
+  await page.keyboard.press('Pause');
+  const after = await waitForMoreSteps(page, stillAt);
+  if (await boxOf(page, 'play')) fail('Play is still shown once the run goes');
+  const typed = await page.evaluate(() => linetrailPage.typed);
+  if (typed.length !== 0) fail(`starting reached the program: ${JSON.stringify(typed)}`);
+  // On a phone, Play goes in the room under the picture, clear of it and of the hint.
+  const phone = await openPage(browser, pageQuery, pageAddress, kScreens.phone,
+    (opened) => opened.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]));
+  await waitForState(phone.page, ['running']);
+  await waitFor(phone.page, (at) => linetrailPage.steps === at, stillAt);
+  const phonePlay = await boxOf(phone.page, 'play');
+  const phonePicture = await boxOf(phone.page, 'monitor');
+  const phoneHint = await boxOf(phone.page, 'hint');
+  if (!phonePlay) fail('phone: no Play button');
+  else if (overlaps(phonePlay, phonePicture)) fail(`phone: Play ${JSON.stringify(phonePlay)} covers the picture`);
+  else if (phoneHint && overlaps(phonePlay, phoneHint)) fail(`phone: Play ${JSON.stringify(phonePlay)} covers the hint`);
+  console.log(`still at step ${stillAt}, the command line's picture, Play at ${JSON.stringify(play)} ` +
+    `(picture ${JSON.stringify(picture)}; on a phone ${JSON.stringify(phonePlay)}); the Pause key: step ${after}`);
 }
 
 // The canvas's pixels against the look's rule worked out here from the
@@ -911,7 +1113,8 @@ try {
   const checks = { pixels: checkPixels, served: checkServedPixels, keys: checkKeys, refuses: checkRefusal,
     about: checkAbout, hint: checkHint, layout: checkLayout, touch: checkTouch, picker: checkPicker,
     keyboard: checkKeyboard, axe: checkAxe, responsive: checkResponsive, record: checkRecording,
-    'record-longest': checkLongestRecording, look: checkLook, address: checkAddress };
+    'record-longest': checkLongestRecording, name: checkName, preview: checkPreview, pause: checkPause,
+    still: checkStill, look: checkLook, address: checkAddress };
   if (!checks[mode]) throw new Error(`unknown mode ${mode}`);
   await checks[mode](browser);
 } catch (error) {

@@ -40,6 +40,7 @@ TEST(WindowsZip, HoldsBothProgramsTheLibretroCoreAndTextsWithWindowsLineEnds) {
     expected += "linetrail_libretro.dll " + size(kBuild / "linetrail_libretro.dll") + " -\n" +
                 "linetrail_libretro.info " + size(LINETRAIL_LIBRETRO_INFO) + " -\n";
 #endif
+    expected += "linetrailw.exe " + size(kBuild / "linetrailw.exe") + " -\n";
     EXPECT_EQ(listed.out, expected);
 }
 
@@ -49,6 +50,7 @@ TEST(WindowsInstaller, PutsEveryFileInPlaceAndItsUninstallerTakesThemAway) {
     const fs::path folder = drive / "Program Files" / "linetrail";
     const std::vector<fs::path> installed{
         folder / "linetrail.exe",
+        folder / "linetrailw.exe",
         folder / "README.txt",
         folder / "LICENSE.txt",
         folder / "uninstall.exe",
@@ -67,6 +69,27 @@ TEST(WindowsInstaller, PutsEveryFileInPlaceAndItsUninstallerTakesThemAway) {
     EXPECT_EQ(listed.exit_status, 0) << listed.err;
     EXPECT_NE(listed.out.find("UninstallString"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("DisplayName    REG_SZ    linetrail"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("Publisher    REG_SZ    The linetrail authors"), std::string::npos)
+        << listed.out;
+    // The size Apps shows, in KiB: what was installed, to the KiB or so
+    // each file rounds up to.
+    std::uintmax_t bytes = 0;
+    for (const fs::path& file : installed) {
+        if (file.extension() != ".lnk") bytes += fs::file_size(file);
+    }
+    const std::size_t size_at = listed.out.find("EstimatedSize    REG_DWORD    0x");
+    ASSERT_NE(size_at, std::string::npos) << listed.out;
+    const unsigned long kib = std::stoul(listed.out.substr(size_at + 32), nullptr, 16);
+    EXPECT_GE(kib, bytes / 1024) << listed.out;
+    EXPECT_LE(kib, bytes / 1024 + installed.size()) << listed.out;
+    // No web addresses: the project has none to give.
+    EXPECT_EQ(listed.out.find("URLInfoAbout"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("HelpLink"), std::string::npos) << listed.out;
+    // The Start menu runs the windowed launcher, with the program's icon.
+    const std::string shortcut = read_file(drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" /
+                                           "Programs" / "linetrail.lnk");
+    EXPECT_NE(shortcut.find("linetrailw.exe"), std::string::npos)
+        << "the shortcut does not start linetrailw.exe";
 
     // The uninstaller runs from a copy of itself, so it can remove the
     // original: done when everything is gone.

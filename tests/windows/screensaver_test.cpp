@@ -177,6 +177,46 @@ TEST_F(WineScreensaver, SettingsKeepTheSpeedTheFullScreenRunReads) {
     EXPECT_EQ(*ended, 0) << saver->errors();
 }
 
+// Every control of the settings dialog holds its whole text in the font
+// it is drawn in, inside the dialog and clear of the others, as an outside
+// program measures them (dialog-fit.exe): at first, and once the dialog has
+// said why a speed was refused.
+TEST_F(WineScreensaver, SettingsDialogHoldsEveryControlsText) {
+    const auto settings = start_saver({"/c"});
+    const std::string dialog = wait_for_window("Linetrail settings");
+    ASSERT_FALSE(dialog.empty()) << "no settings dialog";
+    const auto measure = [&] {
+        const auto fit = start(LINETRAIL_DIALOG_FIT, {"Linetrail settings"});
+        const auto status = fit->wait_for(2min);
+        EXPECT_TRUE(status.has_value()) << "dialog-fit did not end";
+        EXPECT_EQ(status.value_or(-1), 0) << fit->output() << fit->errors();
+        return without_carriage_returns(fit->output());
+    };
+    const std::string first = measure();
+    EXPECT_NE(first.find("\"Speed, in steps a second (30 to 3000; 300 is the original pace):\""),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("Button \"Cancel\""), std::string::npos) << first;
+
+    xdotool({"windowfocus", "--sync", dialog});
+    xdotool({"key", "--window", dialog, "ctrl+a"});
+    xdotool({"type", "--window", dialog, "9999"});
+    xdotool({"key", "--window", dialog, "Return"});
+    std::string refused;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            refused = measure();
+            return refused.find("The speed is a whole number from 30 to 3000.") != std::string::npos;
+        },
+        2min, 200ms))
+        << refused;
+
+    xdotool({"key", "--window", dialog, "Escape"});
+    const auto status = settings->wait_for(60s);
+    ASSERT_TRUE(status.has_value()) << "the dialog still open a minute after Esc";
+    EXPECT_EQ(*status, 0) << settings->errors();
+}
+
 // The look chosen in the dialog is kept beside the speed, and the full-screen
 // run draws in it: crt at 1280x1024 is 4 rows a screen row, 1066x800 at
 // 107,112, black around, with colours the palette has not.

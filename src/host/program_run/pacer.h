@@ -46,6 +46,10 @@ class Pacer {
     // From the next step on, `steps_per_second` (0: as fast as it goes),
     // counted from that step's time.
     void change_speed(std::uint32_t steps_per_second);
+    // The pace counts again from the next step, due as soon as it is asked
+    // about: after a pause the run goes on at its speed, never racing to
+    // make up the time it stood still.
+    void start_over() { restart_ = true; }
 
   private:
     // When `step` may run; the pace starts over from `now` first when it

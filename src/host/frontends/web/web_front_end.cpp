@@ -63,9 +63,14 @@ bool WebFrontEnd::frame(double frame_ms) {
         follow_page_speed();
         follow_record_button();
         adapt_work_budget(frame_ms);
-        // The budget counts from the frame's start: whatever the browser did
-        // before handing over is part of the frame too.
-        run_due_steps(std::max(frame_ms + work_budget_ms_, page::now_ms() + 1.0));
+        const page::PageHold hold = page::asked_hold();
+        if (hold.paused) {
+            run_held_steps(hold.at_step);
+        } else {
+            // The budget counts from the frame's start: whatever the browser
+            // did before handing over is part of the frame too.
+            run_due_steps(std::max(frame_ms + work_budget_ms_, page::now_ms() + 1.0));
+        }
         page::report_steps(run_.steps_done());
     }
     if (run_.ended() && !reported_end_) {
@@ -104,6 +109,13 @@ void WebFrontEnd::run_due_steps(double deadline_ms) {
     }
     // A run at its stop ends at once, and the page holds its screen.
     if (run_.at_stop()) run_.run_to_end();
+}
+
+void WebFrontEnd::run_held_steps(std::uint32_t at_step) {
+    // Keys typed while paused wait in the machine's keyboard buffer for the
+    // program's next key test; the pace counts again once the run goes on.
+    if (run_.steps_done() < at_step && run_.run_to(at_step) && run_.at_stop()) run_.run_to_end();
+    pacer_.start_over();
 }
 
 void WebFrontEnd::follow_record_button() {

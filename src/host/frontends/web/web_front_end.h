@@ -43,6 +43,8 @@ class WebFrontEnd {
 
   private:
     void run_due_steps(double deadline_ms);
+    // Paused: the run stands at `at_step`, reached at once if it is not there yet.
+    void run_held_steps(std::uint32_t at_step);
     void follow_page_speed();
     void adapt_work_budget(double frame_ms);
     void type_page_keys(pc::VirtualPc& pc, std::uint32_t step);

@@ -40,6 +40,7 @@ EM_JS(void, page_claim_keys, (const char* codes), { linetrailPage.claimKeys(UTF8
 EM_JS(void, page_toggle_fullscreen, (), { linetrailPage.toggleFullscreen(); });
 EM_JS(void, page_report_speed, (double steps_per_second), { linetrailPage.reportSpeed(steps_per_second); });
 EM_JS(double, page_asked_speed, (), { return linetrailPage.speed; });
+EM_JS(double, page_held_at_step, (), { return linetrailPage.paused ? linetrailPage.stillAtStep : -1; });
 EM_JS(void, page_report_run, (int seconds), { linetrailPage.reportRun(seconds); });
 EM_JS(void, page_report_work_budget, (double milliseconds), { linetrailPage.workBudgetMs = milliseconds; });
 EM_JS(void, page_report_state, (const char* state, double steps),
@@ -145,6 +146,12 @@ void report_speed(std::uint32_t steps_per_second) {
 
 std::uint32_t asked_speed() {
     return static_cast<std::uint32_t>(page_asked_speed());
+}
+
+PageHold asked_hold() {
+    const double at_step = page_held_at_step();
+    if (at_step < 0) return {};
+    return {.paused = true, .at_step = static_cast<std::uint32_t>(at_step)};
 }
 
 void report_run(int seconds) {

@@ -46,6 +46,15 @@ void toggle_fullscreen();
 void report_speed(std::uint32_t steps_per_second);
 std::uint32_t asked_speed();
 
+// Whether the visitor has paused the run and, while paused, the step it is
+// to stand at (never before the steps already done): a reduced-motion page
+// starts paused on a picture a little way into the run.
+struct PageHold {
+    bool paused = false;
+    std::uint32_t at_step = 0;
+};
+PageHold asked_hold();
+
 // The look the monitor is shown in, for the page's look control (at the
 // start), and the one the page asks for now.
 void report_look(Look look);

@@ -202,6 +202,15 @@ LRESULT WindowsFrontEnd::handle(UINT message, WPARAM w_param, LPARAM l_param) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_DPICHANGED:
+            // Moved to a monitor of another scale: the size Windows offers
+            // keeps the window as large to the eye as it was.
+            if (mode_ == Mode::window && !fullscreen_) {
+                const auto* offered = reinterpret_cast<const RECT*>(l_param);
+                ::SetWindowPos(window_, nullptr, offered->left, offered->top, offered->right - offered->left,
+                               offered->bottom - offered->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            return 0;
         case WM_PAINT: {
             PAINTSTRUCT painting;
             const HDC device = ::BeginPaint(window_, &painting);
