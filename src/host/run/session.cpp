@@ -77,6 +77,10 @@ std::optional<DisplayKind> chosen_display(const Options& options, const RunOutpu
     return display;
 }
 
+// After a stop signal, how long each file being put in place may take
+// before the process takes it for blocked and ends (naming what is left).
+constexpr std::chrono::milliseconds kGraceForEachFinalWrite{5000};
+
 // The files the run made, put in place once the terminal is back: the
 // trace, the snapshot and video memory, the recording. The run's status,
 // made 1 when one could not be written.
@@ -88,7 +92,9 @@ int finish_outputs(const Options& options, const pc::VirtualPc& machine,
     const auto done = [&](RunOutputs::Kind kind) {
         outputs.mark_done(kind);
         unwritten.replace(outputs.unwritten_line());
+        StopSignals::extend_grace(kGraceForEachFinalWrite);
     };
+    StopSignals::extend_grace(kGraceForEachFinalWrite);
     int status = result.exit_code;
     if (trace) {
         // A trace cut short (a full disk, a file-size limit) is dropped whole

@@ -16,6 +16,10 @@ constexpr std::array kStopSignals{SIGTERM, SIGINT, SIGHUP};
 
 volatile sig_atomic_t g_pending = 0;
 std::atomic<bool> g_closing{false};
+// The steady clock's count the grace ends at, once a signal came; 0 before.
+std::atomic<std::chrono::steady_clock::rep> g_deadline{0};
+// How long past the signal the run asked to be given, from where it asked.
+std::atomic<std::chrono::steady_clock::rep> g_extended_to{0};
 // Posted from the handler (sem_post is async-signal-safe) to wake the watcher.
 sem_t g_noted;
 std::array<struct sigaction, kStopSignals.size()> g_previous{};
@@ -32,9 +36,12 @@ void watch_for_a_blocked_run() {
     while (sem_wait(&g_noted) != 0 && errno == EINTR) {
     }
     if (g_closing) return;
-    const auto deadline = std::chrono::steady_clock::now() + StopSignals::kGraceToAct;
-    while (!g_closing && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    g_deadline = (std::chrono::steady_clock::now() + StopSignals::kGraceToAct).time_since_epoch().count();
+    const auto past_deadline = [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        return now >= g_deadline.load() && now >= g_extended_to.load();
+    };
+    while (!g_closing && !past_deadline()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!g_closing) die_of_signal(g_pending);
 }
 
@@ -43,6 +50,8 @@ void watch_for_a_blocked_run() {
 StopSignals::StopSignals() {
     g_pending = 0;
     g_closing = false;
+    g_deadline = 0;
+    g_extended_to = 0;
     sem_init(&g_noted, 0, 0);
     // The watcher takes no signals, so they interrupt the program's thread.
     sigset_t all;
@@ -70,6 +79,10 @@ StopSignals::~StopSignals() {
     sem_post(&g_noted);
     watcher_.join();
     sem_destroy(&g_noted);
+}
+
+void StopSignals::extend_grace(std::chrono::milliseconds time) {
+    g_extended_to = (std::chrono::steady_clock::now() + time).time_since_epoch().count();
 }
 
 int StopSignals::pending() {

@@ -29,6 +29,12 @@ class StopSignals {
     // The signal that arrived (the first, if several did), or 0.
     static int pending();
 
+    // Gives a run that has acted on the signal, and is now putting its
+    // files in place, at least `time` from now before a blocked one ends
+    // it: a write that goes on (a large file synced on a busy disk) is not
+    // a blocked one.
+    static void extend_grace(std::chrono::milliseconds time);
+
     // The exit status for a run ended by `signal_number`.
     static constexpr int exit_status_for(int signal_number) { return 128 + signal_number; }
 

@@ -52,4 +52,8 @@ int StopSignals::pending() {
     return g_pending;
 }
 
+// The console's stop waits its grace once; Windows puts the files in place
+// within it or the process ends as before.
+void StopSignals::extend_grace(std::chrono::milliseconds) {}
+
 }  // namespace linetrail::host
