@@ -56,9 +56,13 @@ Section "linetrail"
   ; What Apps shows as its size: the folder and the screensaver, in KiB.
   ; There is no web address to give as URLInfoAbout or HelpLink: the
   ; README installed beside the program is its help.
-  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-  ${GetSize} "$SYSDIR" "/M=linetrail.scr /S=0K /G=0" $3 $1 $2
+  ; Counted in bytes and rounded up once: two sizes each rounded down to
+  ; the KiB would come short of what the files take.
+  ${GetSize} "$INSTDIR" "/S=0B" $0 $1 $2
+  ${GetSize} "$SYSDIR" "/M=linetrail.scr /S=0B /G=0" $3 $1 $2
   IntOp $0 $0 + $3
+  IntOp $0 $0 + 1023
+  IntOp $0 $0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Readme" "$INSTDIR\README.txt"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Comments" "The line-trail animation of the CGA days, and its screensaver"

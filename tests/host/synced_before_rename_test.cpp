@@ -54,9 +54,11 @@ TEST_P(SyncedBeforeRename, IsWhatTheSystemCallsShow) {
     std::ifstream in(log);
     std::vector<std::string> calls;
     for (std::string line; std::getline(in, line);) {
-        // "PID call(...) = result": the pid dropped.
+        // "PID call(...) = result": the pid and the spaces strace pads it
+        // with (their number depends on the pid's width) dropped.
         const std::size_t space = line.find(' ');
-        calls.push_back(space == std::string::npos ? line : line.substr(space + 1));
+        const std::size_t call = space == std::string::npos ? 0 : line.find_first_not_of(' ', space);
+        calls.push_back(call == std::string::npos ? line : line.substr(call));
     }
     // The rename over the target, and the temporary it renames.
     const std::regex rename_call("^rename(at2?)?\\(.*\"([^\"]*\\.linetrail-[A-Za-z0-9]{6})\", .*\"" +
