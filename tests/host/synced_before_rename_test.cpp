@@ -5,6 +5,7 @@
 // the temporary's last write, its fsync, then the rename over the target.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -41,6 +42,11 @@ TEST_P(SyncedBeforeRename, IsWhatTheSystemCallsShow) {
     const std::string target = scratch.file(c.file);
     ProcessOptions options = test_support::without_a_desktop();
     if (c.named_temporaries) options.added_environment["LINETRAIL_NAMED_TEMPORARIES"] = "1";
+    // The sanitizers' leak check stops the program's threads with ptrace,
+    // which strace already holds.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    options.added_environment["ASAN_OPTIONS"] =
+        (sanitizer != nullptr ? std::string(sanitizer) + ":" : std::string()) + "detect_leaks=0";
     const auto run =
         run_to_end({"strace", "-f", "-qq", "-o", log, "-e",
                     "trace=openat,write,fsync,fdatasync,linkat,rename,renameat,renameat2", LINETRAIL_BINARY,

@@ -62,6 +62,9 @@ class Weston {
         options.removed_environment = {"DISPLAY", "SDL_VIDEODRIVER"};
         options.added_environment["WAYLAND_DISPLAY"] = kSocket;
         options.added_environment["XDG_RUNTIME_DIR"] = runtime_.path().string();
+        // SDL and the GL libraries keep what they allocate to the end, as
+        // on X: the sanitizer's leak check would turn every way out into 1.
+        options.added_environment["ASAN_OPTIONS"] = asan_options_without_leak_checks();
         std::vector<std::string> words{LINETRAIL_BINARY};
         words.insert(words.end(), arguments.begin(), arguments.end());
         return std::make_unique<ChildProcess>(words, options);
