@@ -137,5 +137,21 @@ INSTANTIATE_TEST_SUITE_P(Windows, RefusedRun, testing::ValuesIn(kRefusals),
                              return test_name(info.param.what);
                          });
 
+// Started with its standard output closed, the program has no handle to
+// write the answer to and Windows no error code to say why.
+TEST(WindowsAnswer, WithStandardOutputClosedSaysSoInOneLineWithStatus1) {
+    LINETRAIL_SKIP_WITHOUT_WINE();
+    for (const char* option : {"--version", "--help"}) {
+        const RunResult run =
+            run_to_end({"sh", "-c", "exec wine \"$0\" \"$1\" >&-", LINETRAIL_WINDOWS_BINARY, option},
+                       wine_options(), std::chrono::minutes(3));
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exit_status, 1) << option;
+        EXPECT_EQ(without_carriage_returns(run.err), std::string("linetrail: ") + option +
+                                                         ": cannot write to standard output: standard "
+                                                         "output is closed\n");
+    }
+}
+
 }  // namespace
 }  // namespace linetrail::test_support

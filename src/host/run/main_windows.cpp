@@ -19,10 +19,19 @@ int show(const char* option, std::string_view text) {
     while (!text.empty()) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 20));
+        ::SetLastError(ERROR_SUCCESS);
         if (output == nullptr || output == INVALID_HANDLE_VALUE ||
             !::WriteFile(output, text.data(), chunk, &written, nullptr) || written == 0) {
+            // A program started with its standard output closed has no
+            // handle, or one that takes nothing with no error code to say
+            // why: say what is the matter rather than "Success".
+            const DWORD error = ::GetLastError();
             std::cerr << "linetrail: " << option << ": cannot write to standard output: "
-                      << linetrail::host::system_error_text(::GetLastError()) << '\n';
+                      << (output == nullptr || output == INVALID_HANDLE_VALUE || error == ERROR_SUCCESS ||
+                                  error == ERROR_INVALID_HANDLE
+                              ? std::string("standard output is closed")
+                              : linetrail::host::system_error_text(error))
+                      << '\n';
             return 1;
         }
         text.remove_prefix(written);
