@@ -226,8 +226,10 @@ TEST(Record, AStopSignalBeforeTheFirstFrameEndsAsTheSignalDoesAndSaysNothingWasW
 }
 
 TEST(Progress, IsNotShownWhenStandardErrorIsNoTerminal) {
-    // Long enough to pass half a second on any machine this runs on.
-    const auto run = run_linetrail({"--display=none", "--clock=12:00:37", "--stop-after=3000000"});
+    // Long enough to pass half a second on any machine this runs on; the
+    // sanitizer build on a busy machine takes minutes over it.
+    const auto run = run_linetrail({"--display=none", "--clock=12:00:37", "--stop-after=3000000"},
+                                   std::chrono::minutes(15));
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
