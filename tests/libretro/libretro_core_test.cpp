@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame_digest.h"
+#include "frame_file.h"
 #include "linetrail_binary.h"
 #include "loaded_core.h"
 #include "png_picture.h"
@@ -19,21 +20,6 @@ namespace linetrail::test_support {
 namespace {
 
 constexpr char kCore[] = LINETRAIL_LIBRETRO_CORE;
-
-// The program's own picture of a headless run: its --snapshot once it has
-// stopped, at the mode's own resolution.
-Picture snapshot(const std::vector<std::string>& run) {
-    const ScratchDirectory folder;
-    const std::string file = folder.file("snapshot.png");
-    std::vector<std::string> arguments{"--display=none", "--snapshot=" + file};
-    arguments.insert(arguments.end(), run.begin(), run.end());
-    const RunResult result = run_linetrail(arguments);
-    EXPECT_TRUE(result.finished && result.exit_status == 0) << result.err;
-    std::string problem;
-    const auto picture = read_png(file, &problem);
-    EXPECT_TRUE(picture) << problem;
-    return picture.value_or(Picture{});
-}
 
 std::string clock_of(const std::string& run) {
     return "--clock=00:00:" + run;
@@ -57,7 +43,7 @@ TEST_P(CoreFrame, IsTheProgramsSnapshotOfTheSameStep) {
     core.run_frames(c.frames);
     std::vector<std::string> run{clock_of(c.run), "--stop-after=" + std::to_string(c.steps)};
     if (c.speed != "300") run.push_back("--speed=" + c.speed);
-    const Picture expected = snapshot(run);
+    const Picture expected = snapshot_of_run(run);
     EXPECT_EQ(describe_difference(core.frame(), expected), "");
     EXPECT_EQ(core.frames_shown(), c.frames);
     EXPECT_EQ(core.shutdown_calls(), 0);
@@ -106,7 +92,7 @@ TEST_P(StartPressed, EndsTheProgramOnItsTextScreenAndShutsDown) {
         core.run_frame(true);
     }
     const Picture expected =
-        snapshot({clock_of(c.run), "--keys=" + std::to_string(5 * (c.frame - 1) + 1) + ":esc"});
+        snapshot_of_run({clock_of(c.run), "--keys=" + std::to_string(5 * (c.frame - 1) + 1) + ":esc"});
     if (c.cursor_lit) {
         EXPECT_NE(describe_difference(core.frame(), expected), "");
         EXPECT_EQ(difference_besides_cursor(core.frame(), expected), "");
@@ -169,7 +155,8 @@ TEST_P(SavedState, GoesOnAsTheRunItWasSavedFrom) {
         ASSERT_EQ(describe_difference(again[i], straight[i]), "") << "frame " << c.saved_at + 1 + i;
     }
     // The state is the run's, whatever run the core was started with.
-    const Picture expected = snapshot({clock_of(c.run), "--stop-after=" + std::to_string(5 * c.go_on_to)});
+    const Picture expected =
+        snapshot_of_run({clock_of(c.run), "--stop-after=" + std::to_string(5 * c.go_on_to)});
     EXPECT_EQ(describe_difference(straight.back(), expected), "");
 }
 
@@ -287,7 +274,7 @@ TEST_P(RefusedState, LeavesTheRunAsItWas) {
     EXPECT_FALSE(core.unserialize(damaged));
     EXPECT_EQ(core.serialize(), before);
     core.run_frames(50);
-    const Picture expected = snapshot({clock_of("37"), "--stop-after=750"});
+    const Picture expected = snapshot_of_run({clock_of("37"), "--stop-after=750"});
     EXPECT_EQ(describe_difference(core.frame(), expected), "");
 }
 
@@ -322,7 +309,7 @@ TEST(CoreReset, StartsTheRunAfresh) {
     core.run_frames(400);
     core.reset();
     core.run_frames(200);
-    const Picture expected = snapshot({clock_of("37"), "--stop-after=1000"});
+    const Picture expected = snapshot_of_run({clock_of("37"), "--stop-after=1000"});
     EXPECT_EQ(describe_difference(core.frame(), expected), "");
 }
 

@@ -23,6 +23,7 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "frame_digest.h"
+#include "frame_file.h"
 #include "linetrail_binary.h"
 #include "loaded_core.h"
 #include "png_picture.h"
@@ -195,37 +196,6 @@ std::string frames_not_of_the_run(const std::vector<Event>& events) {
     return "";
 }
 
-// The frame the watching core kept: "WIDTH HEIGHT\n" and four bytes a pixel.
-Picture read_kept_frame(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    Picture shown;
-    in >> shown.width >> shown.height;
-    in.get();
-    shown.bit_depth = 8;
-    shown.colour_type = 2;
-    shown.pixels.resize(static_cast<std::size_t>(std::max(0, shown.width * shown.height)));
-    for (std::uint32_t& pixel : shown.pixels) {
-        unsigned char bytes[4] = {};
-        in.read(reinterpret_cast<char*>(bytes), 4);
-        pixel = bytes[0] | bytes[1] << 8 | static_cast<std::uint32_t>(bytes[2]) << 16;
-    }
-    if (!in) return {};
-    return shown;
-}
-
-Picture snapshot(const std::vector<std::string>& run) {
-    const ScratchDirectory folder;
-    const std::string file = folder.file("snapshot.png");
-    std::vector<std::string> arguments{"--display=none", "--snapshot=" + file};
-    arguments.insert(arguments.end(), run.begin(), run.end());
-    const RunResult result = run_linetrail(arguments);
-    EXPECT_TRUE(result.finished && result.exit_status == 0) << result.err;
-    std::string problem;
-    const auto picture = read_png(file, &problem);
-    EXPECT_TRUE(picture) << problem;
-    return picture.value_or(Picture{});
-}
-
 class RetroArch : public testing::Test {
   protected:
     void SetUp() override {
@@ -371,7 +341,7 @@ TEST_F(RetroArch, FrameTwoHundredIsTheProgramsSnapshotOfTheSameStep) {
     std::string problem;
     const auto shown = read_png(frame, &problem);
     ASSERT_TRUE(shown) << problem << "\n" << log();
-    EXPECT_EQ(describe_difference(*shown, snapshot({"--clock=00:00:37", "--stop-after=1000"})), "");
+    EXPECT_EQ(describe_difference(*shown, snapshot_of_run({"--clock=00:00:37", "--stop-after=1000"})), "");
 }
 
 TEST_F(RetroArch, EscTypedOnTheKeyboardEndsTheProgramOnItsTextScreenAndRetroArchWithStatusZero) {
@@ -399,9 +369,9 @@ TEST_F(RetroArch, EscTypedOnTheKeyboardEndsTheProgramOnItsTextScreenAndRetroArch
 
     // The last frame RetroArch was handed is the program's text screen after
     // Esc typed before that frame's first step ...
-    const Picture shown = read_kept_frame(watch_log() + ".frame");
+    const Picture shown = read_frame_file(watch_log() + ".frame");
     const Picture expected =
-        snapshot({"--clock=00:00:37", "--keys=" + std::to_string(5 * typed_after + 1) + ":esc"});
+        snapshot_of_run({"--clock=00:00:37", "--keys=" + std::to_string(5 * typed_after + 1) + ":esc"});
     EXPECT_EQ(difference_besides_cursor(shown, expected), "");
     // ... and, cursor and all, the frame our own front end gets.
     LoadedCore core(kCore, {kRun, "300"});
@@ -477,7 +447,7 @@ TEST_F(RetroArch, RunAheadShowsTheRunsFramesBitForBit) {
     std::string problem;
     const auto shown = read_png(frame, &problem);
     ASSERT_TRUE(shown) << problem << "\n" << log();
-    EXPECT_EQ(describe_difference(*shown, snapshot({"--clock=00:00:37", "--stop-after=1010"})), "");
+    EXPECT_EQ(describe_difference(*shown, snapshot_of_run({"--clock=00:00:37", "--stop-after=1010"})), "");
 }
 
 TEST_F(RetroArch, RunAheadInASecondInstanceShowsTheFrameTwoAhead) {
@@ -497,7 +467,7 @@ TEST_F(RetroArch, RunAheadInASecondInstanceShowsTheFrameTwoAhead) {
     std::string problem;
     const auto shown = read_png(frame, &problem);
     ASSERT_TRUE(shown) << problem << "\n" << log();
-    EXPECT_EQ(describe_difference(*shown, snapshot({"--clock=00:00:37", "--stop-after=1010"})), "");
+    EXPECT_EQ(describe_difference(*shown, snapshot_of_run({"--clock=00:00:37", "--stop-after=1010"})), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "file_contents.h"
+#include "frame_file.h"
 #include "linetrail_binary.h"
 #include "png_picture.h"
 #include "scratch_directory.h"
@@ -17,25 +18,6 @@
 
 namespace linetrail::test_support {
 namespace {
-
-// The frame a fresh-core front end wrote: "WIDTH HEIGHT\n" and four bytes a
-// pixel.
-Picture read_frame(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    Picture shown;
-    in >> shown.width >> shown.height;
-    in.get();
-    shown.bit_depth = 8;
-    shown.colour_type = 2;
-    shown.pixels.resize(static_cast<std::size_t>(std::max(0, shown.width * shown.height)));
-    for (std::uint32_t& pixel : shown.pixels) {
-        unsigned char bytes[4] = {};
-        in.read(reinterpret_cast<char*>(bytes), 4);
-        pixel = bytes[0] | bytes[1] << 8 | static_cast<std::uint32_t>(bytes[2]) << 16;
-    }
-    if (!in) return {};
-    return shown;
-}
 
 Picture snapshot(const ScratchDirectory& folder, const std::string& run, int steps) {
     const std::string file = folder.file("snapshot.png");
@@ -76,8 +58,9 @@ TEST_P(WindowsCoreFrame, IsTheProgramsSnapshotOfTheSameStep) {
     const ScratchDirectory folder;
     const RunResult run = run_windows_core({c.run, "-", std::to_string(c.frames), folder.file("frame")});
     ASSERT_TRUE(run.finished && run.exit_status == 0) << run.err;
-    EXPECT_EQ(describe_difference(read_frame(folder.file("frame")), snapshot(folder, c.run, 5 * c.frames)),
-              "");
+    EXPECT_EQ(
+        describe_difference(read_frame_file(folder.file("frame")), snapshot(folder, c.run, 5 * c.frames)),
+        "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowsCoreFrame,
@@ -98,7 +81,7 @@ TEST(WindowsCoreState, SavedAtFrame150GoesOnInADllLoadedAfreshAndInTheLinuxCore)
         run_windows_core({"00", folder.file("windows.state"), "50", folder.file("windows")});
     ASSERT_TRUE(restored.finished && restored.exit_status == 0) << restored.err;
     const Picture expected = snapshot(folder, "37", 1000);
-    EXPECT_EQ(describe_difference(read_frame(folder.file("windows")), expected), "");
+    EXPECT_EQ(describe_difference(read_frame_file(folder.file("windows")), expected), "");
 
     // The same state from the Linux core, byte for byte, and each core goes
     // on from the other's.
@@ -109,11 +92,11 @@ TEST(WindowsCoreState, SavedAtFrame150GoesOnInADllLoadedAfreshAndInTheLinuxCore)
     const RunResult on_linux =
         run_linux_core({"00", folder.file("windows.state"), "50", folder.file("on-linux")});
     ASSERT_TRUE(on_linux.finished && on_linux.exit_status == 0) << on_linux.err;
-    EXPECT_EQ(describe_difference(read_frame(folder.file("on-linux")), expected), "");
+    EXPECT_EQ(describe_difference(read_frame_file(folder.file("on-linux")), expected), "");
     const RunResult on_windows =
         run_windows_core({"00", folder.file("linux.state"), "50", folder.file("on-windows")});
     ASSERT_TRUE(on_windows.finished && on_windows.exit_status == 0) << on_windows.err;
-    EXPECT_EQ(describe_difference(read_frame(folder.file("on-windows")), expected), "");
+    EXPECT_EQ(describe_difference(read_frame_file(folder.file("on-windows")), expected), "");
 }
 
 TEST(WindowsCoreState, ADamagedStateIsRefused) {
